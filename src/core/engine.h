@@ -8,6 +8,7 @@
 #include "composer/mc_state.h"
 #include "rhythm/rw_flow_frame.h"
 #include "selvo/sound.h"
+#include "step_recorder.h"
 #include "voices/voice_slot.h"
 
 inline constexpr int SOUND_PARAM_COUNT = 37;
@@ -213,6 +214,8 @@ struct sound_engine {
 
     // xorshift32 words: [0] white noise, [2] rain drops, [4] chord plucks, [5] melody plucks.
     uint32_t rng[9];
+
+    step_recorder* recorder; // tests only: what each step started and queued
 };
 
 // Coefficients computed once per render call.

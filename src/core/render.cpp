@@ -198,6 +198,8 @@ const theme_constants& theme_constants_for(int32_t theme) {
 }
 
 void engine_queue_event(sound_engine* e, int32_t kind, int32_t note, double delay, double value) {
+    if (e->recorder)
+        e->recorder->add(step_record{e->step_counter, kind, 0, 0, note, value, delay, 0.0});
     for (sound_event& ev : e->events) {
         if (ev.kind != EVENT_FREE) continue;
         ev = sound_event{kind, note, std::fmax(delay, 0.0), value};

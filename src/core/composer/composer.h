@@ -32,8 +32,10 @@ void mc_form_plan(mc_state* s, int32_t phrase);
 int32_t mc_degree_near(const mc_state* s, int32_t pc);
 int32_t mc_scale_rank(const mc_state* s, int32_t note);
 
-// Applies a newly published intent at a bar start: scale, plan, progression and the current
-// phrase. `word` is the engine's intent word (style in bits 0..2, mood in thousandths above).
+// Call at every step: stores the intent word as the requested intent; at a bar start (step
+// divisible by 8) with a requested intent other than the applied one, applies it: effective
+// style, scale, plan, progression and the current phrase (so phrase_index is then current).
+// `word` is the engine's intent word (style in bits 0..2, mood in thousandths above).
 void mc_apply_intent(mc_state* s, uint32_t word, int32_t step);
 
 // Phrases and pitch choice.

@@ -1,0 +1,43 @@
+#include "fx/reverb.h"
+
+#include "fx/diffuser.h"
+
+static_assert(REVERB_LINE_CAPACITY == 32768 && DIFFUSER_CAPACITY == 2048,
+              "lengths are capped one below the capacities at create");
+
+namespace {
+constexpr double k_input = 0.35;  // diffused input into each line
+constexpr double k_output = 0.55; // line taps into the wet pair
+} // namespace
+
+stereo_sample reverb_diffuse(reverb_state& r, stereo_sample input) {
+    return {diffuser_process(r.diffusers[0], r.diff_pos[0], r.diff_len[0], input.left),
+            diffuser_process(r.diffusers[1], r.diff_pos[1], r.diff_len[1], input.right)};
+}
+
+stereo_sample reverb_process(reverb_state& r, double feedback, double damping, double width,
+                             stereo_sample diffused) {
+    double s[4];
+    for (int i = 0; i < 4; ++i) {
+        r.damp[i] += damping * (r.lines[i][r.line_pos[i]] - r.damp[i]);
+        s[i] = r.damp[i];
+    }
+    // Half a Hadamard matrix: orthogonal, so the feedback alone sets the decay.
+    const double m[4] = {
+        (s[0] + s[1] + s[2] + s[3]) * 0.5,
+        (s[0] - s[1] + s[2] - s[3]) * 0.5,
+        (s[0] + s[1] - s[2] - s[3]) * 0.5,
+        (s[0] - s[1] - s[2] + s[3]) * 0.5,
+    };
+    const double in[4] = {k_input * diffused.left, k_input * diffused.right,
+                          -k_input * diffused.left, -k_input * diffused.right};
+    for (int i = 0; i < 4; ++i) {
+        r.lines[i][r.line_pos[i]] = static_cast<float>(feedback * m[i] + in[i]);
+        if (++r.line_pos[i] >= r.line_len[i]) r.line_pos[i] = 0;
+    }
+    const double a = (s[0] + s[2] - s[1]) * k_output;
+    const double b = (s[1] + s[3] - s[2]) * k_output;
+    const double mid = (a + b) * 0.5;
+    const double side = (a - b) * 0.5 * width;
+    return {mid + side, mid - side};
+}

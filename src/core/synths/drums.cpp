@@ -1,0 +1,29 @@
+#include "synths/drums.h"
+
+#include "dsp/sine_table.h"
+
+namespace {
+constexpr double k_kick_base = 45.0;   // Hz, where the pitch sweep ends
+constexpr double k_snare_tone = 185.0; // Hz
+} // namespace
+
+double drums_process(drum_synth& d, const render_coeffs& c, const float* sine, double white) {
+    d.kick_sweep *= c.decay31;
+    d.kick_amp *= c.decay14;
+    d.kick_phase += (k_kick_base + d.kick_sweep) * c.inv_rate;
+    if (d.kick_phase >= 1.0) d.kick_phase -= 1.0; // keeps precision between hits
+    d.snare_noise_amp *= c.decay25;
+    d.hat_amp *= c.decay77;
+    d.snare_tone_phase += k_snare_tone * c.inv_rate;
+    if (d.snare_tone_phase >= 1.0) d.snare_tone_phase -= 1.0;
+    d.snare_tone_amp *= c.decay45;
+    // Two one-poles: white minus a low-pass is the snare's and the hat's high-passed noise.
+    d.noise_lp_a += 0.2 * (white - d.noise_lp_a);
+    d.noise_lp_b += 0.47 * (white - d.noise_lp_b);
+
+    const double kick = d.kick_amp * sine_lookup(sine, d.kick_phase) * 0.25;
+    const double snare = (white - d.noise_lp_a) * 0.11 * d.snare_noise_amp +
+                         d.snare_tone_amp * sine_lookup(sine, d.snare_tone_phase) * 0.06;
+    const double hat = d.hat_amp * (white - d.noise_lp_b) * 0.046;
+    return kick + snare + hat;
+}

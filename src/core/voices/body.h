@@ -1,0 +1,30 @@
+// Three two-pole resonators that colour a voice like an instrument body.
+#pragma once
+
+#include <cmath>
+
+#include "voices/voice_slot.h"
+
+// voice_body.weights: mix of the three resonators.
+inline constexpr double voice_body_weights[VOICE_BODIES] = {0.55, 0.3, 0.15};
+
+// Centre and bandwidth in Hz; r = exp(-π Q / rate), ω = 2π centre / rate.
+inline void body_tune(voice_slot& v, int j, double centre, double bandwidth, double rate) {
+    const double r = std::exp(-M_PI * bandwidth / rate);
+    const double w = 2.0 * M_PI * centre / rate;
+    v.body_a1[j] = 2.0 * r * std::cos(w);
+    v.body_a2[j] = r * r;
+    v.body_gain[j] = std::sin(w) * (1.0 - r * r);
+}
+
+inline double body_process(voice_slot& v, double input) {
+    double out = 0.0;
+    for (int j = 0; j < VOICE_BODIES; ++j) {
+        const double y = v.body_gain[j] * input + v.body_a1[j] * v.body_y1[j] -
+                         v.body_a2[j] * v.body_y2[j];
+        v.body_y2[j] = v.body_y1[j];
+        v.body_y1[j] = y;
+        out += voice_body_weights[j] * y;
+    }
+    return out;
+}
