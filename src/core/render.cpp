@@ -51,6 +51,8 @@ void restart_clock(sound_engine* e, int32_t theme) {
     e->control_countdown = 0;
     e->music_step.store(0, std::memory_order_release);
     for (sound_event& ev : e->events) ev = sound_event{};
+    // The composer starts afresh at the next step: its origin may lie beyond the new count.
+    e->composer.units = 0;
     // Notes already sounding ring on; those still waiting to start are dropped.
     for (voice_slot& v : e->voices)
         if (v.active && v.start_delay > 0.0) v.active = 0;

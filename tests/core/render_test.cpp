@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine_fixture.h"
+#include "rhythm/rhythm.h"
 
 namespace {
 
@@ -30,17 +31,24 @@ TEST(SoundRender, ZeroFramesStillRestartsTheClockOnANewTheme) {
     EXPECT_EQ(e->step_counter, 0);
 }
 
-TEST(SoundRender, ThemeChangeRestartsTheMusicStepAndStepOneAtFrame20672) {
+TEST(SoundRender, ThemeChangeRestartsTheMusicStepAtStepZero) {
     engine_ptr e = make_engine(44100.0);
     render(e.get(), 30000);
-    sound_set(e.get(), 15, 1.0f);
-    render(e.get(), 20672);
+    EXPECT_GT(sound_get_music_step(e.get()), 0);
+    sound_set(e.get(), 15, 2.0f);
+    render(e.get(), 1);
+    EXPECT_EQ(sound_get_music_step(e.get()), 0);
+
+    // Step 1 starts in the first frame at or past one (swung) eighth of the step-0 tempo.
+    const double eighth = 30.0 / e->clock_tempo * rw_flow_swing(&e->composer, 0);
+    const auto step_one = static_cast<size_t>(std::ceil(eighth * 44100.0));
+    render(e.get(), step_one - 1);
     EXPECT_EQ(sound_get_music_step(e.get()), 0);
     render(e.get(), 1);
     EXPECT_EQ(sound_get_music_step(e.get()), 1);
 
     // Writing the same theme again resets nothing.
-    sound_set(e.get(), 15, 1.0f);
+    sound_set(e.get(), 15, 2.0f);
     render(e.get(), 1);
     EXPECT_EQ(sound_get_music_step(e.get()), 1);
 }
