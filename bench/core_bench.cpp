@@ -2,6 +2,9 @@
 // 512-frame blocks.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include <vector>
 
 #include "engine.h"
@@ -24,17 +27,24 @@ void BM_FullMix(benchmark::State& state) {
     const int theme = static_cast<int>(state.range(0));
     std::vector<float> left(k_block), right(k_block);
     const auto blocks = static_cast<int64_t>(k_seconds * k_rate / k_block);
+    double worst = 0.0;
     for (auto _ : state) {
         sound_engine* e = sound_create(k_rate);
         full_mix(e, theme);
-        for (int64_t b = 0; b < blocks; ++b) sound_render(e, left.data(), right.data(), k_block);
+        for (int64_t b = 0; b < blocks; ++b) {
+            const auto start = std::chrono::steady_clock::now();
+            sound_render(e, left.data(), right.data(), k_block);
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            worst = std::max(worst, took.count());
+        }
         benchmark::DoNotOptimize(left.data());
         sound_destroy(e);
     }
-    // Seconds of audio per second of wall time, shown as items per second.
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(k_seconds));
+    // Seconds of audio per second of wall time, and the slowest call against its buffer.
     state.counters["x_realtime"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * k_seconds, benchmark::Counter::kIsRate);
+    state.counters["worst_call_us"] = worst * 1e6;
+    state.counters["worst_call_pct_of_buffer"] = 100.0 * worst / (k_block / k_rate);
 }
 BENCHMARK(BM_FullMix)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->UseRealTime();
 

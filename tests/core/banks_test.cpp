@@ -26,14 +26,17 @@ struct bank_case {
 const bank_case k_banks[] = {{"keys", selvo_pcm_bank_keys, PCM_KEYS_FRAMES},
                              {"lofi", selvo_pcm_bank_lofi, PCM_LOFI_FRAMES}};
 
-double midi_hz(int32_t note) { return 440.0 * std::exp2((note - 69) / 12.0); }
+double midi_hz(int32_t note) {
+    return 440.0 * std::exp2((note - 69) / 12.0);
+}
 
 // In-place radix-2 FFT; size a power of two.
 void fft(std::vector<std::complex<double>>& a) {
     const size_t n = a.size();
     for (size_t i = 1, j = 0; i < n; ++i) {
         size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1) j ^= bit;
+        for (; j & bit; bit >>= 1)
+            j ^= bit;
         j ^= bit;
         if (i < j) std::swap(a[i], a[j]);
     }
@@ -58,7 +61,8 @@ std::vector<double> spectrum(const pcm_bank_entry& e, size_t frames, size_t size
         a[i] = e.samples[i] * (0.5 - 0.5 * std::cos(2.0 * M_PI * i / (frames - 1)));
     fft(a);
     std::vector<double> mag(size / 2);
-    for (size_t i = 0; i < mag.size(); ++i) mag[i] = std::abs(a[i]);
+    for (size_t i = 0; i < mag.size(); ++i)
+        mag[i] = std::abs(a[i]);
     return mag;
 }
 
@@ -82,12 +86,14 @@ TEST(Banks, EveryRecordingHasItsFixedShape) {
             EXPECT_EQ(peak, 24575);
             EXPECT_LT(std::fabs(sum / e.frames), 2.0) << "DC";
             EXPECT_EQ(e.samples[0], 0);
-            for (uint32_t k = e.frames - 32; k < e.frames; ++k) ASSERT_EQ(e.samples[k], 0);
+            for (uint32_t k = e.frames - 32; k < e.frames; ++k)
+                ASSERT_EQ(e.samples[k], 0);
         }
     }
     EXPECT_EQ(PCM_KEYS_FRAMES[0], 136710u);
     const uint32_t lofi[] = {114660, 114660, 114660, 101207, 72249, 71790};
-    for (int i = 0; i < PCM_BANK_ENTRIES; ++i) EXPECT_EQ(PCM_LOFI_FRAMES[i], lofi[i]);
+    for (int i = 0; i < PCM_BANK_ENTRIES; ++i)
+        EXPECT_EQ(PCM_LOFI_FRAMES[i], lofi[i]);
 }
 
 TEST(Banks, RecordingsDecayToSilenceWithoutAClick) {
@@ -174,8 +180,8 @@ TEST(Banks, RecorderWritesExactlyTheEmbeddedBytes) {
     for (const bank_case& b : k_banks) {
         for (int i = 0; i < PCM_BANK_ENTRIES; ++i) {
             const pcm_bank_entry& e = b.bank[i];
-            const std::string name = std::string("selvo_pcm_") + b.name + "_" +
-                                     std::to_string(e.root) + ".raw";
+            const std::string name =
+                std::string("selvo_pcm_") + b.name + "_" + std::to_string(e.root) + ".raw";
             std::ifstream in(dir / name, std::ios::binary);
             const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
             ASSERT_EQ(bytes.size(), 2u * e.frames) << name;

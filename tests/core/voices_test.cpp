@@ -59,15 +59,17 @@ double strongest_near(const std::vector<double>& x, double around, double rate) 
     return best_f;
 }
 
-double midi_hz(int32_t note) { return 440.0 * std::exp2((note - 69) / 12.0); }
+double midi_hz(int32_t note) {
+    return 440.0 * std::exp2((note - 69) / 12.0);
+}
 
 TEST(Voices, SampleRootIsTheNearestEntryAndTheEarlierOnTies) {
     struct root_case {
         int32_t note;
         int32_t root;
     };
-    const root_case cases[] = {{52, 48}, {53, 56}, {60, 56}, {82, 80}, {83, 84}, {100, 84},
-                               {30, 48}, {48, 48}, {68, 64}, {-200, 48}};
+    const root_case cases[] = {{52, 48},  {53, 56}, {60, 56}, {82, 80}, {83, 84},
+                               {100, 84}, {30, 48}, {48, 48}, {68, 64}, {-200, 48}};
     for (const pcm_bank_entry* bank : {selvo_pcm_bank_keys, selvo_pcm_bank_lofi})
         for (const root_case& c : cases)
             EXPECT_EQ(pcm_bank_nearest(bank, c.note)->root, c.root) << "note " << c.note;
@@ -137,7 +139,7 @@ TEST(Voices, SeedChoosesTheTimbreVariantOfVariantAllowingLeads) {
         int32_t seed;
         int32_t allow;
         int32_t kind;
-        int variant;           // -1: no timbre
+        int variant; // -1: no timbre
         int32_t sounding_kind;
     };
     const variant_case cases[] = {
@@ -185,8 +187,8 @@ TEST(Voices, SampleVoiceEndsWhenItsRecordingEnds) {
     for (const end_case& c : cases) {
         auto e = make_engine(c.rate);
         // Long enough that the release never starts: only the recording can end the voice.
-        voice_slot* v = trigger_part(e.get(), c.note, TRIGGER_MELODY, instrument(c.kind), 60.0,
-                                     1.0, 0.0);
+        voice_slot* v =
+            trigger_part(e.get(), c.note, TRIGGER_MELODY, instrument(c.kind), 60.0, 1.0, 0.0);
         const double frames = v->primary->frames;
         const double inc = v->primary_inc;
         long sounding = 0;
@@ -229,18 +231,20 @@ TEST(Voices, PluckedStringLengthStaysWithinItsLineAtTheExtremes) {
         int32_t note;
         int32_t length;
     };
-    const length_case cases[] = {{8000.0, 0, 977},    {8000.0, 127, 2},   {44100.0, 0, 4094},
-                                 {44100.0, 127, 3},   {384000.0, 0, 4094}, {384000.0, 127, 30}};
+    const length_case cases[] = {{8000.0, 0, 977},  {8000.0, 127, 2},    {44100.0, 0, 4094},
+                                 {44100.0, 127, 3}, {384000.0, 0, 4094}, {384000.0, 127, 30}};
     for (const length_case& c : cases) {
         for (int32_t kind : {3, 5}) {
             auto e = make_engine(c.rate);
-            voice_slot* v = trigger_part(e.get(), c.note, TRIGGER_MELODY, instrument(kind), 1, 1, 0);
+            voice_slot* v =
+                trigger_part(e.get(), c.note, TRIGGER_MELODY, instrument(kind), 1, 1, 0);
             EXPECT_EQ(v->string_len, c.length) << "rate " << c.rate << " note " << c.note;
             EXPECT_GT(v->allpass_coef, 0.0);
             EXPECT_LT(v->allpass_coef, 1.0);
             EXPECT_GT(v->loop_gain, 0.0);
             EXPECT_LT(v->loop_gain, 1.0);
-            for (int i = 0; i < 2000; ++i) run_frame(e.get());
+            for (int i = 0; i < 2000; ++i)
+                run_frame(e.get());
             EXPECT_GE(v->string_pos, 0);
             EXPECT_LT(v->string_pos, v->string_len);
         }
@@ -253,8 +257,8 @@ TEST(Voices, PluckedStringsSoundAtTheirNotesPitch) {
         int32_t note;
         double rate;
     };
-    const pitch_case cases[] = {{3, 57, 44100.0}, {3, 81, 48000.0}, {5, 45, 44100.0},
-                                {5, 76, 48000.0}};
+    const pitch_case cases[] = {
+        {3, 57, 44100.0}, {3, 81, 48000.0}, {5, 45, 44100.0}, {5, 76, 48000.0}};
     for (const pitch_case& c : cases) {
         auto e = make_engine(c.rate);
         e->smoothed[P_MELODY] = 1.0;
@@ -278,7 +282,8 @@ TEST(Voices, MelodyWarmthNeverWrittenSaturatesAtHalf) {
         if (written) e->mask_snapshot |= 1u << (warmth_param(L_MELODY) - P_SHAPE_FIRST);
         trigger_part(e.get(), 60, TRIGGER_MELODY, instrument(3), 1.0, 1.0, 0.0);
         std::vector<double> out;
-        for (int i = 0; i < 4000; ++i) out.push_back(run_frame(e.get()).melody[0]);
+        for (int i = 0; i < 4000; ++i)
+            out.push_back(run_frame(e.get()).melody[0]);
         return out;
     };
     EXPECT_EQ(render_with(0.0, false), render_with(0.5, false));
@@ -323,7 +328,8 @@ TEST(Voices, PendingNoteWaitsForItsStartDelay) {
     e->smoothed[P_MELODY] = 1.0;
     voice_slot* v = trigger_part(e.get(), 60, TRIGGER_MELODY, instrument(5), 1.0, 1.0, 0.1);
     int silent = 0;
-    while (run_frame(e.get()).melody[0] == 0.0 && silent < 8000) ++silent;
+    while (run_frame(e.get()).melody[0] == 0.0 && silent < 8000)
+        ++silent;
     EXPECT_EQ(silent, 800);
     EXPECT_GT(v->age, 0.0);
 }
@@ -353,7 +359,8 @@ TEST(Voices, SameNotesGiveTheSameOutput) {
     ASSERT_EQ(first.size(), second.size());
     EXPECT_EQ(first, second);
     double energy = 0.0;
-    for (double s : first) energy += s * s;
+    for (double s : first)
+        energy += s * s;
     EXPECT_GT(energy, 0.0);
 }
 

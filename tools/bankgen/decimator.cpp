@@ -19,7 +19,8 @@ std::vector<double> lowpass_taps(double cutoff) {
         h[j + k_half_taps] = sinc * window;
         sum += sinc * window;
     }
-    for (double& v : h) v /= sum;
+    for (double& v : h)
+        v /= sum;
     return h;
 }
 

@@ -8,11 +8,11 @@
 namespace {
 
 constexpr double k_bank_rate = 22050.0;
-constexpr double k_rate = 2.0 * k_bank_rate;            // rendering rate, Hz
-constexpr double k_partial_limit = 0.43 * k_bank_rate;  // Hz; nothing tonal above it
-constexpr double k_decimator_cutoff = 0.215;            // of the rendering rate (9482 Hz)
+constexpr double k_rate = 2.0 * k_bank_rate;           // rendering rate, Hz
+constexpr double k_partial_limit = 0.43 * k_bank_rate; // Hz; nothing tonal above it
+constexpr double k_decimator_cutoff = 0.215;           // of the rendering rate (9482 Hz)
 constexpr int k_harmonics = 16;
-constexpr int k_lead_in = 16;        // rendering-rate samples of silence before the strike
+constexpr int k_lead_in = 16;               // rendering-rate samples of silence before the strike
 constexpr double k_inharmonicity = 0.00015; // stiffness: harmonic k sits at k (1 + B (k² - 1))
 constexpr double k_audible_floor = 1e-7;    // a partial below this is dropped
 
@@ -29,7 +29,7 @@ struct tine_mode {
 constexpr tine_mode TL_tine_modes[2] = {{6.267, 1.0, 0.085}, {17.55, 0.3, 0.03}};
 
 struct partial {
-    double freq;   // Hz
+    double freq; // Hz
     double amp;
     double slow;   // per-sample decay of the sustained part
     double fast;   // per-sample decay of the prompt part
@@ -39,9 +39,13 @@ struct partial {
     double phase = 0.0; // cycles
 };
 
-double midi_hz(int32_t note) { return 440.0 * std::exp2((note - 69) / 12.0); }
+double midi_hz(int32_t note) {
+    return 440.0 * std::exp2((note - 69) / 12.0);
+}
 
-double per_sample(double time_constant) { return std::exp(-1.0 / (k_rate * time_constant)); }
+double per_sample(double time_constant) {
+    return std::exp(-1.0 / (k_rate * time_constant));
+}
 
 uint32_t next_word(uint32_t& w) {
     w ^= w << 13;
@@ -49,7 +53,9 @@ uint32_t next_word(uint32_t& w) {
     w ^= w << 5;
     return w;
 }
-double white(uint32_t& w) { return static_cast<double>(next_word(w) >> 8) / 8388608.0 - 1.0; }
+double white(uint32_t& w) {
+    return static_cast<double>(next_word(w) >> 8) / 8388608.0 - 1.0;
+}
 
 // Biquad band-pass, constant 0 dB peak (RBJ).
 struct bandpass {
@@ -188,7 +194,8 @@ std::vector<double> render_keyboard_tone(const tone_recipe& r, int32_t root, uin
 
     if (r.drive > 0.0 || r.hiss_level > 0.0) {
         double largest = 0.0;
-        for (double v : x) largest = std::max(largest, std::fabs(v));
+        for (double v : x)
+            largest = std::max(largest, std::fabs(v));
         const double norm = largest > 0.0 ? 1.0 / largest : 0.0;
         const double shape = r.drive > 0.0 ? 1.0 / std::tanh(r.drive) : 1.0;
         one_pole hiss_a(5000.0), hiss_b(5000.0), tone_a(6500.0), tone_b(6500.0);

@@ -30,8 +30,7 @@ bool record_bank(const std::string& dir, const char* name, const tone_recipe& re
         const int32_t root = PCM_BANK_ROOTS[i];
         const std::vector<int16_t> pcm =
             finish_recording(render_keyboard_tone(recipe, root, frames[i]), PCM_BANK_PEAK);
-        const std::string path =
-            dir + "/selvo_pcm_" + name + "_" + std::to_string(root) + ".raw";
+        const std::string path = dir + "/selvo_pcm_" + name + "_" + std::to_string(root) + ".raw";
         if (!write_raw(path, pcm)) {
             std::fprintf(stderr, "bankgen: cannot write %s\n", path.c_str());
             return false;

@@ -7,8 +7,8 @@ namespace {
 
 constexpr double k_rate = 22050.0;
 constexpr double k_dc_corner_hz = 5.0;
-constexpr double k_fade_s = 0.25;  // raised-cosine fade before the silent tail
-constexpr int k_silent_tail = 64;  // frames of exact zeros at the end
+constexpr double k_fade_s = 0.25; // raised-cosine fade before the silent tail
+constexpr int k_silent_tail = 64; // frames of exact zeros at the end
 
 } // namespace
 
@@ -36,7 +36,8 @@ std::vector<int16_t> finish_recording(std::vector<double> tone, int32_t peak) {
     if (n > 0) tone[0] = 0.0;
 
     double largest = 0.0;
-    for (double v : tone) largest = std::max(largest, std::fabs(v));
+    for (double v : tone)
+        largest = std::max(largest, std::fabs(v));
     const double scale = largest > 0.0 ? peak / largest : 0.0;
     std::vector<int16_t> out(tone.size());
     for (long i = 0; i < n; ++i) {

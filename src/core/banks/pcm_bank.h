@@ -8,9 +8,9 @@
 struct pcm_bank_entry {
     const int16_t* samples; // first sample; signed 16-bit mono
     uint32_t frames;
-    int32_t root;           // MIDI note
-    int32_t rate;           // Hz
-    uint32_t reserved;      // 0
+    int32_t root;      // MIDI note
+    int32_t rate;      // Hz
+    uint32_t reserved; // 0
 };
 
 // Keys bank (a keyboard tone) and lofi bank (a lo-fi keyboard tone), ascending roots.

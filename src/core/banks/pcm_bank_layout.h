@@ -5,8 +5,8 @@
 #include <cstdint>
 
 inline constexpr int PCM_BANK_ENTRIES = 6;
-inline constexpr int32_t PCM_BANK_RATE = 22050;  // Hz
-inline constexpr int32_t PCM_BANK_PEAK = 24575;  // largest |sample| of every recording
+inline constexpr int32_t PCM_BANK_RATE = 22050; // Hz
+inline constexpr int32_t PCM_BANK_PEAK = 24575; // largest |sample| of every recording
 
 // Root MIDI note of entry i, ascending.
 inline constexpr int32_t PCM_BANK_ROOTS[PCM_BANK_ENTRIES] = {48, 56, 64, 72, 80, 84};

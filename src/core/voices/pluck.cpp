@@ -12,9 +12,11 @@ constexpr int32_t k_max_length = VOICE_STRING_CAPACITY - 2;
 
 void remove_mean(float* s, int32_t n) {
     double sum = 0.0;
-    for (int32_t k = 0; k < n; ++k) sum += s[k];
+    for (int32_t k = 0; k < n; ++k)
+        sum += s[k];
     const double mean = sum / n;
-    for (int32_t k = 0; k < n; ++k) s[k] = static_cast<float>(s[k] - mean);
+    for (int32_t k = 0; k < n; ++k)
+        s[k] = static_cast<float>(s[k] - mean);
 }
 
 } // namespace
@@ -66,7 +68,8 @@ void pluck_start(voice_slot& v, int32_t kind, double f0, double rate, double vel
         // A softer pick: one pass settles the low-pass, the second writes through it.
         const double c = 1.0 - std::exp(-2.0 * M_PI * (900.0 + 6500.0 * vc * vc) / rate);
         double state = 0.0;
-        for (int32_t k = 0; k < n; ++k) state += c * (v.string[k] - state);
+        for (int32_t k = 0; k < n; ++k)
+            state += c * (v.string[k] - state);
         for (int32_t k = 0; k < n; ++k) {
             state += c * (v.string[k] - state);
             v.string[k] = static_cast<float>(state);

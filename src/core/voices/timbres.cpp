@@ -7,18 +7,19 @@ struct variant_columns {
     double decay_mul;
     double gain;
     double second_mix;
-    double second_fade;     // s
+    double second_fade; // s
     double pluck_position;
     double pluck_decay_mul;
     double tremolo_hz;
-    double body_mix_plain;  // rows 0, 1, 3, 5
-    double body_mix_airy;   // rows 2, 4, 6
+    double body_mix_plain; // rows 0, 1, 3, 5
+    double body_mix_airy;  // rows 2, 4, 6
     double ratios[4];
-    double amps[4];         // row 4 plays 0.9 × these
+    double amps[4]; // row 4 plays 0.9 × these
 };
 
 // decay ×, gain, second mix, second fade s, pluck position, pluck decay ×, tremolo Hz,
 // body mix rows 0 1 3 5, body mix rows 2 4 6, partial ratios, partial amplitudes
+// clang-format off
 constexpr variant_columns TL_variant_columns[TP_VARIANTS] = {
     {1, 1, 0.18, 0.23, 0.23, 1, 0, 0.02, 0.12, {1, 1.0014, 2, 3}, {0.48, 0.29, 0.1, 0.03}},
     {1.15, 1.03, 0.08, 1.1, 0.17, 1.2, 0.012, 0.015, 0.08, {1, 1.0004, 2.002, 3.004}, {0.58, 0.24, 0.08, 0.01}},
@@ -31,6 +32,7 @@ constexpr variant_columns TL_variant_columns[TP_VARIANTS] = {
     {0.9, 0.92, 0.07, 0.15, 0.12, 0.62, 0.008, 0, 0.05, {1, 2, 3.005, 4.01}, {0.62, 0.2, 0.1, 0.04}},
     {1.8, 0.9, 0.48, 20, 0.3, 1.4, 0.022, 0.02, 0.07, {1, 1.0011, 2.001, 5.002}, {0.52, 0.24, 0.13, 0.055}},
 };
+// clang-format on
 
 // Columns that depend on row and variant.
 struct row_columns {
@@ -44,6 +46,7 @@ struct row_columns {
 
 // kind that sounds, bank selector, attack ×, release ×, cut-off ×, body frequency ×;
 // row by row, variants 0..9
+// clang-format off
 constexpr row_columns TL_row_columns[TP_ROWS][TP_VARIANTS] = {
     {
         {0, 0, 1, 1, 1, 1},
@@ -130,6 +133,7 @@ constexpr row_columns TL_row_columns[TP_ROWS][TP_VARIANTS] = {
         {4, 0, 2.5075, 1.568, 1.044, 1.547},
     },
 };
+// clang-format on
 
 constexpr timbre_table build_timbres() {
     timbre_table t{};

@@ -10,16 +10,16 @@ inline constexpr int TP_VARIANTS = 10;
 inline constexpr int32_t TP_FIRST_VARIANT_SEED = 104858; // seeds below play without a timbre
 
 struct timbre_record {
-    int32_t kind;           // instrument kind that actually sounds
-    int32_t bank;           // 0: keys bank first, 1: lofi bank first
+    int32_t kind; // instrument kind that actually sounds
+    int32_t bank; // 0: keys bank first, 1: lofi bank first
     double attack_mul;
     double decay_mul;
     double release_mul;
     double cutoff_mul;
     double gain;
-    double second_mix;      // secondary sample mix
-    double second_fade;     // s
-    double pluck_position;  // 0..1
+    double second_mix;     // secondary sample mix
+    double second_fade;    // s
+    double pluck_position; // 0..1
     double pluck_decay_mul;
     double body_freq_mul;
     double tremolo_hz;

@@ -13,13 +13,13 @@
 namespace {
 
 struct instrument_constants {
-    double attack;         // s
-    double decay;          // s
-    double release;        // s
-    double chord_factor;   // velocity factor of the chord part
-    double chord_release;  // s; negative: the chord part keeps the release
+    double attack;        // s
+    double decay;         // s
+    double release;       // s
+    double chord_factor;  // velocity factor of the chord part
+    double chord_release; // s; negative: the chord part keeps the release
     double ratios[VOICE_PARTIALS];
-    int32_t body_on_note;  // 1: body centres are multiples of the note's frequency
+    int32_t body_on_note;                 // 1: body centres are multiples of the note's frequency
     double body_centres[VOICE_BODIES];    // Hz, or multiples of f0
     double body_bandwidths[VOICE_BODIES]; // Hz
 };
@@ -27,6 +27,7 @@ struct instrument_constants {
 // Per instrument kind 0..6 (keys, lofi, space, minimal, night, desert, dawn): attack s, decay s,
 // release s, chord velocity factor, chord release s, partial ratios, body on note, body centres
 // (Hz or × f0), body bandwidths Hz
+// clang-format off
 constexpr instrument_constants TL_instrument_kinds[7] = {
     {0.006, 2.9, 0.48, 0.64, 0.32, {1, 1.0017, 2.003, 3.011}, 0, {0, 0, 0}, {0, 0, 0}},
     {0.009, 2.0, 0.28, 0.68, -1, {1, 2, 1.0034, 7.006}, 0, {0, 0, 0}, {0, 0, 0}},
@@ -36,8 +37,11 @@ constexpr instrument_constants TL_instrument_kinds[7] = {
     {0.003, 5.5, 0.85, 0.64, 0.45, {1, 2, 3, 4}, 0, {240, 510, 940}, {65, 100, 135}},
     {0.08, 12, 2.7, 0.48, 1.9, {1, 1.0019, 2, 3}, 1, {1, 2, 3}, {30, 50, 70}},
 };
+// clang-format on
 
-double per_sample(double seconds, double rate) { return std::exp(-1.0 / (rate * seconds)); }
+double per_sample(double seconds, double rate) {
+    return std::exp(-1.0 / (rate * seconds));
+}
 
 double one_pole_coef(double cutoff, double rate) {
     return 1.0 - std::exp(-2.0 * M_PI * std::min(0.4 * rate, cutoff) / rate);
@@ -61,10 +65,14 @@ voice_slot* pick_slot(sound_engine* e) {
 
 double lofi_cutoff_scale(int32_t lofi_variant) {
     switch (lofi_variant) {
-    case 1: return 0.85;
-    case 4: return 0.74;
-    case 5: return 1.1;
-    default: return 1.0;
+    case 1:
+        return 0.85;
+    case 4:
+        return 0.74;
+    case 5:
+        return 1.1;
+    default:
+        return 1.0;
     }
 }
 
@@ -152,8 +160,8 @@ voice_slot* trigger_part(sound_engine* e, int32_t note, int32_t part, const part
     v.mod_factor = per_sample(0.48, rate); // only kind 6 listens to it
     v.timbre = timbre;
     const double brightness = kind == 4 ? 2200.0 : kind == 2 ? 6500.0 : 9000.0;
-    v.timbre_lp_coef = one_pole_coef(
-        (1.0 - 0.32 * send) * brightness * (timbre ? timbre->cutoff_mul : 1.0), rate);
+    v.timbre_lp_coef =
+        one_pole_coef((1.0 - 0.32 * send) * brightness * (timbre ? timbre->cutoff_mul : 1.0), rate);
     v.dry_gain = 1.0 - 0.15 * send;
     v.send_gain = 0.8 + 0.65 * send;
     v.kind = kind;

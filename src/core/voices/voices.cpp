@@ -17,13 +17,28 @@ constexpr double k_sample_gain_keys = 2.3;
 constexpr double k_sample_gain_lofi = 1.8;
 constexpr double k_sample_gain_dawn = 1.55;
 
+// sin(2π·phase) for a phase already wrapped into 0..1, as the partial phases are.
+inline double sine_unit(const float* table, double phase) {
+    const double pos = phase * SINE_TABLE_SIZE;
+    const int i = static_cast<int>(pos);
+    const double a = table[i];
+    return a + (static_cast<double>(table[i + 1]) - a) * (pos - i);
+}
+
+// sin(2π·phase) for a non-negative phase (slow modulators: pan + rate × t); truncation wraps it.
+inline double sine_positive(const float* table, double phase) {
+    return sine_unit(table, phase - static_cast<double>(static_cast<int64_t>(phase)));
+}
+
 struct frame_inputs {
     double inv_rate;
-    double time;     // s
-    double noise;    // U
+    double time;  // s
+    double noise; // U
     double drift;
     double pad_warmth;
     double melody_warmth;
+    double pad_saturation_norm;    // 1 / (1.035 - 0.035 w) for the pad warmth
+    double melody_saturation_norm; // and for the melody warmth
     double melody_level;
     const float* sine;
 };
@@ -50,12 +65,12 @@ double sample_tone(voice_slot& v, const frame_inputs& in, bool& ended) {
         return sample;
     }
     v.body_noise += 0.035 * (in.noise - v.body_noise);
-    const double s0 = sine_lookup(in.sine, v.phase[0]);
-    const double s1 = sine_lookup(in.sine, v.phase[1]);
-    const double s2 = sine_lookup(in.sine, v.phase[2]);
+    const double s0 = sine_unit(in.sine, v.phase[0]);
+    const double s1 = sine_unit(in.sine, v.phase[1]);
+    const double s2 = sine_unit(in.sine, v.phase[2]);
     const timbre_record* t = v.timbre;
-    const double tone = t ? t->amps[0] * s0 + t->amps[1] * s1 + t->amps[2] * s2
-                          : 0.42 * s0 + 0.2 * s1 + 0.07 * s2;
+    const double tone =
+        t ? t->amps[0] * s0 + t->amps[1] * s1 + t->amps[2] * s2 : 0.42 * s0 + 0.2 * s1 + 0.07 * s2;
     const double body_mix = t ? t->body_mix : 0.14;
     const double x =
         sample * v.fade + (body_process(v, v.body_noise) * body_mix + tone) * (1.0 - v.mod) * 0.55;
@@ -66,9 +81,10 @@ double sample_tone(voice_slot& v, const frame_inputs& in, bool& ended) {
 // Kinds 2 and 4.
 double additive_tone(voice_slot& v, const frame_inputs& in) {
     double s[VOICE_PARTIALS];
-    for (int j = 0; j < VOICE_PARTIALS; ++j) s[j] = sine_lookup(in.sine, v.phase[j]);
+    for (int j = 0; j < VOICE_PARTIALS; ++j)
+        s[j] = sine_unit(in.sine, v.phase[j]);
     if (const timbre_record* t = v.timbre) {
-        const double m = 0.75 + 0.25 * sine_lookup(in.sine, v.pan + in.time * t->tremolo_hz);
+        const double m = 0.75 + 0.25 * sine_positive(in.sine, v.pan + in.time * t->tremolo_hz);
         double x = 0.0;
         for (int j = 0; j < VOICE_PARTIALS; ++j)
             x += v.enable[j] * t->amps[j] * s[j] * (j >= 2 ? m : 1.0);
@@ -76,12 +92,12 @@ double additive_tone(voice_slot& v, const frame_inputs& in) {
         return x + t->body_mix * body_process(v, v.body_noise);
     }
     if (v.kind == 2) {
-        const double m = 0.5 + 0.5 * sine_lookup(in.sine, v.pan + 0.043 * in.time);
+        const double m = 0.5 + 0.5 * sine_positive(in.sine, v.pan + 0.043 * in.time);
         v.body_noise += 0.045 * (in.noise - v.body_noise);
         return 0.48 * s[0] + 0.29 * s[1] + (0.1 + 0.13 * m) * v.enable[2] * s[2] +
                0.045 * m * v.enable[3] * s[3] + 0.22 * body_process(v, v.body_noise);
     }
-    const double m = sine_lookup(in.sine, v.pan + 0.021 * in.time);
+    const double m = sine_positive(in.sine, v.pan + 0.021 * in.time);
     v.body_noise += 0.012 * (in.noise - v.body_noise);
     return 0.57 * s[0] + 0.3 * s[1] + 0.035 * v.enable[2] * s[2] * (0.7 + 0.3 * m) +
            0.1 * body_process(v, v.body_noise);
@@ -133,7 +149,8 @@ void voice_frame(voice_slot& v, const frame_inputs& in, voice_buses& bus) {
 
     const bool chord = v.part == VOICE_PART_CHORD;
     const double w = chord ? in.pad_warmth : in.melody_warmth;
-    const double saturated = (x + 0.09 * (1.0 - w) * (x - x * x * x)) / (1.035 - 0.035 * w);
+    const double norm = chord ? in.pad_saturation_norm : in.melody_saturation_norm;
+    const double saturated = (x + 0.09 * (1.0 - w) * (x - x * x * x)) * norm;
     const double level = chord ? 4.0 : in.melody_level;
     const double a = env * v.gain * 0.22 * saturated * level;
     const double left = a * (1.0 - 0.65 * v.pan);
@@ -162,6 +179,8 @@ void voices_process(sound_engine* e, frame_ctx& ctx) {
     in.pad_warmth = (mask >> (pad_warmth - P_SHAPE_FIRST)) & 1u ? e->smoothed[pad_warmth] : 0.5;
     in.melody_warmth =
         (mask >> (melody_warmth - P_SHAPE_FIRST)) & 1u ? e->smoothed[melody_warmth] : 0.5;
+    in.pad_saturation_norm = 1.0 / (1.035 - 0.035 * in.pad_warmth);
+    in.melody_saturation_norm = 1.0 / (1.035 - 0.035 * in.melody_warmth);
     in.melody_level = e->smoothed[P_MELODY];
     in.sine = e->sine;
     for (voice_slot& v : e->voices)
