@@ -56,8 +56,12 @@ enum sound_layer : int32_t {
     L_PULSE = 7,
 };
 
-inline constexpr int32_t complexity_param(int32_t layer) { return P_SHAPE_FIRST + 2 * layer; }
-inline constexpr int32_t warmth_param(int32_t layer) { return P_SHAPE_FIRST + 2 * layer + 1; }
+inline constexpr int32_t complexity_param(int32_t layer) {
+    return P_SHAPE_FIRST + 2 * layer;
+}
+inline constexpr int32_t warmth_param(int32_t layer) {
+    return P_SHAPE_FIRST + 2 * layer + 1;
+}
 
 enum sound_event_kind : int32_t {
     EVENT_FREE = 0,
@@ -69,9 +73,9 @@ enum sound_event_kind : int32_t {
 
 struct sound_event {
     int32_t kind;
-    int32_t note;  // line notes only
-    double delay;  // seconds
-    double value;  // velocity 0..1
+    int32_t note; // line notes only
+    double delay; // seconds
+    double value; // velocity 0..1
 };
 
 // The monophonic bass line.
@@ -136,7 +140,9 @@ struct sound_engine {
     double phase_right;
     double phase_beat;
     double phase_pulse;
-    double step_time_left; // seconds to the next eighth-note step
+    double pulse_rate_seen; // smoothed pulse rate the increment below was computed for
+    double pulse_increment; // cycles per frame
+    double step_time_left;  // seconds to the next eighth-note step
 
     line_voice line;
     drum_synth drums;
@@ -203,14 +209,14 @@ struct sound_engine {
     reverb_state reverb;
 
     // Musical clock.
-    int32_t theme_in_use;   // -1 until the first render call
+    int32_t theme_in_use; // -1 until the first render call
     int64_t step_counter;
     int32_t control_countdown;
 
     voice_slot voices[SOUND_VOICE_SLOTS];
 
     std::atomic<float> params[SOUND_PARAM_COUNT]; // as written by sound_set
-    float raw[SOUND_PARAM_COUNT];                   // this render call's snapshot of them
+    float raw[SOUND_PARAM_COUNT];                 // this render call's snapshot of them
 
     // xorshift32 words: [0] white noise, [2] rain drops, [4] chord plucks, [5] melody plucks.
     uint32_t rng[9];
@@ -231,6 +237,7 @@ struct render_coeffs {
     double line_transient; // 55 ms decay
     double decay180, decay14, decay31, decay25, decay77, decay45; // exp(-k / rate)
     double inv_rate;
+    double duck_target; // the host's duck, read once per call
 };
 
 // Signals the voices sum into, [0] left, [1] right.

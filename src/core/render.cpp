@@ -1,11 +1,16 @@
 // The render loop: per-call snapshot and theme check, per-frame smoothing, the control-rate
-// layer filters, the eighth-note clock and the event slots.
+// layer filters, the eighth-note clock and the event slots. A call runs in chunks that end
+// before each musical step, so that the voices can run through a whole chunk at once.
+#include <algorithm>
 #include <cmath>
 
 #include "ambience/ambience.h"
+#include "ambience/modulators.h"
 #include "dsp/denormal_guard.h"
 #include "dsp/smoothing.h"
+#include "dsp/xorshift.h"
 #include "engine.h"
+#include "param_smoothing.h"
 #include "voices/voices.h"
 
 namespace {
@@ -25,6 +30,7 @@ constexpr theme_constants k_themes[7] = {
 render_coeffs compute_coeffs(const sound_engine* e) {
     const double rate = e->rate;
     render_coeffs c{};
+    c.duck_target = e->duck_target.load(std::memory_order_relaxed);
     c.param = smoothing_factor(rate, 0.18);
     c.duck_fall = smoothing_factor(rate, 0.1);
     c.duck_rise = smoothing_factor(rate, 0.35);
@@ -50,7 +56,8 @@ void restart_clock(sound_engine* e, int32_t theme) {
     e->step_time_left = 0.0;
     e->control_countdown = 0;
     e->music_step.store(0, std::memory_order_release);
-    for (sound_event& ev : e->events) ev = sound_event{};
+    for (sound_event& ev : e->events)
+        ev = sound_event{};
     // The composer starts afresh at the next step: its origin may lie beyond the new count.
     e->composer.units = 0;
     // Notes already sounding ring on; those still waiting to start are dropped.
@@ -58,7 +65,9 @@ void restart_clock(sound_engine* e, int32_t theme) {
         if (v.active && v.start_delay > 0.0) v.active = 0;
 }
 
-bool mask_bit(const sound_engine* e, int bit) { return (e->mask_snapshot >> bit) & 1u; }
+bool mask_bit(const sound_engine* e, int bit) {
+    return (e->mask_snapshot >> bit) & 1u;
+}
 
 // Target coefficients of the eight layer low-passes, from warmth and theme.
 void update_layer_targets(sound_engine* e) {
@@ -135,13 +144,22 @@ void advance_phase(double& phase, double increment) {
     if (phase >= 1.0) phase -= 1.0;
 }
 
-void render_frame(sound_engine* e, const render_coeffs& c, float* left, float* right) {
-    const theme_constants& tc = theme_constants_for(e->theme_in_use);
+// Pulse phase step, rate / 60 / sample rate; kept while the smoothed rate stays the same.
+double pulse_increment(sound_engine* e, const render_coeffs& c) {
+    const double rate = e->smoothed[P_PULSE_RATE];
+    if (rate != e->pulse_rate_seen) {
+        e->pulse_rate_seen = rate;
+        e->pulse_increment = rate / 60.0 * c.inv_rate;
+    }
+    return e->pulse_increment;
+}
 
-    const double duck_target = e->duck_target.load(std::memory_order_relaxed);
-    smooth_toward(e->duck, duck_target, e->duck > duck_target ? c.duck_fall : c.duck_rise);
+// Per-frame steps before the clock: duck, parameters, slow levels, control rate, phases.
+void control_frame(sound_engine* e, const render_coeffs& c, const theme_constants& tc,
+                   param_smoothing& params) {
+    smooth_toward(e->duck, c.duck_target, e->duck > c.duck_target ? c.duck_fall : c.duck_rise);
 
-    for (int id = 0; id < SOUND_PARAM_COUNT; ++id) smooth_toward(e->smoothed[id], e->raw[id], c.param);
+    params.step(e, c.param);
 
     smooth_toward(e->music_level, e->music_level_target, c.slow);
     smooth_toward(e->slow_pad_gain, e->flow.pad_gain, c.slow);
@@ -156,25 +174,26 @@ void render_frame(sound_engine* e, const render_coeffs& c, float* left, float* r
     smooth_toward(e->reverb_feedback, tc.reverb_feedback, c.reverb);
     smooth_toward(e->reverb_damping, tc.reverb_damping, c.reverb);
 
-    const double drum_target = e->active_design.mode != 0 ? tc.drum_level_design : tc.drum_level_auto;
+    const double drum_target =
+        e->active_design.mode != 0 ? tc.drum_level_design : tc.drum_level_auto;
     smooth_toward(e->drum_level, drum_target, c.param);
 
     if (e->control_countdown-- <= 0) {
         e->control_countdown = 255;
         update_layer_targets(e);
     }
-    for (int k = 0; k < 8; ++k) smooth_toward(e->layer_coef[k], e->layer_coef_target[k], c.param);
+    for (int k = 0; k < 8; ++k)
+        smooth_toward(e->layer_coef[k], e->layer_coef_target[k], c.param);
 
     const double carrier = e->smoothed[P_CARRIER];
     const double beat = e->smoothed[P_BEAT];
     advance_phase(e->phase_left, carrier * c.inv_rate);
     advance_phase(e->phase_right, (carrier + beat) * c.inv_rate);
     advance_phase(e->phase_beat, beat * c.inv_rate);
-    advance_phase(e->phase_pulse, e->smoothed[P_PULSE_RATE] / 60.0 * c.inv_rate);
+    advance_phase(e->phase_pulse, pulse_increment(e, c));
+}
 
-    if (e->step_time_left <= 0.0) engine_step(e);
-    e->step_time_left -= c.inv_rate;
-
+void serve_events(sound_engine* e, const render_coeffs& c) {
     for (sound_event& ev : e->events) {
         if (ev.kind == EVENT_FREE) continue;
         ev.delay -= c.inv_rate;
@@ -183,13 +202,88 @@ void render_frame(sound_engine* e, const render_coeffs& c, float* left, float* r
             ev = sound_event{};
         }
     }
+}
 
-    frame_ctx ctx{};
-    ambience_modulate(e, c, ctx);
-    voices_process(e, ctx);
-    ambience_output(e, c, ctx, left, right);
+// What the voices read over the chunk. The white-noise words are drawn here in frame order (U
+// for the voices and drums, then one per output channel), and the smoothed melody level and
+// part warmths are followed ahead on copies: the output pass smooths the same values again.
+void prepare_voice_inputs(sound_engine* e, const render_coeffs& c, int32_t n, voice_inputs& in,
+                          double (&white)[2][RENDER_CHUNK]) {
+    in.frames = n;
+    in.inv_rate = c.inv_rate;
+    in.sine = e->sine;
+    double t = e->time;
+    for (int32_t i = 0; i < n; ++i) {
+        in.noise[i] = xorshift_bipolar(e->rng[0]);
+        white[0][i] = xorshift_bipolar(e->rng[0]);
+        white[1][i] = xorshift_bipolar(e->rng[0]);
+        in.time[i] = t;
+        t += c.inv_rate;
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        frame_ctx ctx;
+        slow_modulators(e->sine, in.time[i], ctx);
+        in.wander[i] = 1.0 + 0.65 * ctx.drift;
+    }
 
-    e->time += c.inv_rate;
+    const int32_t warmth_id[2] = {warmth_param(L_PAD), warmth_param(L_MELODY)};
+    for (int32_t part = 0; part < 2; ++part) {
+        const bool set = mask_bit(e, warmth_id[part] - P_SHAPE_FIRST);
+        double w = e->smoothed[warmth_id[part]];
+        for (int32_t i = 0; i < n; ++i) {
+            if (i > 0) smooth_toward(w, e->raw[warmth_id[part]], c.param);
+            voice_inputs_warmth(in, part, i, set ? w : 0.5);
+        }
+    }
+    double melody = e->smoothed[P_MELODY];
+    for (int32_t i = 0; i < n; ++i) {
+        if (i > 0) smooth_toward(melody, e->raw[P_MELODY], c.param);
+        in.level[0][i] = 4.0;
+        in.level[1][i] = melody;
+    }
+}
+
+// One chunk: the first frame's control work and step, then the voices through the chunk, then
+// the rest of each frame in order. Returns the frames rendered.
+int32_t render_chunk(sound_engine* e, const render_coeffs& c, param_smoothing& params, float* left,
+                     float* right, int32_t max_frames) {
+    const theme_constants& tc = theme_constants_for(e->theme_in_use);
+    control_frame(e, c, tc, params);
+    if (e->step_time_left <= 0.0) engine_step(e);
+    e->step_time_left -= c.inv_rate;
+
+    // The chunk ends before the next frame that performs a step.
+    int32_t n = 1;
+    double step_left = e->step_time_left;
+    while (n < max_frames && step_left > 0.0) {
+        step_left -= c.inv_rate;
+        ++n;
+    }
+
+    voice_inputs in;
+    double white[2][RENDER_CHUNK];
+    prepare_voice_inputs(e, c, n, in, white);
+    voice_bus_block bus{};
+    voices_run(e, in, bus);
+
+    for (int32_t i = 0; i < n; ++i) {
+        if (i > 0) control_frame(e, c, tc, params);
+        serve_events(e, c);
+        ambience_frame_in f;
+        f.noise = in.noise[i];
+        f.white[0] = white[0][i];
+        f.white[1] = white[1][i];
+        for (int ch = 0; ch < 2; ++ch) {
+            f.bus.pad[ch] = bus.pad[ch][i];
+            f.bus.pad_send[ch] = bus.pad_send[ch][i];
+            f.bus.melody[ch] = bus.melody[ch][i];
+            f.bus.melody_send[ch] = bus.melody_send[ch][i];
+        }
+        ambience_frame(e, c, f, left + i, right + i);
+        e->time += c.inv_rate;
+    }
+    e->step_time_left = step_left;
+    return n;
 }
 
 } // namespace
@@ -221,5 +315,11 @@ extern "C" void sound_render(sound_engine* e, float* left, float* right, uint32_
     if (theme != e->theme_in_use) restart_clock(e, theme);
 
     const render_coeffs c = compute_coeffs(e);
-    for (uint32_t f = 0; f < frames; ++f) render_frame(e, c, left + f, right + f);
+    param_smoothing params;
+    params.start();
+    uint32_t f = 0;
+    while (f < frames) {
+        const auto room = static_cast<int32_t>(std::min<uint32_t>(frames - f, RENDER_CHUNK));
+        f += static_cast<uint32_t>(render_chunk(e, c, params, left + f, right + f, room));
+    }
 }

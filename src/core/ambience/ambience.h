@@ -4,9 +4,14 @@
 
 #include "engine.h"
 
-// Before the voices: slow modulators, the shared noise sample and the wind gust.
-void ambience_modulate(sound_engine* e, const render_coeffs& c, frame_ctx& ctx);
+// One frame's shared values: the white-noise words drawn for it and the voices' buses.
+struct ambience_frame_in {
+    double noise;    // U, shared with the voices and the drums
+    double white[2]; // one per output channel
+    voice_buses bus;
+};
 
-// After the voices: bass line, drums, layers, music mix, reverb and output; writes one frame.
-void ambience_output(sound_engine* e, const render_coeffs& c, frame_ctx& ctx, float* left,
-                     float* right);
+// After the voices: wind gust, bass line, drums, layers, music mix, reverb and output; writes
+// one frame.
+void ambience_frame(sound_engine* e, const render_coeffs& c, const ambience_frame_in& in,
+                    float* left, float* right);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 
 inline void sine_table_fill(float* table, int size) {
     for (int i = 0; i <= size; ++i)
@@ -9,12 +10,12 @@ inline void sine_table_fill(float* table, int size) {
     table[size] = table[0];
 }
 
-// sin(2π·phase) for a phase of any sign or size.
-inline double sine_lookup(const float* table, double phase) {
-    phase -= std::floor(phase);
+// sin(2π·phase) for a phase of 0 or more (every phase and time in the engine is): truncation
+// wraps it, position = fraction × 2048, linear interpolation between entries.
+inline double sine_lookup_positive(const float* table, double phase) {
+    phase -= static_cast<double>(static_cast<int64_t>(phase));
     const double pos = phase * 2048.0;
-    int i = static_cast<int>(pos);
-    if (i > 2047) i = 2047;
+    const int i = static_cast<int>(pos);
     const double a = table[i];
     return a + (static_cast<double>(table[i + 1]) - a) * (pos - i);
 }

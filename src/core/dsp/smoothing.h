@@ -7,4 +7,6 @@ inline double smoothing_factor(double rate, double seconds) {
     return 1.0 - std::exp(-1.0 / (rate * seconds));
 }
 
-inline void smooth_toward(double& y, double target, double factor) { y += (target - y) * factor; }
+inline void smooth_toward(double& y, double target, double factor) {
+    y += (target - y) * factor;
+}

@@ -3,16 +3,50 @@
 #pragma once
 
 #include "engine.h"
+#include "fx/diffuser.h"
 
 struct stereo_sample {
     double left;
     double right;
 };
 
+static_assert(REVERB_LINE_CAPACITY == 32768 && DIFFUSER_CAPACITY == 2048,
+              "lengths are capped one below the capacities at create");
+
+inline constexpr double k_reverb_input = 0.35;  // diffused input into each line
+inline constexpr double k_reverb_output = 0.55; // line taps into the wet pair
+
 // Diffuses the two reverb inputs with the channel's own all-pass (left the short one).
-stereo_sample reverb_diffuse(reverb_state& r, stereo_sample input);
+inline stereo_sample reverb_diffuse(reverb_state& r, stereo_sample input) {
+    return {diffuser_process(r.diffusers[0], r.diff_pos[0], r.diff_len[0], input.left),
+            diffuser_process(r.diffusers[1], r.diff_pos[1], r.diff_len[1], input.right)};
+}
 
 // One frame of the four lines fed by the diffused inputs; returns the wet signal. `width`
 // scales the side part of the wet mid/side pair.
-stereo_sample reverb_process(reverb_state& r, double feedback, double damping, double width,
-                             stereo_sample diffused);
+inline stereo_sample reverb_process(reverb_state& r, double feedback, double damping, double width,
+                                    stereo_sample diffused) {
+    double s[4];
+    for (int i = 0; i < 4; ++i) {
+        r.damp[i] += damping * (r.lines[i][r.line_pos[i]] - r.damp[i]);
+        s[i] = r.damp[i];
+    }
+    // Half a Hadamard matrix: orthogonal, so the feedback alone sets the decay.
+    const double m[4] = {
+        (s[0] + s[1] + s[2] + s[3]) * 0.5,
+        (s[0] - s[1] + s[2] - s[3]) * 0.5,
+        (s[0] + s[1] - s[2] - s[3]) * 0.5,
+        (s[0] - s[1] - s[2] + s[3]) * 0.5,
+    };
+    const double in[4] = {k_reverb_input * diffused.left, k_reverb_input * diffused.right,
+                          -k_reverb_input * diffused.left, -k_reverb_input * diffused.right};
+    for (int i = 0; i < 4; ++i) {
+        r.lines[i][r.line_pos[i]] = static_cast<float>(feedback * m[i] + in[i]);
+        if (++r.line_pos[i] >= r.line_len[i]) r.line_pos[i] = 0;
+    }
+    const double a = (s[0] + s[2] - s[1]) * k_reverb_output;
+    const double b = (s[1] + s[3] - s[2]) * k_reverb_output;
+    const double mid = (a + b) * 0.5;
+    const double side = (a - b) * 0.5 * width;
+    return {mid + side, mid - side};
+}

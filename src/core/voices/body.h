@@ -16,15 +16,3 @@ inline void body_tune(voice_slot& v, int j, double centre, double bandwidth, dou
     v.body_a2[j] = r * r;
     v.body_gain[j] = std::sin(w) * (1.0 - r * r);
 }
-
-inline double body_process(voice_slot& v, double input) {
-    double out = 0.0;
-    for (int j = 0; j < VOICE_BODIES; ++j) {
-        const double y =
-            v.body_gain[j] * input + v.body_a1[j] * v.body_y1[j] - v.body_a2[j] * v.body_y2[j];
-        v.body_y2[j] = v.body_y1[j];
-        v.body_y1[j] = y;
-        out += voice_body_weights[j] * y;
-    }
-    return out;
-}

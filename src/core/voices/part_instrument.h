@@ -4,9 +4,10 @@
 #include <cstdint>
 
 struct part_instrument {
-    int32_t kind;          // instrument_kind 0..6, numbered like the themes
-    int32_t allow_variant; // 1: the seed's timbre variant may apply (a lead on the theme's own kind)
+    int32_t kind; // instrument_kind 0..6, numbered like the themes
+    int32_t
+        allow_variant; // 1: the seed's timbre variant may apply (a lead on the theme's own kind)
     double level;
-    double pan;            // -1 left .. +1 right
-    double send;           // reverb send
+    double pan;  // -1 left .. +1 right
+    double send; // reverb send
 };

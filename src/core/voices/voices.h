@@ -3,6 +3,7 @@
 
 #include "engine.h"
 #include "voices/part_instrument.h"
+#include "voices/voice_block.h"
 
 enum trigger_part_id : int32_t {
     TRIGGER_MELODY = 0,
@@ -15,5 +16,12 @@ voice_slot* trigger_part(sound_engine* e, int32_t note, int32_t part /*1 chord, 
                          const part_instrument& inst, double duration, double velocity,
                          double delay);
 
-// Runs every active voice for one frame and sums it into the frame's buses.
+// Runs every active voice through the chunk's frames and sums them into the buses.
+void voices_run(sound_engine* e, const voice_inputs& in, voice_bus_block& bus);
+
+// Fills a part's (0 chord, 1 melody) warmth terms of frame i.
+void voice_inputs_warmth(voice_inputs& in, int32_t part, int32_t i, double warmth);
+
+// One frame of the voice loop from the engine's state and the frame's shared values; adds to
+// ctx.bus.
 void voices_process(sound_engine* e, frame_ctx& ctx);

@@ -1,0 +1,29 @@
+// The voices' side of a render chunk: what they read per frame and the buses they sum into.
+// A chunk is a run of frames with no musical step after its first frame, so the voice pool is
+// fixed for its length and each voice can run through it at once.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr int RENDER_CHUNK = 64; // frames
+
+// Per-frame inputs of the voice loop; index [part] 0 = chord, 1 = melody.
+struct voice_inputs {
+    int32_t frames;
+    double inv_rate;
+    const float* sine;
+    double noise[RENDER_CHUNK];         // shared white-noise sample U
+    double time[RENDER_CHUNK];          // s
+    double wander[RENDER_CHUNK];        // 1 + 0.65 × pitch drift: the lofi playback speed
+    double level[2][RENDER_CHUNK];      // 4 for the chord part, the melody level for the melody
+    double saturation[2][RENDER_CHUNK]; // 0.09 × (1 − warmth)
+    double norm[2][RENDER_CHUNK];       // 1 / (1.035 − 0.035 × warmth)
+};
+
+// The four stereo buses per frame: [channel][frame].
+struct voice_bus_block {
+    double pad[2][RENDER_CHUNK];
+    double pad_send[2][RENDER_CHUNK];
+    double melody[2][RENDER_CHUNK];
+    double melody_send[2][RENDER_CHUNK];
+};
