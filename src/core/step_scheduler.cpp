@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "composer/composer.h"
+#include "composer/theme_kind.h"
+#include "dsp/smoothing.h"
 #include "engine.h"
 #include "rhythm/rhythm.h"
 #include "voices/part_instrument.h"
@@ -29,13 +31,6 @@ constexpr int32_t TL_ENSEMBLES[7][3][3] = {
 constexpr double k_silent = 0.0001;
 constexpr double k_audible_part = 0.001;
 
-double smootherstep(double x) {
-    if (x <= 0.0) return 0.0;
-    if (x >= 1.0) return 1.0;
-    return x * x * x * (x * (6.0 * x - 15.0) + 10.0);
-}
-
-bool quiet_theme(int32_t theme) { return theme == 2 || theme == 4 || theme == 6; }
 
 // A layer's complexity: its own when the host chose it, else the character.
 double complexity(const sound_engine* e, int32_t layer) {
@@ -88,7 +83,7 @@ ensemble build_ensemble(const mc_state& m, const mc_dev_position& dev, uint32_t 
         en.lead[1].level = 0.0;
     }
 
-    const double answer_scale = quiet_theme(theme) ? 0.5 : 0.82;
+    const double answer_scale = mc_quiet_theme(theme) ? 0.5 : 0.82;
     for (int side = 0; side < 2; ++side) {
         const int32_t z = index[side];
         const int32_t v = z != 0 ? TL_DEV_LEADS[theme][z] : seed_kind;
@@ -213,7 +208,7 @@ void engine_step(sound_engine* e) {
     const int32_t size = std::clamp(m.chord_size[k], 1, 5);
 
     // Pad chords of the quiet themes, at each section start.
-    if (quiet_theme(m.theme) && mc_mod(rel, 4 * u) == 0 && e->raw[P_PAD] > 0.0f) {
+    if (mc_quiet_theme(m.theme) && mc_mod(rel, 4 * u) == 0 && e->raw[P_PAD] > 0.0f) {
         const int32_t q = m.part_levels[2];
         int32_t n = 0;
         if (q >= 1) n = q < 50 ? 1 : (c_pad >= 0.74 ? size : (c_pad >= 0.42 ? 3 : 2));

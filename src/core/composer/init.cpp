@@ -7,7 +7,6 @@
 namespace {
 
 // Tonic used when the tonic parameter is automatic (-1); pitch class per theme, 0 = C.
-constexpr int32_t theme_default_tonic[7] = {0, 9, 9, 0, 9, 2, 2};
 
 } // namespace
 
@@ -34,7 +33,7 @@ void mc_init(mc_state* s, int32_t theme, int32_t scale, int32_t tonic, int32_t s
     const uint32_t b = static_cast<uint32_t>(theme + 1) * 277803737u;
     s->rng = a == b ? 1u : (a ^ b);
 
-    s->tonic = tonic >= 0 ? tonic : theme_default_tonic[theme];
+    s->tonic = tonic >= 0 ? tonic : mc_default_tonics[theme];
     mc_intent_scale(s);
 
     s->units = mc_quiet_theme(theme) ? 4 : 2;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "composer/composer.h"
+#include "composer/theme_kind.h"
 
 // What every step of one phrase needs to know about where the phrase stands.
 struct mc_phrase_ctx {
@@ -30,9 +31,6 @@ enum : int32_t {
     mc_theme_desert,
     mc_theme_dawn
 };
-
-// Default tonic per theme, pitch class.
-inline constexpr int32_t mc_default_tonics[7] = {0, 9, 9, 0, 9, 2, 2};
 
 inline constexpr mc_line_note mc_empty_note = {-1, 0, 100, 0, 0, 100, 0};
 

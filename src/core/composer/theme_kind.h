@@ -7,3 +7,6 @@
 inline constexpr bool mc_quiet_theme(int32_t theme) {
     return theme == 2 || theme == 4 || theme == 6;
 }
+
+// Default tonic per theme, pitch class.
+inline constexpr int32_t mc_default_tonics[7] = {0, 9, 9, 0, 9, 2, 2};

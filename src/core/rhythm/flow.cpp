@@ -47,7 +47,7 @@ double rw_flow_noise(uint32_t h, double position, uint32_t period, uint32_t salt
     };
     const double n0 = lattice(k);
     const double n1 = lattice(k + 1u);
-    return n0 + (n1 - n0) * rw_smootherstep(f);
+    return n0 + (n1 - n0) * smootherstep(f);
 }
 
 int32_t rw_flow_style(const mc_state* s, int32_t index) {
@@ -100,8 +100,8 @@ rw_flow_frame rw_flow(const mc_state* s, double step) {
     f.tempo = 1.0 + k.noise_depth * (0.32 * n257 + 0.55 * n97 + 0.13 * n37) + k.energy_weight * e;
     if (s->theme == 3) {
         // Minimal warms up from 0.86 to the set tempo over 96 bars, then lets the drift in.
-        f.tempo = (0.86 + 0.14 * rw_smootherstep(b / 96.0)) +
-                  (f.tempo - 1.0) * rw_smootherstep((b - 96.0) / 96.0);
+        f.tempo = (0.86 + 0.14 * smootherstep(b / 96.0)) +
+                  (f.tempo - 1.0) * smootherstep((b - 96.0) / 96.0);
     }
     f.melody_gain = 0.77 + 0.26 * e + 0.02 * n719;
     f.bass_gain = 0.86 + 0.17 * e + 0.02 * n719;

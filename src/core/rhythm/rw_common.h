@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "composer/mc_state.h"
+#include "composer/theme_kind.h"
+#include "dsp/smoothing.h"
 
 // Floor division and non-negative remainder: steps before the origin never give negative indices.
 inline int64_t rw_floor_div(int64_t a, int64_t n) {
@@ -16,18 +18,10 @@ inline int32_t rw_mod(int64_t a, int64_t n) {
 }
 
 // Space, night and dawn.
-inline bool rw_quiet(const mc_state* s) {
-    return s->theme == 2 || s->theme == 4 || s->theme == 6;
-}
+inline bool rw_quiet(const mc_state* s) { return mc_quiet_theme(s->theme); }
 
 // The effective intent style 1..4, or 0 when none (anything out of range counts as none).
 inline int32_t rw_intent_style(const mc_state* s) {
     return (s->style >= 1 && s->style <= 4) ? s->style : 0;
 }
 
-// 0 below 0, 1 above 1, x^3 (x (6x - 15) + 10) between.
-inline double rw_smootherstep(double x) {
-    if (!(x > 0.0)) return 0.0;
-    if (x >= 1.0) return 1.0;
-    return x * x * x * (x * (6.0 * x - 15.0) + 10.0);
-}
