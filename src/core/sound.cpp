@@ -19,43 +19,43 @@ struct param_range {
 
 // Clamp on write (lower bound first) and the value at create, in id order.
 constexpr param_range k_params[SOUND_PARAM_COUNT] = {
-    {0, 1, 0, false},          // 0 master gain
-    {0, 1, 0, false},          // 1 noise
-    {0, 1, 0, false},          // 2 rain
-    {0, 1, 0, false},          // 3 ocean
-    {0, 1, 0, false},          // 4 pad (the chord part)
-    {0, 1, 0, false},          // 5 tone
-    {0, 1, 0, false},          // 6 pulse
-    {80, 400, 180, false},     // 7 carrier, Hz
-    {0.5f, 40, 10, false},     // 8 beat, Hz
-    {30, 220, 70, false},      // 9 pulse rate, bpm
-    {0, 1, 0, false},          // 10 brightness
-    {0, 1, 0, false},          // 11 melody
-    {0, 1, 0, false},          // 12 bass
-    {0, 1, 0, false},          // 13 drums
-    {35, 110, 64, false},      // 14 music tempo, bpm
-    {0, 6, 0, true},           // 15 theme
-    {0, 1, 0, false},          // 16 rhythm mode
-    {0, 1, 0.5f, false},       // 17 character
-    {0, 1, 0, false},          // 18 noise complexity
-    {0, 1, 0.5f, false},       // 19 noise warmth
-    {0, 1, 0.5f, false},       // 20 rain complexity
-    {0, 1, 0.5f, false},       // 21
-    {0, 1, 0.5f, false},       // 22 ocean complexity
-    {0, 1, 0.5f, false},       // 23
-    {0, 1, 0.5f, false},       // 24 pad complexity
-    {0, 1, 0.5f, false},       // 25
-    {0, 1, 0.5f, false},       // 26 melody complexity
-    {0, 1, 0.5f, false},       // 27
-    {0, 1, 0.5f, false},       // 28 bass complexity
-    {0, 1, 0.5f, false},       // 29
-    {0, 1, 0.5f, false},       // 30 drums complexity
-    {0, 1, 0.5f, false},       // 31
-    {0, 1, 0, false},          // 32 pulse complexity
-    {0, 1, 0.5f, false},       // 33 pulse warmth
-    {0, 9, 0, true},           // 34 scale
-    {-1, 11, -1, true},        // 35 tonic, -1 automatic
-    {0, 1048575, 1, true},     // 36 seed
+    {0, 1, 0, false},      // 0 master gain
+    {0, 1, 0, false},      // 1 noise
+    {0, 1, 0, false},      // 2 rain
+    {0, 1, 0, false},      // 3 ocean
+    {0, 1, 0, false},      // 4 pad (the chord part)
+    {0, 1, 0, false},      // 5 tone
+    {0, 1, 0, false},      // 6 pulse
+    {80, 400, 180, false}, // 7 carrier, Hz
+    {0.5f, 40, 10, false}, // 8 beat, Hz
+    {30, 220, 70, false},  // 9 pulse rate, bpm
+    {0, 1, 0, false},      // 10 brightness
+    {0, 1, 0, false},      // 11 melody
+    {0, 1, 0, false},      // 12 bass
+    {0, 1, 0, false},      // 13 drums
+    {35, 110, 64, false},  // 14 music tempo, bpm
+    {0, 6, 0, true},       // 15 theme
+    {0, 1, 0, false},      // 16 rhythm mode
+    {0, 1, 0.5f, false},   // 17 character
+    {0, 1, 0, false},      // 18 noise complexity
+    {0, 1, 0.5f, false},   // 19 noise warmth
+    {0, 1, 0.5f, false},   // 20 rain complexity
+    {0, 1, 0.5f, false},   // 21
+    {0, 1, 0.5f, false},   // 22 ocean complexity
+    {0, 1, 0.5f, false},   // 23
+    {0, 1, 0.5f, false},   // 24 pad complexity
+    {0, 1, 0.5f, false},   // 25
+    {0, 1, 0.5f, false},   // 26 melody complexity
+    {0, 1, 0.5f, false},   // 27
+    {0, 1, 0.5f, false},   // 28 bass complexity
+    {0, 1, 0.5f, false},   // 29
+    {0, 1, 0.5f, false},   // 30 drums complexity
+    {0, 1, 0.5f, false},   // 31
+    {0, 1, 0, false},      // 32 pulse complexity
+    {0, 1, 0.5f, false},   // 33 pulse warmth
+    {0, 9, 0, true},       // 34 scale
+    {-1, 11, -1, true},    // 35 tonic, -1 automatic
+    {0, 1048575, 1, true}, // 36 seed
 };
 
 constexpr uint32_t k_rng_start[9] = {0x6d2b79f5, 0x193abe29, 0x29c9b102, 0x3a58a3db, 0x4ae796b4,
@@ -104,9 +104,11 @@ extern "C" sound_engine* sound_create(double sample_rate) {
     static constexpr double line_seconds[4] = {0.0437, 0.0571, 0.0693, 0.0839};
     static constexpr double diffuser_seconds[2] = {0.0049, 0.0073};
     for (int i = 0; i < 4; ++i)
-        e->reverb.line_len[i] = delay_length(line_seconds[i], sample_rate, REVERB_LINE_CAPACITY - 1);
+        e->reverb.line_len[i] =
+            delay_length(line_seconds[i], sample_rate, REVERB_LINE_CAPACITY - 1);
     for (int i = 0; i < 2; ++i)
-        e->reverb.diff_len[i] = delay_length(diffuser_seconds[i], sample_rate, DIFFUSER_CAPACITY - 1);
+        e->reverb.diff_len[i] =
+            delay_length(diffuser_seconds[i], sample_rate, DIFFUSER_CAPACITY - 1);
 
     sine_table_fill(e->sine, SINE_TABLE_SIZE);
 
@@ -126,7 +128,8 @@ extern "C" sound_engine* sound_create(double sample_rate) {
     e->last_seed = 1;
 
     const double coef = 1.0 - std::exp(-2.0 * M_PI * 4900.0 / sample_rate);
-    for (int k = 0; k < 8; ++k) e->layer_coef[k] = e->layer_coef_target[k] = coef;
+    for (int k = 0; k < 8; ++k)
+        e->layer_coef[k] = e->layer_coef_target[k] = coef;
     std::atomic_thread_fence(std::memory_order_release);
     return e;
 }

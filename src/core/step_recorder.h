@@ -7,13 +7,13 @@
 
 struct step_record {
     int64_t step;
-    int32_t kind;     // 0 voice note, else the sound_event kind queued
-    int32_t part;     // voice notes: 1 chord, 0 melody
+    int32_t kind; // 0 voice note, else the sound_event kind queued
+    int32_t part; // voice notes: 1 chord, 0 melody
     int32_t instrument;
     int32_t note;
-    double velocity;  // 0..1
-    double delay;     // seconds
-    double duration;  // seconds, voice notes
+    double velocity; // 0..1
+    double delay;    // seconds
+    double duration; // seconds, voice notes
 };
 
 struct step_recorder {

@@ -11,7 +11,9 @@ struct engine_deleter {
 };
 using engine_ptr = std::unique_ptr<sound_engine, engine_deleter>;
 
-inline engine_ptr make_engine(double rate = 44100.0) { return engine_ptr(sound_create(rate)); }
+inline engine_ptr make_engine(double rate = 44100.0) {
+    return engine_ptr(sound_create(rate));
+}
 
 struct stereo {
     std::vector<float> left;

@@ -11,7 +11,9 @@ namespace {
 constexpr float k_nan = std::numeric_limits<float>::quiet_NaN();
 constexpr float k_inf = std::numeric_limits<float>::infinity();
 
-float written(const sound_engine* e, int id) { return e->params[id].load(); }
+float written(const sound_engine* e, int id) {
+    return e->params[id].load();
+}
 
 TEST(SoundCreate, AcceptsOnlyFiniteRatesFrom8000To384000) {
     struct {
@@ -73,13 +75,15 @@ TEST(SoundSet, ClampsAndRoundsOnWrite) {
 TEST(SoundSet, IgnoresBadIdsAndNonFiniteValues) {
     engine_ptr e = make_engine();
     float before[SOUND_PARAM_COUNT];
-    for (int id = 0; id < SOUND_PARAM_COUNT; ++id) before[id] = written(e.get(), id);
+    for (int id = 0; id < SOUND_PARAM_COUNT; ++id)
+        before[id] = written(e.get(), id);
     sound_set(e.get(), -1, 0.3f);
     sound_set(e.get(), 37, 0.3f);
     sound_set(e.get(), 11, k_nan);
     sound_set(e.get(), 19, k_inf);
     sound_set(nullptr, 11, 0.3f);
-    for (int id = 0; id < SOUND_PARAM_COUNT; ++id) EXPECT_EQ(written(e.get(), id), before[id]);
+    for (int id = 0; id < SOUND_PARAM_COUNT; ++id)
+        EXPECT_EQ(written(e.get(), id), before[id]);
     EXPECT_EQ(e->shape_change_mask.load(), 0u);
 }
 
@@ -103,8 +107,11 @@ TEST(SoundSetMusicalIntent, PacksStyleAndMood) {
         int style;
         float mood;
         uint32_t word;
-    } cases[] = {{2, 0.6666f, 5338u}, {1, -4.0f, 1u}, {4, 1.0f, 4u | (1000u << 3)},
-                 {0, 0.5f, 4000u},   {3, 7.0f, 3u | (1000u << 3)}};
+    } cases[] = {{2, 0.6666f, 5338u},
+                 {1, -4.0f, 1u},
+                 {4, 1.0f, 4u | (1000u << 3)},
+                 {0, 0.5f, 4000u},
+                 {3, 7.0f, 3u | (1000u << 3)}};
     for (const auto& c : cases) {
         engine_ptr e = make_engine();
         sound_set_musical_intent(e.get(), c.style, c.mood);
@@ -154,6 +161,8 @@ TEST(SoundSetDrumDesign, PublishesUnderAnEvenSequenceWord) {
     EXPECT_EQ(d.sequence.load(), 4u);
 }
 
-TEST(SoundGetMusicStep, NullHandleGivesZero) { EXPECT_EQ(sound_get_music_step(nullptr), 0); }
+TEST(SoundGetMusicStep, NullHandleGivesZero) {
+    EXPECT_EQ(sound_get_music_step(nullptr), 0);
+}
 
 } // namespace

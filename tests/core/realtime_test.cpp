@@ -28,18 +28,30 @@ extern "C" void* realloc(void* p, size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     return __libc_realloc(p, n);
 }
-extern "C" void free(void* p) { __libc_free(p); }
+extern "C" void free(void* p) {
+    __libc_free(p);
+}
 
 void* operator new(size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = __libc_malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { __libc_free(p); }
-void operator delete[](void* p) noexcept { __libc_free(p); }
-void operator delete(void* p, size_t) noexcept { __libc_free(p); }
-void operator delete[](void* p, size_t) noexcept { __libc_free(p); }
+void* operator new[](size_t n) {
+    return operator new(n);
+}
+void operator delete(void* p) noexcept {
+    __libc_free(p);
+}
+void operator delete[](void* p) noexcept {
+    __libc_free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+    __libc_free(p);
+}
+void operator delete[](void* p, size_t) noexcept {
+    __libc_free(p);
+}
 
 namespace {
 
@@ -51,15 +63,18 @@ TEST(RealTime, CreateAllocatesOnceAndRenderNever) {
 
     float left[256], right[256];
     for (int theme = 0; theme <= 6; ++theme) {
-        for (int id : {0, 1, 2, 3, 4, 5, 6, 11, 12, 13}) sound_set(e, id, 1.0f);
-        for (int id = 18; id <= 33; ++id) sound_set(e, id, 0.7f);
+        for (int id : {0, 1, 2, 3, 4, 5, 6, 11, 12, 13})
+            sound_set(e, id, 1.0f);
+        for (int id = 18; id <= 33; ++id)
+            sound_set(e, id, 0.7f);
         sound_set(e, 15, static_cast<float>(theme));
         sound_set_musical_intent(e, theme % 5, 0.3f);
         sound_set_drum_design(e, theme % 3, 0x1111, 0x1010, 0x5555, 0.6f, 0.4f);
         sound_set_voice_duck(e, 0.5f);
 
         const long before = g_allocations.load();
-        for (int call = 0; call < 2000; ++call) sound_render(e, left, right, 256);
+        for (int call = 0; call < 2000; ++call)
+            sound_render(e, left, right, 256);
         sound_get_music_step(e);
         EXPECT_EQ(g_allocations.load(), before) << "theme " << theme;
     }

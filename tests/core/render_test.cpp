@@ -59,20 +59,25 @@ TEST(SoundRender, ThemeChangeEmptiesTheEventSlots) {
     engine_queue_event(e.get(), EVENT_KICK, 0, 10.0, 1.0);
     sound_set(e.get(), 15, 5.0f);
     render(e.get(), 1);
-    for (const sound_event& ev : e->events) EXPECT_EQ(ev.kind, EVENT_FREE);
+    for (const sound_event& ev : e->events)
+        EXPECT_EQ(ev.kind, EVENT_FREE);
 }
 
 TEST(EventSlots, TwelveHoldAndTheRestAreDropped) {
     engine_ptr e = make_engine();
-    for (int i = 0; i < 24; ++i) engine_queue_event(e.get(), EVENT_HAT, 0, 1.0 + i, 0.5);
-    for (int i = 0; i < SOUND_EVENT_SLOTS; ++i) EXPECT_DOUBLE_EQ(e->events[i].delay, 1.0 + i);
+    for (int i = 0; i < 24; ++i)
+        engine_queue_event(e.get(), EVENT_HAT, 0, 1.0 + i, 0.5);
+    for (int i = 0; i < SOUND_EVENT_SLOTS; ++i)
+        EXPECT_DOUBLE_EQ(e->events[i].delay, 1.0 + i);
     engine_queue_event(e.get(), EVENT_KICK, 0, -3.0, 1.0);
-    for (const sound_event& ev : e->events) EXPECT_NE(ev.kind, EVENT_KICK);
+    for (const sound_event& ev : e->events)
+        EXPECT_NE(ev.kind, EVENT_KICK);
 }
 
 TEST(SoundRender, MasterZeroIsExactSilence) {
     engine_ptr e = make_engine();
-    for (int id : {1, 2, 3, 4, 5, 6, 11, 12, 13}) sound_set(e.get(), id, 1.0f);
+    for (int id : {1, 2, 3, 4, 5, 6, 11, 12, 13})
+        sound_set(e.get(), id, 1.0f);
     const stereo out = render(e.get(), 44100);
     for (size_t i = 0; i < out.left.size(); ++i) {
         ASSERT_EQ(out.left[i], 0.0f);
@@ -81,7 +86,8 @@ TEST(SoundRender, MasterZeroIsExactSilence) {
 }
 
 void full_mix(sound_engine* e, int theme) {
-    for (int id : {0, 1, 2, 3, 4, 5, 6, 11, 12, 13}) sound_set(e, id, 1.0f);
+    for (int id : {0, 1, 2, 3, 4, 5, 6, 11, 12, 13})
+        sound_set(e, id, 1.0f);
     sound_set(e, 15, static_cast<float>(theme));
     sound_set(e, 16, 0.4f);
 }

@@ -29,11 +29,14 @@ void render_until_step(sound_engine* e, int64_t step) {
     }
 }
 
-bool is_drum(int32_t kind) { return kind == EVENT_KICK || kind == EVENT_SNARE || kind == EVENT_HAT; }
+bool is_drum(int32_t kind) {
+    return kind == EVENT_KICK || kind == EVENT_SNARE || kind == EVENT_HAT;
+}
 
 int count(const step_recorder& rec, bool (*match)(const step_record&)) {
     int n = 0;
-    for (int i = 0; i < rec.count; ++i) n += match(rec.records[i]) ? 1 : 0;
+    for (int i = 0; i < rec.count; ++i)
+        n += match(rec.records[i]) ? 1 : 0;
     return n;
 }
 
@@ -45,7 +48,7 @@ TEST(StepScheduler, BassAloneGetsAPlainNoteAtEverySectionStart) {
         sound_set(e, P_MASTER, 1.0f);
         sound_set(e, P_BASS, 0.8f);
         sound_set(e, P_THEME, static_cast<float>(theme));
-        render_until_step(e, 8);        // let the smoothed bass level rise
+        render_until_step(e, 8); // let the smoothed bass level rise
         le.recorder->clear();
         render_until_step(e, 8 + 128);
         const mc_state& m = e->composer;
@@ -80,10 +83,10 @@ TEST(StepScheduler, AnotherLayerSilencesTheBassFallback) {
     render_until_step(e, 8);
     le.recorder->clear();
     render_until_step(e, 8 + 128);
-    EXPECT_EQ(count(*le.recorder, [](const step_record& r) {
-                  return r.kind == EVENT_LINE_NOTE && r.velocity == 0.4;
-              }),
-              0);
+    EXPECT_EQ(
+        count(*le.recorder,
+              [](const step_record& r) { return r.kind == EVENT_LINE_NOTE && r.velocity == 0.4; }),
+        0);
 }
 
 TEST(StepScheduler, IntentDrumDesignAndSeedWaitForTheNextBarStart) {
@@ -187,15 +190,14 @@ TEST(StepScheduler, MelodyAndChordsSoundOnVoicesInEveryTheme) {
     for (int theme = 0; theme <= 6; ++theme) {
         listened_engine le;
         sound_engine* e = le.get();
-        for (int id : {P_MASTER, P_PAD, P_MELODY, P_BASS, P_DRUMS}) sound_set(e, id, 1.0f);
+        for (int id : {P_MASTER, P_PAD, P_MELODY, P_BASS, P_DRUMS})
+            sound_set(e, id, 1.0f);
         sound_set(e, P_THEME, static_cast<float>(theme));
         render_until_step(e, 8 * 16);
-        const int melody = count(*le.recorder, [](const step_record& r) {
-            return r.kind == 0 && r.part == 0;
-        });
-        const int chords = count(*le.recorder, [](const step_record& r) {
-            return r.kind == 0 && r.part == 1;
-        });
+        const int melody =
+            count(*le.recorder, [](const step_record& r) { return r.kind == 0 && r.part == 0; });
+        const int chords =
+            count(*le.recorder, [](const step_record& r) { return r.kind == 0 && r.part == 1; });
         EXPECT_GT(melody, 0) << "theme " << theme;
         EXPECT_GT(chords, 0) << "theme " << theme;
         for (int i = 0; i < le.recorder->count; ++i) {

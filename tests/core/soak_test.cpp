@@ -17,7 +17,8 @@ TEST_P(Soak, TenMinutesOfEverythingStayFiniteBoundedAndMusical) {
     e->recorder = recorder.get();
     for (int id = 0; id <= 13; ++id)
         if (id < P_CARRIER || id > P_BRIGHTNESS) sound_set(e.get(), id, 1.0f);
-    for (int id = 18; id <= 33; ++id) sound_set(e.get(), id, 1.0f);
+    for (int id = 18; id <= 33; ++id)
+        sound_set(e.get(), id, 1.0f);
     sound_set(e.get(), P_THEME, static_cast<float>(theme));
     sound_set(e.get(), P_RHYTHM_MODE, 0.5f);
 
@@ -36,7 +37,8 @@ TEST_P(Soak, TenMinutesOfEverythingStayFiniteBoundedAndMusical) {
     EXPECT_GT(peak, 0.05);
 
     int notes = 0;
-    for (int i = 0; i < recorder->count; ++i) notes += recorder->records[i].kind == 0;
+    for (int i = 0; i < recorder->count; ++i)
+        notes += recorder->records[i].kind == 0;
     EXPECT_GT(notes, 100) << "theme " << theme;
 }
 

@@ -8,10 +8,10 @@
 // Where a step lies in the development cycle.
 struct mc_dev_position {
     int32_t cycle;
-    int32_t section;    // 0..5
-    int32_t transform;  // 0..4
-    int32_t edge;       // 1: first or last section of the cycle
-    int32_t lead;       // 0..2
+    int32_t section;   // 0..5
+    int32_t transform; // 0..4
+    int32_t edge;      // 1: first or last section of the cycle
+    int32_t lead;      // 0..2
     int32_t next_lead;
     int32_t index;      // cycle * 6 + section
     int32_t next_index; // index + 1

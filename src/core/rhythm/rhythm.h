@@ -9,18 +9,18 @@
 
 // One step's plan for one groove style.
 struct rw_plan_step {
-    int32_t kick, snare, hat;  // velocities, 0 = no hit
-    int32_t bass_velocity;     // 0 = no bass note
-    int32_t bass_note;         // MIDI
-    int32_t chord_velocity;    // 0 = no chord
-    int32_t chord_start;       // first voicing note, 1-based
+    int32_t kick, snare, hat; // velocities, 0 = no hit
+    int32_t bass_velocity;    // 0 = no bass note
+    int32_t bass_note;        // MIDI
+    int32_t chord_velocity;   // 0 = no chord
+    int32_t chord_start;      // first voicing note, 1-based
     int32_t fill;
-    int32_t comp_variant;      // 0..2
+    int32_t comp_variant; // 0..2
     int32_t melody_onset;
     int32_t melody_free;
     int32_t kick_delay, snare_delay, hat_delay, bass_delay, chord_delay; // percent of a step
-    int32_t chord_count;       // 1..5
-    int32_t chord_length;      // percent of a slot
+    int32_t chord_count;                                                 // 1..5
+    int32_t chord_length;                                                // percent of a slot
 };
 
 rw_flow_frame rw_flow(const mc_state* s, double step);
