@@ -74,14 +74,12 @@ int32_t mc_melody_slots(mc_state* s, const mc_phrase_ctx& x, int32_t start) {
 
         int32_t n = choose(mc_role_pc(s, c, r));
         n = downbeat_check(n);
-        if (code < 3 || !x.lofi) {
-            n = choose(mc_tonic_role_pc(s, r));
-            // Thin scales repeat a pitch for different roles: step apart in the role's direction.
-            if (count > 0 && s->scale_len < 7 && n == prev && r != prev_role && r != 1) {
-                const int32_t dir = mc_role_degree(r) > mc_role_degree(prev_role) ? 1 : -1;
-                n = mc_scale_move(s, n, dir);
-                if (n < C - 12 || n > C + 12) n = mc_scale_move(s, prev, -dir);
-            }
+        if (code < 3 || !x.lofi) n = choose(mc_tonic_role_pc(s, r));
+        // Thin scales repeat a pitch for different roles: step apart in the role's direction.
+        if (count > 0 && s->scale_len < 7 && n == prev && r != prev_role && r != 1) {
+            const int32_t dir = mc_role_degree(r) > mc_role_degree(prev_role) ? 1 : -1;
+            n = mc_scale_move(s, n, dir);
+            if (n < C - 12 || n > C + 12) n = mc_scale_move(s, prev, -dir);
         }
         if (code == 1 && i == x.cad && mc_mod(n, 12) == mc_tonic_role_pc(s, s->motifs[0][x.cad]))
             n = mc_scale_move(s, n, 1);

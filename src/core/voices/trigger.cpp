@@ -143,7 +143,8 @@ voice_slot* trigger_part(sound_engine* e, int32_t note, int32_t part, const part
 
     const double send = inst.send;
     const bool keyboard = kind == 0 || kind == 1;
-    const double attack_time = attack + 0.018 + (keyboard ? 0.01 * (1.0 - vel) : 0.0);
+    // A wetter instrument starts a little softer.
+    const double attack_time = attack + 0.018 * send + (keyboard ? 0.01 * (1.0 - vel) : 0.0);
     const double release_time = release * (keyboard ? 0.75 + 0.35 * vel : 1.0);
 
     std::memset(&v, 0, sizeof v);
