@@ -1,9 +1,13 @@
-// The render path must never allocate: every allocation in this binary is counted.
+// The render path must never allocate or lock: every allocation and every mutex lock in this
+// binary is counted.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
+
+#include <mutex>
+#include <pthread.h>
 
 #include "engine_fixture.h"
 
@@ -11,10 +15,24 @@ extern "C" void* __libc_malloc(size_t);
 extern "C" void* __libc_calloc(size_t, size_t);
 extern "C" void* __libc_realloc(void*, size_t);
 extern "C" void __libc_free(void*);
+#if defined(__x86_64__) && defined(__GLIBC__)
+#define SELVO_COUNT_LOCKS 1
+// glibc's own lock under its versioned alias, so the counting wrapper below can forward to it.
+extern "C" int selvo_real_mutex_lock(pthread_mutex_t*);
+__asm__(".symver selvo_real_mutex_lock, __pthread_mutex_lock@GLIBC_2.2.5");
+#endif
 
 namespace {
 std::atomic<long> g_allocations{0};
+std::atomic<long> g_locks{0};
+} // namespace
+
+#ifdef SELVO_COUNT_LOCKS
+extern "C" int pthread_mutex_lock(pthread_mutex_t* m) {
+    g_locks.fetch_add(1, std::memory_order_relaxed);
+    return selvo_real_mutex_lock(m);
 }
+#endif
 
 extern "C" void* malloc(size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
@@ -55,7 +73,7 @@ void operator delete[](void* p, size_t) noexcept {
 
 namespace {
 
-TEST(RealTime, CreateAllocatesOnceAndRenderNever) {
+TEST(RealTime, CreateAllocatesOnceAndRenderNeverAllocatesNorLocks) {
     const long before_create = g_allocations.load();
     sound_engine* e = sound_create(48000.0);
     ASSERT_NE(e, nullptr);
@@ -79,6 +97,21 @@ TEST(RealTime, CreateAllocatesOnceAndRenderNever) {
         EXPECT_EQ(g_allocations.load(), before) << "theme " << theme;
     }
     sound_destroy(e);
+}
+
+// The counters themselves must see what they are meant to catch.
+TEST(RealTime, CountersSeeAllocationsAndLocks) {
+    const long allocations = g_allocations.load();
+    const long locks = g_locks.load();
+    auto* p = new int(3);
+    std::mutex m;
+    m.lock();
+    m.unlock();
+    delete p;
+    EXPECT_GT(g_allocations.load(), allocations);
+#ifdef SELVO_COUNT_LOCKS
+    EXPECT_GT(g_locks.load(), locks);
+#endif
 }
 
 } // namespace
