@@ -3,6 +3,10 @@
 // own, with its state in locals, so that the processor overlaps many frames of it.
 #pragma once
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "voices/body.h"
 #include "voices/timbres.h"
 #include "voices/voice_block.h"
@@ -137,7 +141,27 @@ struct voice_lane {
     }
 
     void run(int32_t from, int32_t to, const double* env, const double* x) const {
-        for (int32_t i = from; i < to; ++i) {
+        int32_t i = from;
+#ifdef __SSE2__
+        // Two frames per step; each frame goes through the same operations as below.
+        const __m128d g = _mm_set1_pd(gain), pl = _mm_set1_pd(pan_left),
+                      pr = _mm_set1_pd(pan_right), dg = _mm_set1_pd(dry_gain),
+                      sg = _mm_set1_pd(send_gain);
+        for (; i + 1 < to; i += 2) {
+            const __m128d xi = _mm_loadu_pd(x + i);
+            const __m128d saturated =
+                (xi + _mm_loadu_pd(saturation + i) * (xi - xi * xi * xi)) * _mm_loadu_pd(norm + i);
+            const __m128d a =
+                _mm_loadu_pd(env + i) * g * _mm_set1_pd(0.22) * saturated * _mm_loadu_pd(level + i);
+            const __m128d left = a * pl;
+            const __m128d right = a * pr;
+            _mm_storeu_pd(dry[0] + i, _mm_loadu_pd(dry[0] + i) + left * dg);
+            _mm_storeu_pd(dry[1] + i, _mm_loadu_pd(dry[1] + i) + right * dg);
+            _mm_storeu_pd(send[0] + i, _mm_loadu_pd(send[0] + i) + left * sg);
+            _mm_storeu_pd(send[1] + i, _mm_loadu_pd(send[1] + i) + right * sg);
+        }
+#endif
+        for (; i < to; ++i) {
             const double saturated = (x[i] + saturation[i] * (x[i] - x[i] * x[i] * x[i])) * norm[i];
             const double a = env[i] * gain * 0.22 * saturated * level[i];
             const double left = a * pan_left;

@@ -1,0 +1,246 @@
+// Two voices of the same additive kind run side by side in the two lanes of an SSE2 register.
+// Every lane performs exactly the operations of the single-voice tone in tones.h, in the same
+// order, so the output is the same to the bit; only the instruction count halves.
+#pragma once
+
+#include <emmintrin.h>
+
+#include <cstdint>
+
+#include "voices/body.h"
+#include "voices/tones.h"
+#include "voices/voice_block.h"
+#include "voices/voice_slot.h"
+
+using lanes = __m128d; // [0] first voice, [1] second voice
+
+inline lanes lanes_of(double a, double b) { return _mm_set_pd(b, a); }
+inline lanes lanes_all(double a) { return _mm_set1_pd(a); }
+inline double lane0(lanes v) { return _mm_cvtsd_f64(v); }
+inline double lane1(lanes v) { return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)); }
+
+// Table entries i and i + 1 as doubles.
+inline lanes entry_pair(const float* entry) {
+    return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(entry))));
+}
+
+// sin(2π·phase) per lane for phases in 0..1 (or, with `wrap`, any phase below 2^31): the
+// interpolated table lookup of sine_unit / sine_lookup_positive. Each lane reads its entry
+// pair with one load.
+template <bool wrap>
+inline lanes sine_lanes(const float* table, lanes phase) {
+    if constexpr (wrap) phase = phase - _mm_cvtepi32_pd(_mm_cvttpd_epi32(phase));
+    const lanes pos = phase * lanes_all(2048.0);
+    const __m128i index = _mm_cvttpd_epi32(pos);
+    const int i0 = _mm_cvtsi128_si32(index);
+    const int i1 = _mm_cvtsi128_si32(_mm_shuffle_epi32(index, 1));
+    const lanes pair0 = entry_pair(table + i0);
+    const lanes pair1 = entry_pair(table + i1);
+    const lanes a = _mm_unpacklo_pd(pair0, pair1);
+    const lanes b = _mm_unpackhi_pd(pair0, pair1);
+    return a + (b - a) * (pos - _mm_cvtepi32_pd(index));
+}
+
+inline void split_lanes(const lanes* x, int32_t frames, double* a, double* b) {
+    for (int32_t i = 0; i < frames; ++i) {
+        a[i] = lane0(x[i]);
+        b[i] = lane1(x[i]);
+    }
+}
+
+// Phases of the slow modulators stay below this bound (2^31 cycles) for any time under it, so
+// the 32-bit truncation of sine_lanes<true> wraps them like the 64-bit one.
+inline constexpr double PAIR_MAX_TIME = 1.0e7; // s
+
+// One partial's phase per lane, wrapped at 1.
+struct partial_lanes {
+    lanes phase, increment;
+
+    partial_lanes(const voice_slot& a, const voice_slot& b, int j)
+        : phase(lanes_of(a.phase[j], b.phase[j])),
+          increment(lanes_of(a.increment[j], b.increment[j])) {}
+    void store(voice_slot& a, voice_slot& b, int j) const {
+        a.phase[j] = lane0(phase);
+        b.phase[j] = lane1(phase);
+    }
+    // phase − 1 where it reached 1, phase − 0 (the same value) elsewhere.
+    void advance() {
+        phase = phase + increment;
+        phase = phase - _mm_and_pd(_mm_cmpge_pd(phase, lanes_all(1.0)), lanes_all(1.0));
+    }
+};
+
+struct partials_lanes {
+    partial_lanes p0, p1, p2, p3;
+
+    partials_lanes(const voice_slot& a, const voice_slot& b)
+        : p0(a, b, 0), p1(a, b, 1), p2(a, b, 2), p3(a, b, 3) {}
+    void store(voice_slot& a, voice_slot& b) const {
+        p0.store(a, b, 0);
+        p1.store(a, b, 1);
+        p2.store(a, b, 2);
+        p3.store(a, b, 3);
+    }
+    void advance() {
+        p0.advance();
+        p1.advance();
+        p2.advance();
+        p3.advance();
+    }
+};
+
+struct resonator_lanes {
+    lanes a1, a2, gain, y1, y2;
+
+    resonator_lanes(const voice_slot& a, const voice_slot& b, int j)
+        : a1(lanes_of(a.body_a1[j], b.body_a1[j])), a2(lanes_of(a.body_a2[j], b.body_a2[j])),
+          gain(lanes_of(a.body_gain[j], b.body_gain[j])),
+          y1(lanes_of(a.body_y1[j], b.body_y1[j])), y2(lanes_of(a.body_y2[j], b.body_y2[j])) {}
+    void store(voice_slot& a, voice_slot& b, int j) const {
+        a.body_y1[j] = lane0(y1);
+        b.body_y1[j] = lane1(y1);
+        a.body_y2[j] = lane0(y2);
+        b.body_y2[j] = lane1(y2);
+    }
+    lanes process(lanes input) {
+        const lanes y = gain * input + a1 * y1 - a2 * y2;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+};
+
+// The body resonators excited by the voices' smoothed noise.
+struct body_lanes {
+    resonator_lanes r0, r1, r2;
+    lanes noise;
+
+    body_lanes(const voice_slot& a, const voice_slot& b)
+        : r0(a, b, 0), r1(a, b, 1), r2(a, b, 2), noise(lanes_of(a.body_noise, b.body_noise)) {}
+    void store(voice_slot& a, voice_slot& b) const {
+        r0.store(a, b, 0);
+        r1.store(a, b, 1);
+        r2.store(a, b, 2);
+        a.body_noise = lane0(noise);
+        b.body_noise = lane1(noise);
+    }
+    // x += mix × body(noise smoothed by `smoothing`), frames 0..frames−1. (Sums and products
+    // commute exactly, so this also stands for body × mix + x.)
+    void run(const voice_inputs& in, double smoothing, lanes mix, lanes* x) {
+        for (int32_t i = 0; i < in.frames; ++i) {
+            noise = noise + lanes_all(smoothing) * (lanes_all(in.noise[i]) - noise);
+            lanes out = lanes_all(0.0);
+            out = out + lanes_all(voice_body_weights[0]) * r0.process(noise);
+            out = out + lanes_all(voice_body_weights[1]) * r1.process(noise);
+            out = out + lanes_all(voice_body_weights[2]) * r2.process(noise);
+            x[i] = x[i] + mix * out;
+        }
+    }
+};
+
+// Kind 2 without a timbre (space_tone).
+struct space_lanes {
+    partials_lanes partials;
+    body_lanes body;
+    lanes pan, enable2, enable3;
+
+    space_lanes(const voice_slot& a, const voice_slot& b)
+        : partials(a, b), body(a, b), pan(lanes_of(a.pan, b.pan)),
+          enable2(lanes_of(a.enable[2], b.enable[2])), enable3(lanes_of(a.enable[3], b.enable[3])) {}
+    void store(voice_slot& a, voice_slot& b) const {
+        partials.store(a, b);
+        body.store(a, b);
+    }
+    void run(const voice_inputs& in, const double*, const double*, double* xa, double* xb) {
+        lanes x[RENDER_CHUNK];
+        for (int32_t i = 0; i < in.frames; ++i) {
+            partials.advance();
+            const lanes m = lanes_all(0.5) +
+                            lanes_all(0.5) * sine_lanes<true>(in.sine, pan + lanes_all(0.043 * in.time[i]));
+            x[i] = lanes_all(0.48) * sine_lanes<false>(in.sine, partials.p0.phase) +
+                   lanes_all(0.29) * sine_lanes<false>(in.sine, partials.p1.phase) +
+                   (lanes_all(0.1) + lanes_all(0.13) * m) * enable2 *
+                       sine_lanes<false>(in.sine, partials.p2.phase) +
+                   lanes_all(0.045) * m * enable3 * sine_lanes<false>(in.sine, partials.p3.phase);
+        }
+        body.run(in, 0.045, lanes_all(0.22), x);
+        split_lanes(x, in.frames, xa, xb);
+    }
+};
+
+// Kind 4 without a timbre (night_tone).
+struct night_lanes {
+    partials_lanes partials;
+    body_lanes body;
+    lanes pan, enable2;
+
+    night_lanes(const voice_slot& a, const voice_slot& b)
+        : partials(a, b), body(a, b), pan(lanes_of(a.pan, b.pan)),
+          enable2(lanes_of(a.enable[2], b.enable[2])) {}
+    void store(voice_slot& a, voice_slot& b) const {
+        partials.store(a, b);
+        body.store(a, b);
+    }
+    void run(const voice_inputs& in, const double*, const double*, double* xa, double* xb) {
+        lanes x[RENDER_CHUNK];
+        for (int32_t i = 0; i < in.frames; ++i) {
+            partials.advance();
+            const lanes m = sine_lanes<true>(in.sine, pan + lanes_all(0.021 * in.time[i]));
+            x[i] = lanes_all(0.57) * sine_lanes<false>(in.sine, partials.p0.phase) +
+                   lanes_all(0.3) * sine_lanes<false>(in.sine, partials.p1.phase) +
+                   lanes_all(0.035) * enable2 * sine_lanes<false>(in.sine, partials.p2.phase) *
+                       (lanes_all(0.7) + lanes_all(0.3) * m);
+        }
+        body.run(in, 0.012, lanes_all(0.1), x);
+        split_lanes(x, in.frames, xa, xb);
+    }
+};
+
+// Kind 6 (dawn_tone): partials and body in lanes, each recording on its own.
+struct dawn_lanes {
+    partials_lanes partials;
+    body_lanes body;
+    lanes amp0, amp1, amp2, body_mix;
+    sample_run sample_a, sample_b;
+
+    static double amp(const voice_slot& v, int j) {
+        constexpr double plain[3] = {0.42, 0.2, 0.07};
+        return v.timbre ? v.timbre->amps[j] : plain[j];
+    }
+    static double mix(const voice_slot& v) { return v.timbre ? v.timbre->body_mix : 0.14; }
+
+    dawn_lanes(const voice_slot& a, const voice_slot& b)
+        : partials(a, b), body(a, b), amp0(lanes_of(amp(a, 0), amp(b, 0))),
+          amp1(lanes_of(amp(a, 1), amp(b, 1))), amp2(lanes_of(amp(a, 2), amp(b, 2))),
+          body_mix(lanes_of(mix(a), mix(b))), sample_a(a, 1.55), sample_b(b, 1.55) {}
+    void store(voice_slot& a, voice_slot& b) const {
+        partials.store(a, b);
+        body.store(a, b);
+        sample_a.store(a);
+        sample_b.store(b);
+    }
+    // X = sample × fade + (body(n) × m + tone) × (1 − mod) × 0.55 per voice.
+    void run(const voice_inputs& in, const double* mod_a, const double* mod_b, double* xa,
+             double* xb) {
+        lanes tone[RENDER_CHUNK];
+        for (int32_t i = 0; i < in.frames; ++i) {
+            partials.advance();
+            tone[i] = amp0 * sine_lanes<false>(in.sine, partials.p0.phase) +
+                      amp1 * sine_lanes<false>(in.sine, partials.p1.phase) +
+                      amp2 * sine_lanes<false>(in.sine, partials.p2.phase);
+        }
+        body.run(in, 0.035, body_mix, tone);
+        finish(sample_a, in, mod_a, tone, 0, xa);
+        finish(sample_b, in, mod_b, tone, 1, xb);
+    }
+    static void finish(sample_run& sample, const voice_inputs& in, const double* mod,
+                       const lanes* tone, int lane, double* x) {
+        bool never = false;
+        sample.run_plain(0, in.frames, x, false, never);
+        for (int32_t i = 0; i < in.frames; ++i) {
+            const double t = lane ? lane1(tone[i]) : lane0(tone[i]);
+            x[i] = x[i] * sample.fade + t * (1.0 - mod[i]) * 0.55;
+            sample.fade *= sample.fade_factor;
+        }
+    }
+};
