@@ -230,17 +230,32 @@ struct dawn_lanes {
                       amp2 * sine_lanes<false>(in.sine, partials.p2.phase);
         }
         body.run(in, 0.035, body_mix, tone);
-        finish(sample_a, in, mod_a, tone, 0, xa);
-        finish(sample_b, in, mod_b, tone, 1, xb);
-    }
-    static void finish(sample_run& sample, const voice_inputs& in, const double* mod,
-                       const lanes* tone, int lane, double* x) {
-        bool never = false;
-        sample.run_plain(0, in.frames, x, false, never);
+        // The recordings are read first, so that the two low-passes and fades run in lanes.
+        read(sample_a, in.frames, xa);
+        read(sample_b, in.frames, xb);
+        lanes lp = lanes_of(sample_a.lp, sample_b.lp);
+        lanes fade = lanes_of(sample_a.fade, sample_b.fade);
+        const lanes coef = lanes_of(sample_a.lp_coef, sample_b.lp_coef);
+        const lanes gain = lanes_of(sample_a.gain, sample_b.gain);
+        const lanes fade_factor = lanes_of(sample_a.fade_factor, sample_b.fade_factor);
         for (int32_t i = 0; i < in.frames; ++i) {
-            const double t = lane ? lane1(tone[i]) : lane0(tone[i]);
-            x[i] = x[i] * sample.fade + t * (1.0 - mod[i]) * 0.55;
-            sample.fade *= sample.fade_factor;
+            lp = lp + coef * (gain * lanes_of(xa[i], xb[i]) - lp);
+            const lanes x = lp * fade + tone[i] * (lanes_all(1.0) - lanes_of(mod_a[i], mod_b[i])) *
+                                            lanes_all(0.55);
+            fade = fade * fade_factor;
+            xa[i] = lane0(x);
+            xb[i] = lane1(x);
+        }
+        sample_a.lp = lane0(lp);
+        sample_b.lp = lane1(lp);
+        sample_a.fade = lane0(fade);
+        sample_b.fade = lane1(fade);
+    }
+    // The recording's samples (before the low-pass) at its fixed speed.
+    static void read(sample_run& sample, int32_t frames, double* x) {
+        for (int32_t i = 0; i < frames; ++i) {
+            x[i] = sample.primary.read(sample.primary_pos);
+            sample.primary_pos += sample.primary_inc;
         }
     }
 };
