@@ -7,48 +7,54 @@
 
 namespace {
 
-// What one voice hands to the buses for a chunk: its envelope and raw tone over the frames that
-// sound.
+// A voice's amplitude over the frames from..to−1 that sound in a chunk.
 struct voice_output {
     int32_t from, to;
-    double env[RENDER_CHUNK];
-    double x[RENDER_CHUNK];
-    double mod[RENDER_CHUNK]; // modulation state after each frame
+    double a[RENDER_CHUNK];
 };
+
+// A voice's envelope, modulation and raw tone while it is being computed.
+struct voice_work {
+    double env[RENDER_CHUNK];
+    double mod[RENDER_CHUNK]; // modulation state after each frame
+    double x[RENDER_CHUNK];
+};
+
+// Timbre filter and amplitude of frames from..to−1.
+void finish_voice(voice_slot& v, const voice_inputs& in, int32_t from, int32_t to,
+                  voice_work& w, voice_output& out) {
+    timbre_run timbre(v);
+    timbre.run(from, to, w.x);
+    timbre.store(v);
+    voice_amplitude(v, in).run(from, to, w.env, w.x, out.a);
+    out.from = from;
+    out.to = to;
+}
 
 // The sounding frames from `from` on: envelope and tone, each as a pass over the frames.
 template <class Tone>
 void sound_voice(voice_slot& v, Tone tone, const voice_inputs& in, int32_t from,
                  voice_output& out) {
-    double* mod = out.mod;
+    voice_work w;
     const envelope_run start(v);
     envelope_run envelope = start;
-    int32_t to = envelope.run(from, in.frames, in.inv_rate, out.env, mod);
+    int32_t to = envelope.run(from, in.frames, in.inv_rate, w.env, w.mod);
     if (to < in.frames) v.active = 0; // fell silent
 
     bool ended = false;
-    const int32_t sounded = tone.run(in, from, to, out.x, mod, ended);
+    const int32_t sounded = tone.run(in, from, to, w.x, w.mod, ended);
     if (ended) {
         // The recording ran out: the voice ends after that frame, so its envelope stops there.
         v.active = 0;
         if (sounded < to) {
             envelope = start;
-            envelope.run(from, sounded, in.inv_rate, out.env, mod);
+            envelope.run(from, sounded, in.inv_rate, w.env, w.mod);
             to = sounded;
         }
     }
-    out.from = from;
-    out.to = to;
     envelope.store(v);
     tone.store(v);
-}
-
-// Timbre filter and output into the buses.
-void mix_voice(voice_slot& v, const voice_inputs& in, voice_bus_block& bus, voice_output& out) {
-    timbre_run timbre(v);
-    timbre.run(out.from, out.to, out.x);
-    voice_lane(v, in, bus).run(out.from, out.to, out.env, out.x);
-    timbre.store(v);
+    finish_voice(v, in, from, to, w, out);
 }
 
 void sound_kind(voice_slot& v, const voice_inputs& in, int32_t from, voice_output& out) {
@@ -82,34 +88,36 @@ int32_t pair_kind(const voice_slot& v) {
     return v.kind == 2 ? 0 : v.kind == 4 ? 1 : -1;
 }
 
-// Voices of one pair kind whose envelopes already ran through the whole chunk, awaiting their
-// tone.
-struct pair_queue {
-    int32_t slot[SOUND_VOICE_SLOTS];
-    int32_t count = 0;
-};
+// Two voices of one pair kind from the chunk's first frame; when either falls silent within the
+// chunk, each runs on its own instead.
+template <class Lanes>
+void sound_pair(voice_slot& a, voice_slot& b, const voice_inputs& in, voice_output& out_a,
+                voice_output& out_b) {
+    voice_work wa, wb;
+    envelope_run ea(a), eb(b);
+    if (ea.run(0, in.frames, in.inv_rate, wa.env, wa.mod) < in.frames ||
+        eb.run(0, in.frames, in.inv_rate, wb.env, wb.mod) < in.frames) {
+        sound_kind(a, in, 0, out_a);
+        sound_kind(b, in, 0, out_b);
+        return;
+    }
+    ea.store(a);
+    eb.store(b);
+    Lanes tone(a, b);
+    tone.run(in, wa.mod, wb.mod, wa.x, wb.x);
+    tone.store(a, b);
+    finish_voice(a, in, 0, in.frames, wa, out_a);
+    finish_voice(b, in, 0, in.frames, wb, out_b);
+}
 
-template <class Lanes, class Tone>
-void sound_queue(sound_engine* e, const pair_queue& q, const voice_inputs& in,
-                 voice_output* out) {
-    int32_t k = 0;
-    for (; k + 1 < q.count; k += 2) {
-        voice_slot& a = e->voices[q.slot[k]];
-        voice_slot& b = e->voices[q.slot[k + 1]];
-        voice_output& oa = out[q.slot[k]];
-        voice_output& ob = out[q.slot[k + 1]];
-        Lanes tone(a, b);
-        tone.run(in, oa.mod, ob.mod, oa.x, ob.x);
-        tone.store(a, b);
-    }
-    if (k < q.count) {
-        voice_slot& v = e->voices[q.slot[k]];
-        voice_output& o = out[q.slot[k]];
-        Tone tone(v);
-        bool ended = false;
-        tone.run(in, 0, in.frames, o.x, o.mod, ended);
-        tone.store(v);
-    }
+void sound_pair_kind(int32_t kind, voice_slot& a, voice_slot& b, const voice_inputs& in,
+                     voice_output& out_a, voice_output& out_b) {
+    if (kind == 0)
+        sound_pair<space_lanes>(a, b, in, out_a, out_b);
+    else if (kind == 1)
+        sound_pair<night_lanes>(a, b, in, out_a, out_b);
+    else
+        sound_pair<dawn_lanes>(a, b, in, out_a, out_b);
 }
 
 } // namespace
@@ -117,7 +125,7 @@ void sound_queue(sound_engine* e, const pair_queue& q, const voice_inputs& in,
 void voices_run(sound_engine* e, const voice_inputs& in, voice_bus_block& bus) {
     voice_output out[SOUND_VOICE_SLOTS];
     bool sounding[SOUND_VOICE_SLOTS];
-    pair_queue queues[3];
+    int32_t waiting[3] = {-1, -1, -1}; // per pair kind, a voice waiting for its partner
     const bool pairs = in.time[in.frames - 1] < PAIR_MAX_TIME;
     for (int32_t s = 0; s < SOUND_VOICE_SLOTS; ++s) {
         voice_slot& v = e->voices[s];
@@ -131,23 +139,22 @@ void voices_run(sound_engine* e, const voice_inputs& in, voice_bus_block& bus) {
 
         const int32_t kind = pair_kind(v);
         if (pairs && kind >= 0 && from == 0) {
-            envelope_run envelope(v);
-            if (envelope.run(0, in.frames, in.inv_rate, out[s].env, out[s].mod) == in.frames) {
-                envelope.store(v);
-                out[s].from = 0;
-                out[s].to = in.frames;
-                pair_queue& q = queues[kind];
-                q.slot[q.count++] = s;
-                continue;
+            const int32_t partner = waiting[kind];
+            if (partner < 0) {
+                waiting[kind] = s;
+            } else {
+                sound_pair_kind(kind, e->voices[partner], v, in, out[partner], out[s]);
+                waiting[kind] = -1;
             }
+            continue;
         }
         sound_kind(v, in, from, out[s]);
     }
-    sound_queue<space_lanes, space_tone>(e, queues[0], in, out);
-    sound_queue<night_lanes, night_tone>(e, queues[1], in, out);
-    sound_queue<dawn_lanes, dawn_tone>(e, queues[2], in, out);
+    for (const int32_t s : waiting)
+        if (s >= 0) sound_kind(e->voices[s], in, 0, out[s]);
+    // The buses sum the voices in slot order.
     for (int32_t s = 0; s < SOUND_VOICE_SLOTS; ++s)
-        if (sounding[s]) mix_voice(e->voices[s], in, bus, out[s]);
+        if (sounding[s]) voice_lane(e->voices[s], bus).run(out[s].from, out[s].to, out[s].a);
 }
 
 void voice_inputs_warmth(voice_inputs& in, int32_t part, int32_t i, double warmth) {
