@@ -52,6 +52,58 @@ inline void split_lanes(const lanes* x, int32_t frames, double* a, double* b) {
 // the 32-bit truncation of sine_lanes<true> wraps them like the 64-bit one.
 inline constexpr double PAIR_MAX_TIME = 1.0e7; // s
 
+// The envelopes of the two voices (envelope_run in lanes).
+struct envelope_lanes {
+    lanes attack, attack_factor, decay, decay_factor, release, release_factor, mod, mod_factor;
+    lanes age, duration;
+
+    envelope_lanes(const voice_slot& a, const voice_slot& b)
+        : attack(lanes_of(a.attack, b.attack)),
+          attack_factor(lanes_of(a.attack_factor, b.attack_factor)),
+          decay(lanes_of(a.decay, b.decay)), decay_factor(lanes_of(a.decay_factor, b.decay_factor)),
+          release(lanes_of(a.release, b.release)),
+          release_factor(lanes_of(a.release_factor, b.release_factor)),
+          mod(lanes_of(a.mod, b.mod)), mod_factor(lanes_of(a.mod_factor, b.mod_factor)),
+          age(lanes_of(a.age, b.age)), duration(lanes_of(a.duration, b.duration)) {}
+
+    void store(voice_slot& a, voice_slot& b) const {
+        a.attack = lane0(attack);
+        b.attack = lane1(attack);
+        a.decay = lane0(decay);
+        b.decay = lane1(decay);
+        a.release = lane0(release);
+        b.release = lane1(release);
+        a.mod = lane0(mod);
+        b.mod = lane1(mod);
+        a.age = lane0(age);
+        b.age = lane1(age);
+    }
+
+    // The whole chunk, or false as soon as either voice falls silent (the states are then
+    // spoilt). The release factor applies past the duration, a factor 1 (the same value) before.
+    bool run(int32_t frames, double inv_rate, double* env_a, double* env_b, double* mod_a,
+             double* mod_b) {
+        for (int32_t i = 0; i < frames; ++i) {
+            attack = attack * attack_factor;
+            decay = decay * decay_factor;
+            mod = mod * mod_factor;
+            age = age + lanes_all(inv_rate);
+            const lanes past = _mm_cmpgt_pd(age, duration);
+            release = release * _mm_or_pd(_mm_and_pd(past, release_factor),
+                                          _mm_andnot_pd(past, lanes_all(1.0)));
+            const lanes e = (lanes_all(1.0) - attack) * decay * release;
+            const lanes silent = _mm_and_pd(_mm_cmpgt_pd(age, lanes_all(0.3)),
+                                            _mm_cmplt_pd(e, lanes_all(0.000015)));
+            if (_mm_movemask_pd(silent) != 0) return false;
+            env_a[i] = lane0(e);
+            env_b[i] = lane1(e);
+            mod_a[i] = lane0(mod);
+            mod_b[i] = lane1(mod);
+        }
+        return true;
+    }
+};
+
 // One partial's phase per lane, wrapped at 1.
 struct partial_lanes {
     lanes phase, increment;

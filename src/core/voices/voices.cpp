@@ -94,15 +94,13 @@ template <class Lanes>
 void sound_pair(voice_slot& a, voice_slot& b, const voice_inputs& in, voice_output& out_a,
                 voice_output& out_b) {
     voice_work wa, wb;
-    envelope_run ea(a), eb(b);
-    if (ea.run(0, in.frames, in.inv_rate, wa.env, wa.mod) < in.frames ||
-        eb.run(0, in.frames, in.inv_rate, wb.env, wb.mod) < in.frames) {
+    envelope_lanes envelope(a, b);
+    if (!envelope.run(in.frames, in.inv_rate, wa.env, wb.env, wa.mod, wb.mod)) {
         sound_kind(a, in, 0, out_a);
         sound_kind(b, in, 0, out_b);
         return;
     }
-    ea.store(a);
-    eb.store(b);
+    envelope.store(a, b);
     Lanes tone(a, b);
     tone.run(in, wa.mod, wb.mod, wa.x, wb.x);
     tone.store(a, b);
