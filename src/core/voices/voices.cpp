@@ -2,7 +2,9 @@
 // every bus frame still sums the voices in slot order.
 #include "voices/voices.h"
 
+#ifdef __SSE2__
 #include "voices/pair_tones.h"
+#endif
 #include "voices/tones.h"
 
 namespace {
@@ -88,6 +90,7 @@ int32_t pair_kind(const voice_slot& v) {
     return v.kind == 2 ? 0 : v.kind == 4 ? 1 : -1;
 }
 
+#ifdef __SSE2__
 // Two voices of one pair kind from the chunk's first frame; when either falls silent within the
 // chunk, each runs on its own instead.
 template <class Lanes>
@@ -118,13 +121,25 @@ void sound_pair_kind(int32_t kind, voice_slot& a, voice_slot& b, const voice_inp
         sound_pair<dawn_lanes>(a, b, in, out_a, out_b);
 }
 
+// Lane pairs until the slow modulators' phases could pass the lanes' 32-bit truncation.
+bool pairs_allowed(const voice_inputs& in) {
+    return in.time[in.frames - 1] < PAIR_MAX_TIME;
+}
+#else
+void sound_pair_kind(int32_t, voice_slot&, voice_slot&, const voice_inputs&, voice_output&,
+                     voice_output&) {}
+bool pairs_allowed(const voice_inputs&) {
+    return false;
+}
+#endif
+
 } // namespace
 
 void voices_run(sound_engine* e, const voice_inputs& in, voice_bus_block& bus) {
     voice_output out[SOUND_VOICE_SLOTS];
     bool sounding[SOUND_VOICE_SLOTS];
     int32_t waiting[3] = {-1, -1, -1}; // per pair kind, a voice waiting for its partner
-    const bool pairs = in.time[in.frames - 1] < PAIR_MAX_TIME;
+    const bool pairs = pairs_allowed(in);
     for (int32_t s = 0; s < SOUND_VOICE_SLOTS; ++s) {
         voice_slot& v = e->voices[s];
         sounding[s] = false;
