@@ -88,7 +88,8 @@ TEST(VoicePairs, PairedVoicesSumToEachVoiceAlone) {
                     ASSERT_EQ(sum.pad_send[ch][i], a.pad_send[ch][i] + b.pad_send[ch][i]);
                     ASSERT_EQ(sum.melody[ch][i], a.melody[ch][i] + b.melody[ch][i]);
                     ASSERT_EQ(sum.melody_send[ch][i], a.melody_send[ch][i] + b.melody_send[ch][i]);
-                    energy += sum.pad[ch][i] * sum.pad[ch][i] + sum.melody[ch][i] * sum.melody[ch][i];
+                    energy +=
+                        sum.pad[ch][i] * sum.pad[ch][i] + sum.melody[ch][i] * sum.melody[ch][i];
                 }
             t += frames / k_rate;
         }

@@ -7,10 +7,18 @@
 
 using lanes = __m128d; // [0] first value, [1] second
 
-inline lanes lanes_of(double a, double b) { return _mm_set_pd(b, a); }
-inline lanes lanes_all(double a) { return _mm_set1_pd(a); }
-inline double lane0(lanes v) { return _mm_cvtsd_f64(v); }
-inline double lane1(lanes v) { return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)); }
+inline lanes lanes_of(double a, double b) {
+    return _mm_set_pd(b, a);
+}
+inline lanes lanes_all(double a) {
+    return _mm_set1_pd(a);
+}
+inline double lane0(lanes v) {
+    return _mm_cvtsd_f64(v);
+}
+inline double lane1(lanes v) {
+    return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v));
+}
 
 // Table entries i and i + 1 as doubles.
 inline lanes entry_pair(const float* entry) {
@@ -20,8 +28,7 @@ inline lanes entry_pair(const float* entry) {
 // sin(2π·phase) per lane for phases in 0..1 (or, with `wrap`, any phase below 2^31): the
 // interpolated table lookup of sine_unit / sine_lookup_positive. Each lane reads its entry
 // pair with one load.
-template <bool wrap>
-inline lanes sine_lanes(const float* table, lanes phase) {
+template <bool wrap> inline lanes sine_lanes(const float* table, lanes phase) {
     if constexpr (wrap) phase = phase - _mm_cvtepi32_pd(_mm_cvttpd_epi32(phase));
     const lanes pos = phase * lanes_all(2048.0);
     const __m128i index = _mm_cvttpd_epi32(pos);

@@ -32,9 +32,9 @@ struct envelope_lanes {
           attack_factor(lanes_of(a.attack_factor, b.attack_factor)),
           decay(lanes_of(a.decay, b.decay)), decay_factor(lanes_of(a.decay_factor, b.decay_factor)),
           release(lanes_of(a.release, b.release)),
-          release_factor(lanes_of(a.release_factor, b.release_factor)),
-          mod(lanes_of(a.mod, b.mod)), mod_factor(lanes_of(a.mod_factor, b.mod_factor)),
-          age(lanes_of(a.age, b.age)), duration(lanes_of(a.duration, b.duration)) {}
+          release_factor(lanes_of(a.release_factor, b.release_factor)), mod(lanes_of(a.mod, b.mod)),
+          mod_factor(lanes_of(a.mod_factor, b.mod_factor)), age(lanes_of(a.age, b.age)),
+          duration(lanes_of(a.duration, b.duration)) {}
 
     void store(voice_slot& a, voice_slot& b) const {
         a.attack = lane0(attack);
@@ -62,8 +62,8 @@ struct envelope_lanes {
             release = release * _mm_or_pd(_mm_and_pd(past, release_factor),
                                           _mm_andnot_pd(past, lanes_all(1.0)));
             const lanes e = (lanes_all(1.0) - attack) * decay * release;
-            const lanes silent = _mm_and_pd(_mm_cmpgt_pd(age, lanes_all(0.3)),
-                                            _mm_cmplt_pd(e, lanes_all(0.000015)));
+            const lanes silent =
+                _mm_and_pd(_mm_cmpgt_pd(age, lanes_all(0.3)), _mm_cmplt_pd(e, lanes_all(0.000015)));
             if (_mm_movemask_pd(silent) != 0) return false;
             env_a[i] = lane0(e);
             env_b[i] = lane1(e);
@@ -116,8 +116,8 @@ struct resonator_lanes {
 
     resonator_lanes(const voice_slot& a, const voice_slot& b, int j)
         : a1(lanes_of(a.body_a1[j], b.body_a1[j])), a2(lanes_of(a.body_a2[j], b.body_a2[j])),
-          gain(lanes_of(a.body_gain[j], b.body_gain[j])),
-          y1(lanes_of(a.body_y1[j], b.body_y1[j])), y2(lanes_of(a.body_y2[j], b.body_y2[j])) {}
+          gain(lanes_of(a.body_gain[j], b.body_gain[j])), y1(lanes_of(a.body_y1[j], b.body_y1[j])),
+          y2(lanes_of(a.body_y2[j], b.body_y2[j])) {}
     void store(voice_slot& a, voice_slot& b, int j) const {
         a.body_y1[j] = lane0(y1);
         b.body_y1[j] = lane1(y1);
@@ -168,7 +168,8 @@ struct space_lanes {
 
     space_lanes(const voice_slot& a, const voice_slot& b)
         : partials(a, b), body(a, b), pan(lanes_of(a.pan, b.pan)),
-          enable2(lanes_of(a.enable[2], b.enable[2])), enable3(lanes_of(a.enable[3], b.enable[3])) {}
+          enable2(lanes_of(a.enable[2], b.enable[2])), enable3(lanes_of(a.enable[3], b.enable[3])) {
+    }
     void store(voice_slot& a, voice_slot& b) const {
         partials.store(a, b);
         body.store(a, b);
@@ -177,8 +178,9 @@ struct space_lanes {
         lanes x[RENDER_CHUNK];
         for (int32_t i = 0; i < in.frames; ++i) {
             partials.advance();
-            const lanes m = lanes_all(0.5) +
-                            lanes_all(0.5) * sine_lanes<true>(in.sine, pan + lanes_all(0.043 * in.time[i]));
+            const lanes m =
+                lanes_all(0.5) +
+                lanes_all(0.5) * sine_lanes<true>(in.sine, pan + lanes_all(0.043 * in.time[i]));
             x[i] = lanes_all(0.48) * sine_lanes<false>(in.sine, partials.p0.phase) +
                    lanes_all(0.29) * sine_lanes<false>(in.sine, partials.p1.phase) +
                    (lanes_all(0.1) + lanes_all(0.13) * m) * enable2 *

@@ -1,5 +1,5 @@
-// The voice loop: each active voice runs through the chunk on its own, in slot order, so that
-// every bus frame still sums the voices in slot order.
+// The voice loop: each active voice runs through the chunk on its own, or side by side with the
+// next voice of its kind, into its amplitude; the buses then sum the amplitudes in slot order.
 #include "voices/voices.h"
 
 #ifdef __SSE2__
@@ -23,8 +23,8 @@ struct voice_work {
 };
 
 // Timbre filter and amplitude of frames from..to−1.
-void finish_voice(voice_slot& v, const voice_inputs& in, int32_t from, int32_t to,
-                  voice_work& w, voice_output& out) {
+void finish_voice(voice_slot& v, const voice_inputs& in, int32_t from, int32_t to, voice_work& w,
+                  voice_output& out) {
     timbre_run timbre(v);
     timbre.run(from, to, w.x);
     timbre.store(v);
