@@ -65,6 +65,8 @@ TEST(VoicePairs, PairedVoicesSumToEachVoiceAlone) {
         {4, {72, TRIGGER_MELODY, 0.1, 1.0, 0.002}, {45, TRIGGER_CHORD, 0.5, 0.3, 0.0}},
         {6, {60, TRIGGER_MELODY, 0.3, 0.8, 0.0}, {64, TRIGGER_MELODY, 0.1, 0.6, 0.0}},
         {6, {50, TRIGGER_CHORD, 0.2, 0.5, 0.007}, {62, TRIGGER_CHORD, 0.4, 0.9, 0.0}},
+        {3, {40, TRIGGER_CHORD, 0.3, 0.8, 0.0}, {76, TRIGGER_MELODY, 0.1, 0.6, 0.0}},
+        {5, {45, TRIGGER_MELODY, 0.2, 0.9, 0.0}, {88, TRIGGER_CHORD, 0.4, 0.5, 0.004}},
     };
     for (const pair_case& c : cases) {
         SCOPED_TRACE(c.kind);

@@ -151,12 +151,16 @@ struct body_lanes {
     void run(const voice_inputs& in, double smoothing, lanes mix, lanes* x) {
         for (int32_t i = 0; i < in.frames; ++i) {
             noise = noise + lanes_all(smoothing) * (lanes_all(in.noise[i]) - noise);
-            lanes out = lanes_all(0.0);
-            out = out + lanes_all(voice_body_weights[0]) * r0.process(noise);
-            out = out + lanes_all(voice_body_weights[1]) * r1.process(noise);
-            out = out + lanes_all(voice_body_weights[2]) * r2.process(noise);
-            x[i] = x[i] + mix * out;
+            x[i] = x[i] + mix * process(noise);
         }
+    }
+    // The three resonators on one input, mixed (body_run::process).
+    lanes process(lanes input) {
+        lanes out = lanes_all(0.0);
+        out = out + lanes_all(voice_body_weights[0]) * r0.process(input);
+        out = out + lanes_all(voice_body_weights[1]) * r1.process(input);
+        out = out + lanes_all(voice_body_weights[2]) * r2.process(input);
+        return out;
     }
 };
 
@@ -280,6 +284,56 @@ struct dawn_lanes {
         for (int32_t i = 0; i < frames; ++i) {
             x[i] = sample.primary.read(sample.primary_pos);
             sample.primary_pos += sample.primary_inc;
+        }
+    }
+};
+
+// Kinds 3 and 5 (string_tone): each string's delay line on its own, the loop filters and the
+// body in lanes.
+struct string_lanes {
+    float* string_a;
+    float* string_b;
+    int32_t pos_a, pos_b, len_a, len_b;
+    lanes prev, prev_avg, allpass, coef, loop_gain, direct, body_gain;
+    body_lanes body;
+
+    string_lanes(voice_slot& a, voice_slot& b)
+        : string_a(a.string), string_b(b.string), pos_a(a.string_pos), pos_b(b.string_pos),
+          len_a(a.string_len), len_b(b.string_len), prev(lanes_of(a.string_prev, b.string_prev)),
+          prev_avg(lanes_of(a.string_prev_avg, b.string_prev_avg)),
+          allpass(lanes_of(a.allpass_state, b.allpass_state)),
+          coef(lanes_of(a.allpass_coef, b.allpass_coef)),
+          loop_gain(lanes_of(a.loop_gain, b.loop_gain)),
+          direct(lanes_of(a.kind == 3 ? 1.6 : 1.55, b.kind == 3 ? 1.6 : 1.55)),
+          body_gain(lanes_of(a.kind == 3 ? 0.72 : 0.85, b.kind == 3 ? 0.72 : 0.85)), body(a, b) {}
+    void store(voice_slot& a, voice_slot& b) const {
+        a.string_prev = lane0(prev);
+        b.string_prev = lane1(prev);
+        a.string_prev_avg = lane0(prev_avg);
+        b.string_prev_avg = lane1(prev_avg);
+        a.allpass_state = lane0(allpass);
+        b.allpass_state = lane1(allpass);
+        a.string_pos = pos_a;
+        b.string_pos = pos_b;
+        body.store(a, b);
+    }
+    void run(const voice_inputs& in, const double*, const double*, double* xa, double* xb) {
+        for (int32_t i = 0; i < in.frames; ++i) {
+            // Two-point average, then the fractional all-pass that tunes the loop.
+            const lanes s = lanes_of(string_a[pos_a], string_b[pos_b]);
+            const lanes average = (s + prev) * lanes_all(0.5);
+            prev = s;
+            const lanes y = coef * average + prev_avg - coef * allpass;
+            prev_avg = average;
+            allpass = y;
+            const lanes fed = y * loop_gain;
+            string_a[pos_a] = static_cast<float>(lane0(fed));
+            string_b[pos_b] = static_cast<float>(lane1(fed));
+            if (++pos_a >= len_a) pos_a = 0;
+            if (++pos_b >= len_b) pos_b = 0;
+            const lanes x = s * direct + body_gain * body.process(s);
+            xa[i] = lane0(x);
+            xb[i] = lane1(x);
         }
     }
 };

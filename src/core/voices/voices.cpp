@@ -83,9 +83,10 @@ void sound_kind(voice_slot& v, const voice_inputs& in, int32_t from, voice_outpu
     }
 }
 
-// Kinds that run in lane pairs: 0 space, 1 night, 2 dawn; −1 the others.
+// Kinds that run in lane pairs: 0 space, 1 night, 2 dawn, 3 strings; −1 the others.
 int32_t pair_kind(const voice_slot& v) {
     if (v.kind == 6) return 2;
+    if (v.kind == 3 || v.kind == 5) return 3;
     if (v.timbre) return -1;
     return v.kind == 2 ? 0 : v.kind == 4 ? 1 : -1;
 }
@@ -117,8 +118,10 @@ void sound_pair_kind(int32_t kind, voice_slot& a, voice_slot& b, const voice_inp
         sound_pair<space_lanes>(a, b, in, out_a, out_b);
     else if (kind == 1)
         sound_pair<night_lanes>(a, b, in, out_a, out_b);
-    else
+    else if (kind == 2)
         sound_pair<dawn_lanes>(a, b, in, out_a, out_b);
+    else
+        sound_pair<string_lanes>(a, b, in, out_a, out_b);
 }
 
 // Lane pairs until the slow modulators' phases could pass the lanes' 32-bit truncation.
@@ -138,7 +141,7 @@ bool pairs_allowed(const voice_inputs&) {
 void voices_run(sound_engine* e, const voice_inputs& in, voice_bus_block& bus) {
     voice_output out[SOUND_VOICE_SLOTS];
     bool sounding[SOUND_VOICE_SLOTS];
-    int32_t waiting[3] = {-1, -1, -1}; // per pair kind, a voice waiting for its partner
+    int32_t waiting[4] = {-1, -1, -1, -1}; // per pair kind, a voice waiting for its partner
     const bool pairs = pairs_allowed(in);
     for (int32_t s = 0; s < SOUND_VOICE_SLOTS; ++s) {
         voice_slot& v = e->voices[s];
