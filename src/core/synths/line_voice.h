@@ -6,6 +6,9 @@
 
 #include "dsp/clamp.h"
 #include "dsp/sine_table.h"
+#ifdef __SSE2__
+#include "dsp/sine_lanes.h"
+#endif
 #include "engine.h"
 
 namespace line_voice_detail {
@@ -40,8 +43,16 @@ inline double line_voice_process(line_voice& v, const render_coeffs& c, const fl
     // Themes 2, 4 and 6 use the first three harmonics only.
     const int harmonics = theme == 2 || theme == 4 || theme == 6 ? 3 : 6;
     double h[6] = {};
+#ifdef __SSE2__
+    // Harmonics in pairs of lanes; their phases stay below 6, where the 32-bit truncation of the
+    // lanes wraps them like the 64-bit one.
+    const lanes phase = lanes_all(v.phase);
+    for (int k = 0; k < harmonics; k += 2)
+        _mm_storeu_pd(h + k, sine_lanes<true>(sine, lanes_of(k + 1.0, k + 2.0) * phase));
+#else
     for (int k = 0; k < harmonics; ++k)
         h[k] = sine_lookup_positive(sine, (k + 1) * v.phase);
+#endif
     const double tr = v.transient;
 
     double out;

@@ -3,6 +3,10 @@
 // own, with its state in locals, so that the processor overlaps many frames of it.
 #pragma once
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "voices/body.h"
 #include "voices/timbres.h"
 #include "voices/voice_block.h"
@@ -113,35 +117,75 @@ struct timbre_run {
     }
 };
 
-// Warmth saturation, level, pan and the sums into the part's dry and send buses.
-struct voice_lane {
-    double gain, pan_left, pan_right, dry_gain, send_gain;
+// Warmth saturation and level: the voice's amplitude per frame.
+struct voice_amplitude {
+    double gain;
     const double* level;
     const double* saturation;
     const double* norm;
-    double* dry[2];
-    double* send[2];
 
-    voice_lane(const voice_slot& v, const voice_inputs& in, voice_bus_block& bus)
-        : gain(v.gain), pan_left(1.0 - 0.65 * v.pan), pan_right(0.35 + 0.65 * v.pan),
-          dry_gain(v.dry_gain), send_gain(v.send_gain) {
-        const bool chord = v.part == VOICE_PART_CHORD;
-        const int part = chord ? 0 : 1;
+    voice_amplitude(const voice_slot& v, const voice_inputs& in) : gain(v.gain) {
+        const int part = v.part == VOICE_PART_CHORD ? 0 : 1;
         level = in.level[part];
         saturation = in.saturation[part];
         norm = in.norm[part];
+    }
+
+    // a[i] from the envelope and the tone (after the timbre filter).
+    void run(int32_t from, int32_t to, const double* env, const double* x, double* a) const {
+        int32_t i = from;
+#ifdef __SSE2__
+        // Two frames per step; each frame goes through the same operations as below.
+        const __m128d g = _mm_set1_pd(gain);
+        for (; i + 1 < to; i += 2) {
+            const __m128d xi = _mm_loadu_pd(x + i);
+            const __m128d saturated =
+                (xi + _mm_loadu_pd(saturation + i) * (xi - xi * xi * xi)) * _mm_loadu_pd(norm + i);
+            _mm_storeu_pd(a + i, _mm_loadu_pd(env + i) * g * _mm_set1_pd(0.22) * saturated *
+                                     _mm_loadu_pd(level + i));
+        }
+#endif
+        for (; i < to; ++i) {
+            const double saturated = (x[i] + saturation[i] * (x[i] - x[i] * x[i] * x[i])) * norm[i];
+            a[i] = env[i] * gain * 0.22 * saturated * level[i];
+        }
+    }
+};
+
+// Pan and the sums of the amplitude into the part's dry and send buses.
+struct voice_lane {
+    double pan_left, pan_right, dry_gain, send_gain;
+    double* dry[2];
+    double* send[2];
+
+    voice_lane(const voice_slot& v, voice_bus_block& bus)
+        : pan_left(1.0 - 0.65 * v.pan), pan_right(0.35 + 0.65 * v.pan), dry_gain(v.dry_gain),
+          send_gain(v.send_gain) {
+        const bool chord = v.part == VOICE_PART_CHORD;
         for (int ch = 0; ch < 2; ++ch) {
             dry[ch] = chord ? bus.pad[ch] : bus.melody[ch];
             send[ch] = chord ? bus.pad_send[ch] : bus.melody_send[ch];
         }
     }
 
-    void run(int32_t from, int32_t to, const double* env, const double* x) const {
-        for (int32_t i = from; i < to; ++i) {
-            const double saturated = (x[i] + saturation[i] * (x[i] - x[i] * x[i] * x[i])) * norm[i];
-            const double a = env[i] * gain * 0.22 * saturated * level[i];
-            const double left = a * pan_left;
-            const double right = a * pan_right;
+    void run(int32_t from, int32_t to, const double* amplitude) const {
+        int32_t i = from;
+#ifdef __SSE2__
+        const __m128d pl = _mm_set1_pd(pan_left), pr = _mm_set1_pd(pan_right),
+                      dg = _mm_set1_pd(dry_gain), sg = _mm_set1_pd(send_gain);
+        for (; i + 1 < to; i += 2) {
+            const __m128d a = _mm_loadu_pd(amplitude + i);
+            const __m128d left = a * pl;
+            const __m128d right = a * pr;
+            _mm_storeu_pd(dry[0] + i, _mm_loadu_pd(dry[0] + i) + left * dg);
+            _mm_storeu_pd(dry[1] + i, _mm_loadu_pd(dry[1] + i) + right * dg);
+            _mm_storeu_pd(send[0] + i, _mm_loadu_pd(send[0] + i) + left * sg);
+            _mm_storeu_pd(send[1] + i, _mm_loadu_pd(send[1] + i) + right * sg);
+        }
+#endif
+        for (; i < to; ++i) {
+            const double left = amplitude[i] * pan_left;
+            const double right = amplitude[i] * pan_right;
             dry[0][i] += left * dry_gain;
             dry[1][i] += right * dry_gain;
             send[0][i] += left * send_gain;
