@@ -18,9 +18,11 @@ constexpr uint32_t k_block = 512;
 constexpr double k_seconds = 60.0;
 
 void full_mix(sound_engine* e, int theme) {
-    for (int id : {0, 1, 2, 3, 4, 5, 6, 11, 12, 13}) sound_set(e, id, 1.0f);
+    for (int id : {0, 1, 2, 3, 4, 5, 6, 11, 12, 13})
+        sound_set(e, id, 1.0f);
     sound_set(e, 15, static_cast<float>(theme));
-    for (int id = 18; id <= 33; ++id) sound_set(e, id, 1.0f);
+    for (int id = 18; id <= 33; ++id)
+        sound_set(e, id, 1.0f);
 }
 
 void BM_FullMix(benchmark::State& state) {
@@ -58,7 +60,8 @@ void BM_Voices24(benchmark::State& state) {
     const auto blocks_per_chord = static_cast<int64_t>(retrigger_s * k_rate / k_block);
     for (auto _ : state) {
         sound_engine* e = sound_create(k_rate);
-        for (int id : {0, 4, 11}) sound_set(e, id, 1.0f);
+        for (int id : {0, 4, 11})
+            sound_set(e, id, 1.0f);
         sound_set(e, 15, static_cast<float>(kind));
         for (int64_t b = 0; b < blocks; ++b) {
             if (b % blocks_per_chord == 0) {

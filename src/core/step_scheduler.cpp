@@ -31,7 +31,6 @@ constexpr int32_t TL_ENSEMBLES[7][3][3] = {
 constexpr double k_silent = 0.0001;
 constexpr double k_audible_part = 0.001;
 
-
 // A layer's complexity: its own when the host chose it, else the character.
 double complexity(const sound_engine* e, int32_t layer) {
     const bool chosen = (e->mask_snapshot >> (2 * layer)) & 1u;
@@ -74,9 +73,9 @@ ensemble build_ensemble(const mc_state& m, const mc_dev_position& dev, uint32_t 
     const double weight[2] = {1.0 - dev.blend, dev.blend};
     for (int side = 0; side < 2; ++side) {
         const int32_t i = index[side];
-        en.lead[side] = part_instrument{i == 0 ? theme : TL_DEV_LEADS[theme][i], i == 0 ? 1 : 0,
-                                        weight[side] * (1.0 - 0.28 * L), -0.1 * sgn,
-                                        0.08 + 0.1 * L};
+        en.lead[side] =
+            part_instrument{i == 0 ? theme : TL_DEV_LEADS[theme][i], i == 0 ? 1 : 0,
+                            weight[side] * (1.0 - 0.28 * L), -0.1 * sgn, 0.08 + 0.1 * L};
     }
     if (en.lead[0].kind == en.lead[1].kind && dev.lead == dev.next_lead) {
         en.lead[0].level = 1.0 - 0.28 * L;
@@ -88,7 +87,8 @@ ensemble build_ensemble(const mc_state& m, const mc_dev_position& dev, uint32_t 
         const int32_t z = index[side];
         const int32_t v = z != 0 ? TL_DEV_LEADS[theme][z] : seed_kind;
         int32_t chord = TL_ENSEMBLES[theme][z][1];
-        for (int t = 1; t <= 2 && chord == v; ++t) chord = TL_ENSEMBLES[theme][(z + t) % 3][1];
+        for (int t = 1; t <= 2 && chord == v; ++t)
+            chord = TL_ENSEMBLES[theme][(z + t) % 3][1];
         int32_t answer = TL_ENSEMBLES[theme][z][2];
         for (int t = 1; t <= 2 && (answer == v || answer == chord); ++t)
             answer = TL_ENSEMBLES[theme][(z + t) % 3][2];
@@ -196,8 +196,8 @@ void engine_step(sound_engine* e) {
 
     e->flow = rw_flow(&m, U);
 
-    const uint32_t h = static_cast<uint32_t>(m.seed) ^
-                       (static_cast<uint32_t>(m.theme) * 277803737u + 277803737u);
+    const uint32_t h =
+        static_cast<uint32_t>(m.seed) ^ (static_cast<uint32_t>(m.theme) * 277803737u + 277803737u);
     const mc_dev_position dev = mc_development(&m, U);
     const ensemble en = build_ensemble(m, dev, h, p);
 
@@ -217,7 +217,7 @@ void engine_step(sound_engine* e) {
             if (en.chord[side].level <= k_audible_part) continue;
             for (int32_t i = 0; i < n; ++i)
                 start_note(e, m.voicings[k][1 + i], 1, en.chord[side], E * 4 * u + 0.25,
-                             m.chord_velocity[k] / 100.0, 0.028 * i);
+                           m.chord_velocity[k] / 100.0, 0.028 * i);
         }
     }
 
@@ -228,9 +228,9 @@ void engine_step(sound_engine* e) {
             const double v = n.velocity / 100.0;
             for (int side = 0; side < 2; ++side) {
                 if (en.lead[side].level <= k_audible_part) continue;
-                voice_slot* voice = start_note(e, n.note, 0, en.lead[side],
-                                                 E * u * n.length / 100.0, v,
-                                                 E * u * n.delay / 100.0);
+                voice_slot* voice =
+                    start_note(e, n.note, 0, en.lead[side], E * u * n.length / 100.0, v,
+                               E * u * n.delay / 100.0);
                 // Long lofi notes let go sooner.
                 if (m.theme == 1 && n.length >= 110)
                     voice->release_factor = std::exp(-1.0 / (0.4 * e->rate * (0.75 + 0.35 * v)));
@@ -249,11 +249,11 @@ void engine_step(sound_engine* e) {
 
     // Arrangement plan, blended across a groove change.
     const int32_t melody_on = e->smoothed[P_MELODY] > k_silent ? 1 : 0;
-    rw_plan_step plan = rw_plan_style(&m, U, melody_on, e->flow.style_a, c_melody, c_bass, c_pad,
-                                      c_drums);
+    rw_plan_step plan =
+        rw_plan_style(&m, U, melody_on, e->flow.style_a, c_melody, c_bass, c_pad, c_drums);
     if (e->flow.blend > 0.0 && e->flow.style_b != e->flow.style_a) {
-        const rw_plan_step b = rw_plan_style(&m, U, melody_on, e->flow.style_b, c_melody, c_bass,
-                                             c_pad, c_drums);
+        const rw_plan_step b =
+            rw_plan_style(&m, U, melody_on, e->flow.style_b, c_melody, c_bass, c_pad, c_drums);
         plan = combine_plans(plan, b, e->flow.blend);
     }
 

@@ -18,10 +18,11 @@ inline int32_t rw_mod(int64_t a, int64_t n) {
 }
 
 // Space, night and dawn.
-inline bool rw_quiet(const mc_state* s) { return mc_quiet_theme(s->theme); }
+inline bool rw_quiet(const mc_state* s) {
+    return mc_quiet_theme(s->theme);
+}
 
 // The effective intent style 1..4, or 0 when none (anything out of range counts as none).
 inline int32_t rw_intent_style(const mc_state* s) {
     return (s->style >= 1 && s->style <= 4) ? s->style : 0;
 }
-

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 struct rw_flow_frame {
-    double tempo;         // tempo factor
+    double tempo; // tempo factor
     double melody_gain;
     double bass_gain;
     double pad_gain;
@@ -12,8 +12,8 @@ struct rw_flow_frame {
     double warmth_offset;
     double width;
     double wet;
-    double blend;         // 0..1, share of style_b
-    int32_t style_a;      // groove styles: 0..9 rows, 10 none, 11..13 brushed, -1 no groove
+    double blend;    // 0..1, share of style_b
+    int32_t style_a; // groove styles: 0..9 rows, 10 none, 11..13 brushed, -1 no groove
     int32_t style_b;
 };
 
