@@ -248,15 +248,6 @@ struct voice_buses {
     double melody_send[2];
 };
 
-// What one frame shares between the modulators, the voices and the output stage.
-struct frame_ctx {
-    double lfo1;
-    double lfo2;
-    double drift; // pitch drift, a fraction of the playback rate
-    double noise; // shared white-noise sample U, -1..1
-    voice_buses bus;
-};
-
 // Per-theme constants of the render loop; index = theme in use (0..6).
 struct theme_constants {
     double wet_base;

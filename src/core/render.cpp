@@ -220,11 +220,8 @@ void prepare_voice_inputs(sound_engine* e, const render_coeffs& c, int32_t n, vo
         in.time[i] = t;
         t += c.inv_rate;
     }
-    for (int32_t i = 0; i < n; ++i) {
-        frame_ctx ctx;
-        slow_modulators(e->sine, in.time[i], ctx);
-        in.wander[i] = 1.0 + 0.65 * ctx.drift;
-    }
+    for (int32_t i = 0; i < n; ++i)
+        in.wander[i] = 1.0 + 0.65 * pitch_drift(e->sine, in.time[i]);
 
     const int32_t warmth_id[2] = {warmth_param(L_PAD), warmth_param(L_MELODY)};
     for (int32_t part = 0; part < 2; ++part) {
@@ -273,12 +270,7 @@ int32_t render_chunk(sound_engine* e, const render_coeffs& c, param_smoothing& p
         f.noise = in.noise[i];
         f.white[0] = white[0][i];
         f.white[1] = white[1][i];
-        for (int ch = 0; ch < 2; ++ch) {
-            f.bus.pad[ch] = bus.pad[ch][i];
-            f.bus.pad_send[ch] = bus.pad_send[ch][i];
-            f.bus.melody[ch] = bus.melody[ch][i];
-            f.bus.melody_send[ch] = bus.melody_send[ch][i];
-        }
+        f.bus = bus.frame(i);
         ambience_frame(e, c, f, left + i, right + i);
         e->time += c.inv_rate;
     }

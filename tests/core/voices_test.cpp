@@ -25,12 +25,9 @@ int slot_index(const sound_engine* e, const voice_slot* v) {
 
 // One frame of the voice loop with a given shared noise sample; returns the frame's buses.
 voice_buses run_frame(sound_engine* e, double noise = 0.0, double drift = 0.0) {
-    frame_ctx ctx{};
-    ctx.noise = noise;
-    ctx.drift = drift;
-    voices_process(e, ctx);
+    const voice_buses bus = voices_process(e, noise, drift);
     e->time += 1.0 / e->rate;
-    return ctx.bus;
+    return bus;
 }
 
 // Power of x at frequency f (Goertzel).

@@ -4,11 +4,11 @@
 #include "dsp/sine_table.h"
 #include "engine.h"
 
-// LFO1 (0.19 Hz), LFO2 (0.71 Hz) and the pitch drift derived from them, at time t.
-inline void slow_modulators(const float* sine, double t, frame_ctx& ctx) {
-    ctx.lfo1 = sine_lookup_positive(sine, 0.19 * t);
-    ctx.lfo2 = sine_lookup_positive(sine, 0.71 * t);
-    ctx.drift = 0.0014 * ctx.lfo1 + 0.00035 * ctx.lfo2;
+// Pitch drift at time t, a fraction of the playback rate, from two slow LFOs (0.19, 0.71 Hz).
+inline double pitch_drift(const float* sine, double t) {
+    const double lfo1 = sine_lookup_positive(sine, 0.19 * t);
+    const double lfo2 = sine_lookup_positive(sine, 0.71 * t);
+    return 0.0014 * lfo1 + 0.00035 * lfo2;
 }
 
 // Level the noise layer breathes with: a slow gust curve in theme 5, 1 elsewhere.

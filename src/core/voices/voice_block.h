@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "engine.h"
+
 inline constexpr int RENDER_CHUNK = 64; // frames
 
 // Per-frame inputs of the voice loop; index [part] 0 = chord, 1 = melody.
@@ -26,4 +28,16 @@ struct voice_bus_block {
     double pad_send[2][RENDER_CHUNK];
     double melody[2][RENDER_CHUNK];
     double melody_send[2][RENDER_CHUNK];
+
+    // The buses of frame i.
+    voice_buses frame(int32_t i) const {
+        voice_buses b;
+        for (int ch = 0; ch < 2; ++ch) {
+            b.pad[ch] = pad[ch][i];
+            b.pad_send[ch] = pad_send[ch][i];
+            b.melody[ch] = melody[ch][i];
+            b.melody_send[ch] = melody_send[ch][i];
+        }
+        return b;
+    }
 };

@@ -178,7 +178,7 @@ void voice_inputs_warmth(voice_inputs& in, int32_t part, int32_t i, double warmt
     in.norm[part][i] = 1.0 / (1.035 - 0.035 * warmth);
 }
 
-void voices_process(sound_engine* e, frame_ctx& ctx) {
+voice_buses voices_process(sound_engine* e, double noise, double drift) {
     const uint32_t mask = e->mask_snapshot;
     const int32_t pad_warmth = warmth_param(L_PAD);
     const int32_t melody_warmth = warmth_param(L_MELODY);
@@ -186,9 +186,9 @@ void voices_process(sound_engine* e, frame_ctx& ctx) {
     in.frames = 1;
     in.inv_rate = 1.0 / e->rate;
     in.sine = e->sine;
-    in.noise[0] = ctx.noise;
+    in.noise[0] = noise;
     in.time[0] = e->time;
-    in.wander[0] = 1.0 + 0.65 * ctx.drift;
+    in.wander[0] = 1.0 + 0.65 * drift;
     in.level[0][0] = 4.0;
     in.level[1][0] = e->smoothed[P_MELODY];
     voice_inputs_warmth(
@@ -197,18 +197,7 @@ void voices_process(sound_engine* e, frame_ctx& ctx) {
                         (mask >> (melody_warmth - P_SHAPE_FIRST)) & 1u ? e->smoothed[melody_warmth]
                                                                        : 0.5);
 
-    voice_bus_block bus;
-    for (int ch = 0; ch < 2; ++ch) {
-        bus.pad[ch][0] = ctx.bus.pad[ch];
-        bus.pad_send[ch][0] = ctx.bus.pad_send[ch];
-        bus.melody[ch][0] = ctx.bus.melody[ch];
-        bus.melody_send[ch][0] = ctx.bus.melody_send[ch];
-    }
+    voice_bus_block bus{};
     voices_run(e, in, bus);
-    for (int ch = 0; ch < 2; ++ch) {
-        ctx.bus.pad[ch] = bus.pad[ch][0];
-        ctx.bus.pad_send[ch] = bus.pad_send[ch][0];
-        ctx.bus.melody[ch] = bus.melody[ch][0];
-        ctx.bus.melody_send[ch] = bus.melody_send[ch][0];
-    }
+    return bus.frame(0);
 }

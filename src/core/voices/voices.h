@@ -22,6 +22,7 @@ void voices_run(sound_engine* e, const voice_inputs& in, voice_bus_block& bus);
 // Fills a part's (0 chord, 1 melody) warmth terms of frame i.
 void voice_inputs_warmth(voice_inputs& in, int32_t part, int32_t i, double warmth);
 
-// One frame of the voice loop from the engine's state and the frame's shared values; adds to
-// ctx.bus.
-void voices_process(sound_engine* e, frame_ctx& ctx);
+// One frame of the voice loop from the engine's state, the frame's shared noise sample and the
+// pitch drift; returns what the voices added to the buses. The render runs whole chunks through
+// voices_run; this single frame serves tests.
+voice_buses voices_process(sound_engine* e, double noise, double drift);
