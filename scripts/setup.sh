@@ -4,6 +4,11 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools qt6-qpa-plugins
+  qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
+  qml6-module-qtquick-window qml6-module-qtquick-layouts qml6-module-qtquick-dialogs
+  qml6-module-qtqml-workerscript qml6-module-qttest libgl-dev
+  portaudio19-dev sox
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

@@ -1,0 +1,14 @@
+#pragma once
+// Length limits on names count what a user sees as one character (a grapheme cluster), so an
+// emoji or a letter with a combining accent counts once and is never cut in half.
+#include <QString>
+
+namespace selvo {
+
+int graphemeCount(const QString& s);
+// The first `limit` user-perceived characters of `s`.
+QString leftGraphemes(const QString& s, int limit);
+// Trimmed of white space at both ends, then cut to `limit` user-perceived characters.
+QString trimmedName(const QString& s, int limit);
+
+} // namespace selvo
