@@ -1,0 +1,19 @@
+#include "model/RhythmPreset.h"
+
+namespace selvo {
+
+QString rawValue(RhythmPreset preset) {
+    static const std::array<QString, 7> labels{
+        QStringLiteral("Без ритма"), QStringLiteral("Дельта"), QStringLiteral("Тета"),
+        QStringLiteral("Альфа"),     QStringLiteral("Бета"),   QStringLiteral("Мягкая пульсация"),
+        QStringLiteral("По пульсу")};
+    return labels[static_cast<std::size_t>(preset)];
+}
+
+std::optional<RhythmPreset> rhythmPresetFromRawValue(const QString& raw) {
+    for (RhythmPreset preset : allRhythmPresets)
+        if (rawValue(preset) == raw) return preset;
+    return std::nullopt;
+}
+
+} // namespace selvo

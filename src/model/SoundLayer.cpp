@@ -1,0 +1,21 @@
+#include "model/SoundLayer.h"
+
+namespace selvo {
+
+namespace {
+constexpr std::array<const char*, 8> rawValues{"noise",  "rain", "ocean", "pad",
+                                               "melody", "bass", "drums", "pulse"};
+} // namespace
+
+QString rawValue(SoundLayer layer) {
+    return QString::fromLatin1(rawValues[static_cast<std::size_t>(layerIndex(layer))]);
+}
+
+std::optional<SoundLayer> soundLayerFromRawValue(const QString& raw) {
+    for (SoundLayer layer : allSoundLayers)
+        if (raw == QLatin1String(rawValues[static_cast<std::size_t>(layerIndex(layer))]))
+            return layer;
+    return std::nullopt;
+}
+
+} // namespace selvo

@@ -1,0 +1,25 @@
+#include "programmes/RitualIntent.h"
+
+namespace selvo {
+
+QString rawValue(RitualIntent intent) {
+    switch (intent) {
+    case RitualIntent::focus:
+        return QStringLiteral("Фокус");
+    case RitualIntent::relax:
+        return QStringLiteral("Выдох");
+    case RitualIntent::sleep:
+        return QStringLiteral("Сон");
+    case RitualIntent::flow:
+        return QStringLiteral("Поток");
+    }
+    return QStringLiteral("Фокус");
+}
+
+std::optional<RitualIntent> ritualIntentFromRawValue(const QString& raw) {
+    for (RitualIntent intent : allRitualIntents)
+        if (raw == rawValue(intent)) return intent;
+    return std::nullopt;
+}
+
+} // namespace selvo

@@ -1,0 +1,80 @@
+#include "station/RetailSessionSnapshot.h"
+
+#include "model/Json.h"
+
+namespace selvo {
+
+namespace {
+using json::Need;
+}
+
+std::optional<RetailSessionSnapshot> RetailSessionSnapshot::fromJson(const QJsonValue& v,
+                                                                     QString* error) {
+    const auto fail = [error](const QString& why) -> std::optional<RetailSessionSnapshot> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    if (!v.isObject()) return fail(QStringLiteral("снимок микса должен быть объектом JSON"));
+    const QJsonObject o = v.toObject();
+
+    RetailSessionSnapshot s;
+    QString mode;
+    if (!json::readDouble(o, "character", s.character, Need::required) ||
+        !json::readDouble(o, "balance", s.balance, Need::required) ||
+        !json::readString(o, "mode", mode, Need::required) ||
+        !json::readBool(o, "headphones", s.headphones, Need::required) ||
+        !json::readBool(o, "configured", s.configured, Need::required) ||
+        !json::readString(o, "scene", s.scene, Need::required))
+        return fail(QStringLiteral("ключ снимка отсутствует или имеет неверный тип"));
+
+    const auto known = soundModeFromRawValue(mode);
+    if (!known) return fail(QStringLiteral("неизвестный режим «%1»").arg(mode));
+    s.mode = *known;
+
+    QString why;
+    const QJsonValue mixValue = o.value(QLatin1String("mix"));
+    const QJsonValue tuningValue = o.value(QLatin1String("tuning"));
+    if (mixValue.isUndefined() || mixValue.isNull() || tuningValue.isUndefined() ||
+        tuningValue.isNull())
+        return fail(QStringLiteral("ключ «mix» или «tuning» отсутствует"));
+    auto mix = Mix::fromJson(mixValue, &why);
+    if (!mix) return fail(QStringLiteral("mix: ") + why);
+    s.mix = *mix;
+    auto tuning = ModeTuning::fromJson(tuningValue, &why);
+    if (!tuning) return fail(QStringLiteral("tuning: ") + why);
+    s.tuning = *tuning;
+
+    const QJsonValue recipe = o.value(QLatin1String("recipeSnapshot"));
+    if (!recipe.isUndefined() && !recipe.isNull()) {
+        auto decoded = Mix::fromJson(recipe, &why);
+        if (!decoded) return fail(QStringLiteral("recipeSnapshot: ") + why);
+        s.recipeSnapshot = *decoded;
+    }
+    return s;
+}
+
+std::optional<RetailSessionSnapshot> RetailSessionSnapshot::fromCompact(const QByteArray& bytes) {
+    const auto o = json::parseObject(bytes);
+    if (!o) return std::nullopt;
+    return fromJson(*o);
+}
+
+std::optional<QJsonObject> RetailSessionSnapshot::toJson() const {
+    json::JsonWriter w;
+    w.set("mix", mix.toJson())
+        .set("character", character)
+        .set("balance", balance)
+        .set("mode", rawValue(mode))
+        .set("tuning", tuning.toJson())
+        .set("headphones", headphones)
+        .set("configured", configured)
+        .set("scene", scene);
+    if (recipeSnapshot) w.set("recipeSnapshot", recipeSnapshot->toJson());
+    return w.object();
+}
+
+std::optional<QByteArray> RetailSessionSnapshot::toCompact() const {
+    return json::compact(toJson());
+}
+
+} // namespace selvo

@@ -1,0 +1,30 @@
+#pragma once
+// The speech announcer: speaks one announcement at a time, lowers the music while it speaks
+// (through `onDuck`: 0.32 while speaking, 1 after) and reports a Russian status line.
+#include <QString>
+#include <functional>
+
+namespace selvo {
+
+class StationVoice {
+  public:
+    virtual ~StationVoice();
+
+    // Ignored while already speaking. Volume is min(level, 1) × min(master, 1).
+    virtual void speak(const QString& text, const QString& voiceID, double level, double master,
+                       bool preview) = 0;
+    // Ends whatever is in progress and restores the duck to 1; an empty status is not reported.
+    virtual void stop(const QString& status) = 0;
+
+    virtual bool speaking() const = 0;
+    virtual bool previewing() const = 0;
+    // The master level of the utterance being spoken.
+    virtual double lastMaster() const = 0;
+
+    virtual void setOnDuck(std::function<void(double level)> callback) = 0;
+    virtual void setOnStatus(std::function<void(const QString& status)> callback) = 0;
+    // Asked whether the music can be heard.
+    virtual void setMusicPlaying(std::function<bool()> callback) = 0;
+};
+
+} // namespace selvo
