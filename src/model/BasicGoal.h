@@ -1,5 +1,7 @@
 #pragma once
 // The goal choice of older saved settings ("basicGoal"); read at start-up to derive a mode.
+#include "model/RawValue.h"
+
 #include <QString>
 #include <array>
 #include <optional>
@@ -18,9 +20,7 @@ inline QString rawValue(BasicGoal goal) {
 
 // Exactly the raw text of a case; anything else gives no goal.
 inline std::optional<BasicGoal> basicGoalFromRawValue(const QString& raw) {
-    for (BasicGoal goal : allBasicGoals)
-        if (raw == rawValue(goal)) return goal;
-    return std::nullopt;
+    return fromRawValue(allBasicGoals, raw);
 }
 
 } // namespace selvo

@@ -1,5 +1,7 @@
 #pragma once
 // The mood choice of older saved settings ("basicMood"); read at start-up, used by nothing else.
+#include "model/RawValue.h"
+
 #include <QString>
 #include <array>
 #include <optional>
@@ -18,9 +20,7 @@ inline QString rawValue(BasicMood mood) {
 
 // Exactly the raw text of a case; anything else gives no mood.
 inline std::optional<BasicMood> basicMoodFromRawValue(const QString& raw) {
-    for (BasicMood mood : allBasicMoods)
-        if (raw == rawValue(mood)) return mood;
-    return std::nullopt;
+    return fromRawValue(allBasicMoods, raw);
 }
 
 } // namespace selvo

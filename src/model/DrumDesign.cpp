@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <utility>
 
 namespace selvo {
@@ -16,16 +15,11 @@ namespace {
 constexpr std::uint32_t stepMask = 0xFFFFu;
 constexpr std::int64_t maskMax = 4294967295;
 
-bool validMode(std::int64_t mode) {
-    return mode >= 0 && mode <= 2;
-}
+// 0 automatic, 1 drum map, 2 own pattern.
+constexpr int lastMode = 2;
 
-// An integral JSON number; one too large for 64 bits is still an integer, only out of range.
-std::optional<std::int64_t> integerChoice(const QJsonValue& v) {
-    if (auto i = json::toInt64(v)) return i;
-    if (v.isDouble() && std::isfinite(v.toDouble()) && v.toDouble() == std::floor(v.toDouble()))
-        return -1;
-    return std::nullopt;
+bool validMode(int mode) {
+    return mode >= 0 && mode <= lastMode;
 }
 
 } // namespace
@@ -96,10 +90,8 @@ std::optional<DrumDesign> DrumDesign::fromJson(const QJsonValue& v, QString* err
     const QJsonObject o = v.toObject();
     DrumDesign d;
 
-    const QJsonValue modeValue = o.value(QStringLiteral("mode"));
-    const auto mode = modeValue.isNull() ? std::nullopt : integerChoice(modeValue);
-    if (!mode) return wrong("mode");
-    d.mode = validMode(*mode) ? static_cast<int>(*mode) : 0;
+    if (!json::readChoice(o, QStringLiteral("mode"), d.mode, 0, lastMode, json::Need::required))
+        return wrong("mode");
 
     if (!json::readDouble(o, QStringLiteral("x"), d.x, json::Need::required)) return wrong("x");
     if (!json::readDouble(o, QStringLiteral("y"), d.y, json::Need::required)) return wrong("y");
@@ -128,9 +120,7 @@ std::optional<QJsonObject> DrumDesign::toJson() const {
 }
 
 std::optional<DrumDesign> DrumDesign::decode(const QByteArray& data) {
-    const auto object = json::parseObject(data);
-    if (!object) return std::nullopt;
-    return fromJson(*object);
+    return json::decodeObject<DrumDesign>(data);
 }
 
 std::optional<QByteArray> DrumDesign::encode() const {

@@ -31,19 +31,31 @@ bool readObject(const QJsonObject& o, const QString& key, QJsonObject& out,
                 Need need = Need::optional);
 bool readArray(const QJsonObject& o, const QString& key, QJsonArray& out,
                Need need = Need::optional);
+// An integer choice (a drum mode, a style): any integral number counts, however large, and one
+// outside lo to hi becomes `outside`; a fraction or another JSON type breaks the rules.
+bool readChoice(const QJsonObject& o, const QString& key, int& out, int lo, int hi,
+                Need need = Need::optional, int outside = 0);
 
 // The same rules for one value (an element of an array, say).
 std::optional<double> toDouble(const QJsonValue& v);
 std::optional<std::int64_t> toInt64(const QJsonValue& v);
 std::optional<int> toInt(const QJsonValue& v);
+std::optional<int> toChoice(const QJsonValue& v, int lo, int hi, int outside = 0);
 
 // Parses a whole document whose top level is an object; nullopt for anything else.
 std::optional<QJsonObject> parseObject(const QByteArray& text);
 std::optional<QJsonArray> parseArray(const QByteArray& text);
 
+// A stored value in its compact form: a whole object document read by `T::fromJson`.
+template <typename T> std::optional<T> decodeObject(const QByteArray& text) {
+    const auto o = parseObject(text);
+    if (!o) return std::nullopt;
+    return T::fromJson(*o);
+}
+
 // Builds one JSON object; remembers whether any number was non-finite.
 class JsonWriter {
-public:
+  public:
     JsonWriter& set(const QString& key, double v);
     JsonWriter& set(const QString& key, int v);
     JsonWriter& set(const QString& key, std::int64_t v);
@@ -58,7 +70,7 @@ public:
     // nullopt when any number was non-finite.
     std::optional<QJsonObject> object() const;
 
-private:
+  private:
     QJsonObject obj_;
     bool ok_ = true;
 };

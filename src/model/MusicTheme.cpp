@@ -2,6 +2,7 @@
 
 #include "model/Mix.h"
 #include "model/Numbers.h"
+#include "model/RawValue.h"
 
 namespace selvo {
 
@@ -47,9 +48,7 @@ QString caseName(MusicTheme theme) {
 }
 
 std::optional<MusicTheme> musicThemeFromCaseName(const QString& name) {
-    for (MusicTheme theme : allMusicThemes)
-        if (caseName(theme) == name) return theme;
-    return std::nullopt;
+    return caseNamed(allMusicThemes, name, [](MusicTheme theme) { return caseName(theme); });
 }
 
 QString title(MusicTheme theme) {

@@ -1,5 +1,7 @@
 #include "model/RhythmPreset.h"
 
+#include "model/RawValue.h"
+
 namespace selvo {
 
 QString rawValue(RhythmPreset preset) {
@@ -11,9 +13,7 @@ QString rawValue(RhythmPreset preset) {
 }
 
 std::optional<RhythmPreset> rhythmPresetFromRawValue(const QString& raw) {
-    for (RhythmPreset preset : allRhythmPresets)
-        if (rawValue(preset) == raw) return preset;
-    return std::nullopt;
+    return fromRawValue(allRhythmPresets, raw);
 }
 
 } // namespace selvo

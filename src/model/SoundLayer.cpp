@@ -1,5 +1,7 @@
 #include "model/SoundLayer.h"
 
+#include "model/RawValue.h"
+
 namespace selvo {
 
 namespace {
@@ -12,10 +14,7 @@ QString rawValue(SoundLayer layer) {
 }
 
 std::optional<SoundLayer> soundLayerFromRawValue(const QString& raw) {
-    for (SoundLayer layer : allSoundLayers)
-        if (raw == QLatin1String(rawValues[static_cast<std::size_t>(layerIndex(layer))]))
-            return layer;
-    return std::nullopt;
+    return fromRawValue(allSoundLayers, raw);
 }
 
 } // namespace selvo

@@ -1,5 +1,7 @@
 #include "model/SoundMode.h"
 
+#include "model/RawValue.h"
+
 namespace selvo {
 
 namespace {
@@ -12,9 +14,7 @@ QString rawValue(SoundMode mode) {
 }
 
 std::optional<SoundMode> soundModeFromRawValue(const QString& raw) {
-    for (SoundMode mode : allSoundModes)
-        if (raw == QLatin1String(rawValues[static_cast<std::size_t>(modeIndex(mode))])) return mode;
-    return std::nullopt;
+    return fromRawValue(allSoundModes, raw);
 }
 
 std::optional<SoundMode> soundModeFromJson(const QJsonValue& v) {

@@ -1,5 +1,7 @@
 #include "programmes/RitualIntent.h"
 
+#include "model/RawValue.h"
+
 namespace selvo {
 
 QString rawValue(RitualIntent intent) {
@@ -17,9 +19,7 @@ QString rawValue(RitualIntent intent) {
 }
 
 std::optional<RitualIntent> ritualIntentFromRawValue(const QString& raw) {
-    for (RitualIntent intent : allRitualIntents)
-        if (raw == rawValue(intent)) return intent;
-    return std::nullopt;
+    return fromRawValue(allRitualIntents, raw);
 }
 
 } // namespace selvo

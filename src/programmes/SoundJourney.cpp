@@ -1,5 +1,6 @@
 #include "programmes/SoundJourney.h"
 
+#include "model/RawValue.h"
 #include "programmes/Smoothstep.h"
 
 #include <algorithm>
@@ -56,9 +57,7 @@ QString rawValue(SoundJourney journey) {
 }
 
 std::optional<SoundJourney> soundJourneyFromRawValue(const QString& raw) {
-    for (SoundJourney journey : allSoundJourneys)
-        if (raw == QLatin1String(data(journey).raw)) return journey;
-    return std::nullopt;
+    return fromRawValue(allSoundJourneys, raw);
 }
 
 double holdBeat(SoundJourney journey) {

@@ -54,9 +54,7 @@ std::optional<RetailSessionSnapshot> RetailSessionSnapshot::fromJson(const QJson
 }
 
 std::optional<RetailSessionSnapshot> RetailSessionSnapshot::fromCompact(const QByteArray& bytes) {
-    const auto o = json::parseObject(bytes);
-    if (!o) return std::nullopt;
-    return fromJson(*o);
+    return json::decodeObject<RetailSessionSnapshot>(bytes);
 }
 
 std::optional<QJsonObject> RetailSessionSnapshot::toJson() const {

@@ -10,6 +10,7 @@
 #include "model/Mix.h"
 #include "model/MusicalIntent.h"
 #include "model/PortableMix.h"
+#include "programmes/MixRecipe.h"
 #include "station/MixFileError.h"
 #include "station/StationSettings.h"
 
@@ -38,8 +39,9 @@ struct StationMixPackage {
     std::optional<PortableMix> portableMix;
     std::optional<MusicalIntent> intent;
 
-    static QString formatTag() { return QStringLiteral("selvo.mix"); }
-    static constexpr std::int64_t currentVersion = 1;
+    // The same file format as an exported favourite's record.
+    static QString formatTag() { return MixRecipe::formatTag(); }
+    static constexpr std::int64_t currentVersion = MixRecipe::currentVersion;
     // The name given to a bare portable mix.
     static QString importedName() { return QStringLiteral("Импортированный микс"); }
 

@@ -136,9 +136,7 @@ std::optional<StationSettings> StationSettings::fromJson(const QJsonValue& v, QS
 }
 
 std::optional<StationSettings> StationSettings::fromCompact(const QByteArray& bytes) {
-    const auto o = json::parseObject(bytes);
-    if (!o) return std::nullopt;
-    return fromJson(*o);
+    return json::decodeObject<StationSettings>(bytes);
 }
 
 std::optional<QJsonObject> StationSettings::toJson() const {

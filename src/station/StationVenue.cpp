@@ -1,5 +1,7 @@
 #include "station/StationVenue.h"
 
+#include "model/RawValue.h"
+
 namespace selvo {
 
 QString rawValue(StationVenue venue) {
@@ -21,9 +23,7 @@ QString rawValue(StationVenue venue) {
 }
 
 std::optional<StationVenue> stationVenueFromRaw(const QString& raw) {
-    for (StationVenue v : allStationVenues)
-        if (rawValue(v) == raw) return v;
-    return std::nullopt;
+    return fromRawValue(allStationVenues, raw);
 }
 
 } // namespace selvo

@@ -76,6 +76,34 @@ TEST(JsonRead, IntegersMustBeIntegralAndFit) {
     }
 }
 
+TEST(JsonRead, ChoicesOutsideTheirRangeFallBackButFractionsFail) {
+    struct Case {
+        const char* doc;
+        std::optional<int> choice; // of 0 to 4, falling back to 0
+    };
+    const Case cases[] = {
+        {R"({"k":3})", 3},
+        {R"({"k":4.0})", 4},
+        {R"({"k":5})", 0},
+        {R"({"k":-1})", 0},
+        {R"({"k":9007199254740993})", 0},
+        {R"({"k":1e30})", 0},
+        {R"({"k":-1e300})", 0},
+        {R"({"k":2.5})", std::nullopt},
+        {R"({"k":"2"})", std::nullopt},
+        {R"({"k":true})", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        int i = 77;
+        EXPECT_EQ(readChoice(object(c.doc), "k", i, 0, 4), c.choice.has_value()) << c.doc;
+        EXPECT_EQ(i, c.choice.value_or(77)) << c.doc;
+    }
+    int i = 77;
+    EXPECT_TRUE(readChoice(object(R"({"k":null})"), "k", i, 0, 4));
+    EXPECT_FALSE(readChoice(object(R"({"k":null})"), "k", i, 0, 4, Need::required));
+    EXPECT_EQ(i, 77);
+}
+
 TEST(JsonRead, NestedValuesKeepTheirKinds) {
     const QJsonObject o = object(R"({"o":{"a":1},"a":[1,2],"s":"x"})");
     QJsonObject inner;
