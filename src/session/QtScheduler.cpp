@@ -1,0 +1,36 @@
+#include "session/QtScheduler.h"
+
+#include "model/Numbers.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <limits>
+
+namespace selvo {
+
+ScheduledTask QtScheduler::schedule(double delaySeconds, std::function<void()> work) {
+    auto state = std::make_shared<ScheduledTask::State>();
+    const auto ms = static_cast<int>(
+        saturatingRound(delaySeconds * 1000.0, 0, std::numeric_limits<int>::max(), 0));
+
+    auto* timer = new QTimer(&timers_);
+    timer->setSingleShot(true);
+    timer->setTimerType(Qt::PreciseTimer);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, state, work = std::move(work)] {
+        timer->deleteLater();
+        if (state->cancelled) return;
+        state->started = true;
+        state->onCancel = nullptr;
+        work();
+    });
+    state->onCancel = [guard = QPointer<QTimer>(timer)] {
+        if (guard) {
+            guard->stop();
+            guard->deleteLater();
+        }
+    };
+    timer->start(ms);
+    return ScheduledTask(std::move(state));
+}
+
+} // namespace selvo

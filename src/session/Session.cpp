@@ -1,0 +1,450 @@
+#include "session/Session.h"
+
+#include "adaptation/QuietHeartRate.h"
+#include "adaptation/QuietWeather.h"
+#include "model/Json.h"
+#include "model/ModeCatalogue.h"
+#include "programmes/StoredRituals.h"
+#include "session/SettingsKeys.h"
+#include "session/SleepNotifier.h"
+#include "sleep/QuietSleepStore.h"
+#include "station/CommercialCatalog.h"
+#include "station/QuietStationVoice.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <cmath>
+
+namespace selvo {
+
+namespace {
+
+double systemUptime() {
+    // Monotonic, unaffected by changes of the wall clock.
+    QElapsedTimer uptime;
+    uptime.start();
+    return double(uptime.msecsSinceReference()) / 1000.0;
+}
+
+// The remainder of v by 24, made non-negative; a non-finite hour keeps the default.
+std::optional<double> wrappedHour(double v) {
+    if (!std::isfinite(v)) return std::nullopt;
+    double r = std::fmod(v, 24.0);
+    if (r < 0) r += 24.0;
+    return r;
+}
+
+double clampedUnitOrZero(double v) {
+    return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0);
+}
+
+} // namespace
+
+Session::Session(SessionEnvironment env, QObject* parent)
+    : QObject(parent), stationVoice_(env.stationVoice ? std::move(env.stationVoice)
+                                                      : std::make_unique<QuietStationVoice>()),
+      modeTuning_(modeData(SoundMode::gather).defaultTuning),
+      sleepLog_(env.sleepLog ? std::move(env.sleepLog) : std::make_unique<QuietSleepStore>()),
+      heart_(env.heart ? std::move(env.heart) : std::make_unique<QuietHeartRate>()),
+      weather_(env.weather ? std::move(env.weather) : std::make_unique<QuietWeather>()),
+      audio_(std::move(env.audio)), defaults_(env.defaults),
+      heartClock_(env.heartClock ? std::move(env.heartClock) : systemUptime),
+      wallClock_(env.wallClock), scheduler_(env.scheduler),
+      makeNowPlaying_(std::move(env.makeNowPlaying)),
+      makeGlobalHotKey_(std::move(env.makeGlobalHotKey)) {
+    Q_ASSERT(defaults_ && scheduler_ && audio_ && wallClock_);
+    lastTick_ = wallClock_->epochSeconds();
+    restoreSettings();
+    wireServices();
+
+    if (env.listenForSystemSleep) {
+        sleepNotifier_ = new SleepNotifier(this);
+        connect(sleepNotifier_, &SleepNotifier::willSleep, this, &Session::pause);
+    }
+    if (auto* app = QCoreApplication::instance())
+        terminateConnection_ =
+            connect(app, &QCoreApplication::aboutToQuit, this, &Session::terminate);
+
+    if (env.startTicker) {
+        stationTimer_ = std::make_unique<QTimer>();
+        stationTimer_->setInterval(100);
+        connect(stationTimer_.get(), &QTimer::timeout, this, [this] { stationTick(); });
+        stationTimer_->start();
+        tick_ = std::make_unique<QTimer>();
+        tick_->setInterval(500);
+        connect(tick_.get(), &QTimer::timeout, this, &Session::advance);
+        tick_->start();
+    }
+}
+
+Session::~Session() {
+    stopWork_.cancel();
+    layerPersistWork_.cancel();
+}
+
+// Steps 1 to 24 of start-up: every stored value, read and cleaned in a fixed order.
+void Session::restoreSettings() {
+    if (auto data = storedData(settings::drumDesign))
+        if (auto design = DrumDesign::decode(*data)) drumDesign_ = *design;
+    pushDrumDesign();
+
+    if (auto data = storedData(settings::musicalIntent))
+        if (auto intent = MusicalIntent::decode(*data)) musicalIntent_ = intent->cleaned();
+    audio_->setMusicalIntent(musicalIntent_.style, musicalIntent_.mood);
+
+    if (auto data = storedData(settings::station))
+        if (auto s = StationSettings::fromCompact(*data)) stationSettings_ = s->normalized();
+
+    if (auto id = storedText(settings::retailProfile)) {
+        for (const RetailPreset& p : CommercialCatalog::data().presets)
+            if (p.id == *id) {
+                retailProfileID_ = p.id;
+                break;
+            }
+    }
+    if (auto data = storedData(settings::retailSnapshot))
+        if (auto snap = RetailSessionSnapshot::fromCompact(*data); snap && snap->mix.isValid())
+            retailSnapshot_ = *snap;
+
+    // Step 6: the announcer's callbacks.
+    QPointer<Session> self(this);
+    stationVoice_->setOnDuck([self](double level) {
+        if (!self) return;
+        const double duck = std::isfinite(level) ? std::clamp(level, 0.1, 1.0) : 1.0;
+        self->audio_->setVoiceDuck(duck);
+    });
+    stationVoice_->setOnStatus([self](const QString& status) {
+        if (self && self->stationStatus_ != status) {
+            self->stationStatus_ = status;
+            emit self->stationStatusChanged();
+        }
+    });
+    stationVoice_->setMusicPlaying([self] {
+        return self && self->playing_ && self->audio_->isRunning() && self->audio_->hasCore();
+    });
+
+    const std::optional<QByteArray> savedMix = storedData(settings::lastMix);
+    if (savedMix)
+        if (auto obj = json::parseObject(*savedMix))
+            if (auto m = Mix::fromJson(QJsonValue(*obj)); m && m->isValid()) setMix(*m);
+
+    if (auto data = storedData(settings::favorites))
+        if (auto list = Favorite::decodeList(*data)) {
+            QList<Favorite> kept;
+            for (const Favorite& f : *list)
+                if (f.mix.isValid()) kept.append(f);
+            favorites_ = kept;
+            emit favoritesChanged();
+            persistFavorites();
+        }
+
+    if (stored(settings::volume)) setVolume(defaults_->realValue(settings::volume.key()));
+    if (auto g = storedText(settings::basicGoal))
+        if (auto goal = basicGoalFromRawValue(*g)) basicGoal_ = *goal;
+    if (auto m = storedText(settings::basicMood))
+        if (auto mood = basicMoodFromRawValue(*m)) basicMood_ = *mood;
+    if (auto data = storedData(settings::basicSnapshot))
+        if (auto obj = json::parseObject(*data))
+            if (auto m = Mix::fromJson(QJsonValue(*obj)); m && m->isValid()) basicSnapshot_ = *m;
+
+    customRituals_ = StoredRituals::decode(storedData(settings::rituals)).rituals;
+
+    if (stored(settings::appearanceSelection)) {
+        const std::int64_t v = defaults_->integerValue(settings::appearanceSelection.key());
+        setAppearanceSelection(musicThemeFromRawValue(v) ? int(v) : -1);
+    }
+
+    std::optional<SoundScene> savedScene;
+    if (auto raw = storedText(settings::scene)) savedScene = soundSceneFromRawValue(*raw);
+    if (!savedScene)
+        for (SoundScene s : allSoundScenes)
+            if (sceneMix(s) == mix_) {
+                savedScene = s;
+                break;
+            }
+    if (savedScene) setScene(*savedScene);
+
+    if (stored(settings::character))
+        setCharacter(clampedUnitOrZero(defaults_->realValue(settings::character.key())));
+    if (stored(settings::balance))
+        setBalance(clampedUnitOrZero(defaults_->realValue(settings::balance.key())));
+    // A stored hour that is not finite falls back to the default (and is rewritten as such).
+    if (stored(settings::wakeHour))
+        setWakeHour(wrappedHour(defaults_->realValue(settings::wakeHour.key()))
+                        .value_or(settings::wakeHour.defaultValue));
+    if (stored(settings::sleepHour))
+        setSleepHour(wrappedHour(defaults_->realValue(settings::sleepHour.key()))
+                         .value_or(settings::sleepHour.defaultValue));
+    if (stored(settings::cycleMinutes)) {
+        const double v = defaults_->realValue(settings::cycleMinutes.key());
+        setCycleMinutes(std::isnan(v) ? 60.0 : std::clamp(v, 60.0, 120.0));
+    }
+    if (stored(settings::adaptive)) setAdaptive(defaults_->boolValue(settings::adaptive.key()));
+    if (stored(settings::heartSync)) setHeartSync(defaults_->boolValue(settings::heartSync.key()));
+    if (stored(settings::cycles)) setCycles(defaults_->boolValue(settings::cycles.key()));
+
+    restoreModeSelection(savedMix.has_value());
+    persistModeState();
+}
+
+// Step 25: the services report back; each callback holds the session weakly.
+void Session::wireServices() {
+    QPointer<Session> self(this);
+    heart_->setOnReading([self](std::optional<int> bpm) {
+        if (self) self->onHeartReading(bpm);
+    });
+    weather_->setOnChange([self] {
+        if (self) self->sync();
+    });
+    audio_->setOnFailure([self](const QString& message) {
+        if (self) self->onAudioFailure(message);
+    });
+}
+
+void Session::onHeartReading(std::optional<int> bpm) {
+    const double now = heartClock_();
+    if (bpm && *bpm >= 30 && *bpm <= 220 && std::isfinite(now))
+        heartTempoFollower_.reading = HeartTempoFollower::Reading{*bpm, now};
+    else
+        heartTempoFollower_.reading.reset();
+    sync();
+    emit sessionChanged();
+}
+
+void Session::onAudioFailure(const QString& message) {
+    pause();
+    setError(message);
+}
+
+void Session::terminate() {
+    stationVoice_->stop(QString());
+    stationScheduler_.reset();
+    flushLayerEdits();
+    endRitual(true);
+    endJourney(true);
+    persistModeState();
+    sleepLog_->flush();
+    if (nowPlaying_) nowPlaying_->invalidate();
+}
+
+// --- Change hooks -----------------------------------------------------------------------------
+
+void Session::setVolume(double volume) {
+    const bool changed = !(volume_ == volume);
+    volume_ = volume;
+    if (changed) emit volumeChanged();
+    const double cleaned = std::isfinite(volume) ? std::clamp(volume, 0.0, 1.0) : 0.5;
+    if (!(cleaned == volume_)) {
+        setVolume(cleaned);
+        return;
+    }
+    if (stationVoice_->speaking() && std::abs(volume_ - stationVoice_->lastMaster()) > 0.001)
+        stationVoice_->stop(QStringLiteral("Голос остановлен после изменения громкости"));
+    sync();
+    store(settings::volume, volume_);
+}
+
+void Session::setScene(SoundScene scene) {
+    const bool changed = scene_ != scene;
+    scene_ = scene;
+    if (changed) emit sceneChanged();
+    if (!programmeRunning()) store(settings::scene, rawValue(scene_));
+    updateSleepTracking();
+}
+
+void Session::setSceneName(const QString& raw) {
+    if (auto scene = soundSceneFromRawValue(raw)) setScene(*scene);
+}
+
+void Session::setAdaptive(bool adaptive) {
+    const bool changed = adaptive_ != adaptive;
+    adaptive_ = adaptive;
+    if (changed) emit adaptiveChanged();
+    reconcileModeOwnership();
+    sync();
+    if (!programmeRunning()) store(settings::adaptive, adaptive_);
+}
+
+void Session::setCharacter(double character) {
+    const bool changed = !(character_ == character);
+    character_ = character;
+    if (changed) emit characterChanged();
+    sync();
+    if (modeTransient_ || editingLayerShape_) return;
+    if (!programmeRunning()) store(settings::character, character_);
+}
+
+void Session::setBalance(double balance) {
+    const bool changed = !(balance_ == balance);
+    balance_ = balance;
+    if (changed) emit balanceChanged();
+    reconcileModeOwnership();
+    sync();
+    if (!programmeRunning()) store(settings::balance, balance_);
+}
+
+void Session::setHeartSync(bool heartSync) {
+    const bool changed = heartSync_ != heartSync;
+    heartSync_ = heartSync;
+    if (changed) emit heartSyncChanged();
+    sync();
+    if (!programmeRunning()) store(settings::heartSync, heartSync_);
+}
+
+void Session::setAppearanceSelection(int selection) {
+    const bool changed = appearanceSelection_ != selection;
+    appearanceSelection_ = selection;
+    if (changed) emit appearanceSelectionChanged();
+    store(settings::appearanceSelection, appearanceSelection_);
+    publishNowPlaying();
+}
+
+void Session::setPlaying(bool playing) {
+    const bool changed = playing_ != playing;
+    playing_ = playing;
+    if (changed) emit playingChanged();
+    updateSleepTracking();
+    publishNowPlaying();
+}
+
+void Session::setWeatherSync(bool weatherSync) {
+    const bool changed = weatherSync_ != weatherSync;
+    weatherSync_ = weatherSync;
+    if (changed) emit weatherSyncChanged();
+    reconcileModeOwnership();
+    weather_->setEnabled(weatherSync_);
+    sync();
+}
+
+void Session::setCycles(bool cycles) {
+    const bool changed = cycles_ != cycles;
+    cycles_ = cycles;
+    if (changed) emit cyclesChanged();
+    sync();
+    store(settings::cycles, cycles_);
+}
+
+void Session::setWakeHour(double hour) {
+    const bool changed = !(wakeHour_ == hour);
+    wakeHour_ = hour;
+    if (changed) emit wakeHourChanged();
+    sync();
+    store(settings::wakeHour, wakeHour_);
+}
+
+void Session::setSleepHour(double hour) {
+    const bool changed = !(sleepHour_ == hour);
+    sleepHour_ = hour;
+    if (changed) emit sleepHourChanged();
+    sync();
+    store(settings::sleepHour, sleepHour_);
+}
+
+void Session::setCycleMinutes(double minutes) {
+    const bool changed = !(cycleMinutes_ == minutes);
+    cycleMinutes_ = minutes;
+    if (changed) emit cycleMinutesChanged();
+    sync();
+    store(settings::cycleMinutes, cycleMinutes_);
+}
+
+void Session::setJourneyMinutes(int minutes) {
+    if (journeyMinutes_ == minutes) return;
+    journeyMinutes_ = minutes;
+    emit journeyMinutesChanged();
+}
+
+void Session::setRitualsRequested(bool requested) {
+    if (ritualsRequested_ == requested) return;
+    ritualsRequested_ = requested;
+    emit ritualsRequestedChanged();
+}
+
+void Session::setError(std::optional<QString> error) {
+    if (error_ == error) return;
+    error_ = std::move(error);
+    emit errorChanged();
+}
+
+void Session::setErrorText(const QString& text) {
+    setError(text.isEmpty() ? std::nullopt : std::optional<QString>(text));
+}
+
+void Session::setMix(const Mix& mix) {
+    const bool changed = !(mix_ == mix);
+    mix_ = mix;
+    if (changed) emit mixChanged();
+    detachRetailForEdit();
+    reconcileModeOwnership();
+    sync();
+    saveMix();
+}
+
+void Session::setRemaining(std::optional<double> remaining) {
+    if (remaining_ == remaining) return;
+    remaining_ = remaining;
+    emit timerChanged();
+}
+
+// --- Persistence --------------------------------------------------------------------------------
+
+void Session::saveMix() {
+    if (loadingMode_ || modeTransient_ || editingLayerShape_ || programmeRunning()) return;
+    if (auto data = json::compact(mix_.toJson())) storeData(settings::lastMix, *data);
+}
+
+void Session::persistFavorites() {
+    if (auto data = Favorite::encodeList(favorites_)) storeData(settings::favorites, *data);
+}
+
+void Session::scheduleLayerPersistence() {
+    layerPersistWork_.cancel();
+    QPointer<Session> self(this);
+    layerPersistWork_ = scheduler_->schedule(0.3, [self] {
+        if (self) self->flushLayerEdits();
+    });
+}
+
+void Session::flushLayerEdits() {
+    layerPersistWork_.cancel();
+    layerPersistWork_ = {};
+    if (programmeRunning()) return;
+    saveMix();
+    store(settings::character, character_);
+}
+
+bool Session::stored(const SettingKey& key) const {
+    return defaults_->contains(key.key());
+}
+
+std::optional<QByteArray> Session::storedData(const SettingKey& key) const {
+    if (!stored(key)) return std::nullopt;
+    return defaults_->dataValue(key.key());
+}
+
+std::optional<QString> Session::storedText(const SettingKey& key) const {
+    if (!stored(key)) return std::nullopt;
+    return defaults_->stringValue(key.key());
+}
+
+void Session::store(const SettingKey& key, double value) {
+    defaults_->setReal(key.key(), value);
+}
+
+void Session::store(const SettingKey& key, int value) {
+    defaults_->setInteger(key.key(), value);
+}
+
+void Session::store(const SettingKey& key, bool value) {
+    defaults_->setBool(key.key(), value);
+}
+
+void Session::store(const SettingKey& key, const QString& value) {
+    defaults_->setString(key.key(), value);
+}
+
+void Session::storeData(const SettingKey& key, const QByteArray& data) {
+    defaults_->setData(key.key(), data);
+}
+
+} // namespace selvo

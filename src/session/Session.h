@@ -1,0 +1,428 @@
+#pragma once
+// The one model object of the application. It holds the sound and every setting, persists
+// them in the settings store, owns the long-lived services and the live audio output, and is the
+// only object that drives the synthesis core. It lives on the main thread; views bind to its
+// properties and call its operations.
+//
+// Every assignment of a field with a change hook runs that hook, changed or not (the hooks clean,
+// push the sound and store). The change signal of a property fires only on a real change.
+#include "adaptation/GlobalHotKey.h"
+#include "adaptation/HeartRate.h"
+#include "adaptation/HeartTempoFollower.h"
+#include "adaptation/NowPlaying.h"
+#include "adaptation/NowPlayingPresentation.h"
+#include "adaptation/Weather.h"
+#include "model/BasicGoal.h"
+#include "model/BasicMood.h"
+#include "model/DrumDesign.h"
+#include "model/Mix.h"
+#include "model/ModeTuning.h"
+#include "model/MusicTheme.h"
+#include "model/MusicalIntent.h"
+#include "model/SoundMode.h"
+#include "programmes/JourneyRun.h"
+#include "programmes/RitualDefinition.h"
+#include "programmes/RitualRun.h"
+#include "programmes/SoundJourney.h"
+#include "session/AudioEngine.h"
+#include "session/Favorite.h"
+#include "session/ScheduledTask.h"
+#include "session/Scheduler.h"
+#include "session/SessionParameters.h"
+#include "session/SettingsStore.h"
+#include "session/SoundScene.h"
+#include "session/WallClock.h"
+#include "sleep/SleepStore.h"
+#include "station/RetailSessionSnapshot.h"
+#include "station/StationScheduler.h"
+#include "station/StationSettings.h"
+#include "station/StationVoice.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace selvo {
+
+struct SettingKey;
+class SleepNotifier;
+
+// What the session is built with. Services left empty get quiet stand-ins, so a session in a
+// test needs only a store, clocks, a scheduler and an audio engine.
+struct SessionEnvironment {
+    SettingsStore* defaults = nullptr;    // not owned; outlives the session
+    std::function<double()> heartClock;   // seconds, monotonic; default: the system uptime
+    const WallClock* wallClock = nullptr; // calendar time; not owned
+    Scheduler* scheduler = nullptr;       // delayed work; not owned
+    bool startTicker = false;             // the 0.1 s station tick and the 0.5 s advance
+    bool listenForSystemSleep = false;    // logind's PrepareForSleep over the system bus
+
+    std::unique_ptr<StationVoice> stationVoice;
+    std::unique_ptr<SleepStore> sleepLog;
+    std::unique_ptr<HeartRate> heart;
+    std::unique_ptr<Weather> weather;
+    std::unique_ptr<AudioEngine> audio;
+    NowPlayingFactory makeNowPlaying;     // called on the first successful play
+    GlobalHotKeyFactory makeGlobalHotKey; // called once by registerGlobalHotKey
+};
+
+// The sound saved before a ritual or journey, restored when it ends.
+struct ProgrammeSnapshot {
+    Mix mix;
+    SoundScene scene = SoundScene::focus;
+    bool adaptive = true;
+    bool heart = false;
+    bool weather = false;
+    double balance = 0.5;
+    double character = 0.5;
+};
+
+class Session : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(
+        selvo::StationSettings stationSettings READ stationSettings NOTIFY stationSettingsChanged)
+    Q_PROPERTY(QString stationStatus READ stationStatus NOTIFY stationStatusChanged)
+    Q_PROPERTY(QString retailProfileID READ retailProfileID NOTIFY retailProfileIDChanged)
+    Q_PROPERTY(selvo::MusicalIntent musicalIntent READ musicalIntent NOTIFY musicalIntentChanged)
+    Q_PROPERTY(selvo::DrumDesign drumDesign READ drumDesign NOTIFY drumDesignChanged)
+    Q_PROPERTY(int selectedMode READ selectedModeIndex NOTIFY modeChanged)
+    Q_PROPERTY(selvo::ModeTuning modeTuning READ modeTuning NOTIFY modeChanged)
+    Q_PROPERTY(bool modeHeadphones READ modeHeadphones NOTIFY modeChanged)
+    Q_PROPERTY(bool modeConfigured READ modeConfigured NOTIFY modeChanged)
+    Q_PROPERTY(double modeElapsed READ modeElapsed NOTIFY modeChanged)
+    Q_PROPERTY(QString modeTitle READ modeTitle NOTIFY modeChanged)
+    Q_PROPERTY(QString scene READ sceneName WRITE setSceneName NOTIFY sceneChanged)
+    Q_PROPERTY(selvo::Mix mix READ mix WRITE setMix NOTIFY mixChanged)
+    Q_PROPERTY(double volume READ volume WRITE setVolume NOTIFY volumeChanged)
+    Q_PROPERTY(bool playing READ playing NOTIFY playingChanged)
+    Q_PROPERTY(bool adaptive READ adaptive WRITE setAdaptive NOTIFY adaptiveChanged)
+    Q_PROPERTY(double character READ character WRITE setCharacter NOTIFY characterChanged)
+    Q_PROPERTY(double balance READ balance WRITE setBalance NOTIFY balanceChanged)
+    Q_PROPERTY(double wakeHour READ wakeHour WRITE setWakeHour NOTIFY wakeHourChanged)
+    Q_PROPERTY(double sleepHour READ sleepHour WRITE setSleepHour NOTIFY sleepHourChanged)
+    Q_PROPERTY(
+        double cycleMinutes READ cycleMinutes WRITE setCycleMinutes NOTIFY cycleMinutesChanged)
+    Q_PROPERTY(bool cycles READ cycles WRITE setCycles NOTIFY cyclesChanged)
+    Q_PROPERTY(bool heartSync READ heartSync WRITE setHeartSync NOTIFY heartSyncChanged)
+    Q_PROPERTY(bool weatherSync READ weatherSync WRITE setWeatherSync NOTIFY weatherSyncChanged)
+    Q_PROPERTY(int timerMinutes READ timerMinutes NOTIFY timerChanged)
+    Q_PROPERTY(QVariant remaining READ remainingValue NOTIFY timerChanged)
+    Q_PROPERTY(bool pomodoro READ pomodoro NOTIFY timerChanged)
+    Q_PROPERTY(bool breakTime READ breakTime NOTIFY timerChanged)
+    Q_PROPERTY(double elapsed READ elapsed NOTIFY elapsedChanged)
+    Q_PROPERTY(bool ritualRunning READ ritualRunning NOTIFY programmeChanged)
+    Q_PROPERTY(bool journeyRunning READ journeyRunning NOTIFY programmeChanged)
+    Q_PROPERTY(
+        int journeyMinutes READ journeyMinutes WRITE setJourneyMinutes NOTIFY journeyMinutesChanged)
+    Q_PROPERTY(int appearanceSelection READ appearanceSelection WRITE setAppearanceSelection NOTIFY
+                   appearanceSelectionChanged)
+    Q_PROPERTY(int appearanceKey READ appearanceKey NOTIFY appearanceSelectionChanged)
+    Q_PROPERTY(bool ritualsRequested READ ritualsRequested WRITE setRitualsRequested NOTIFY
+                   ritualsRequestedChanged)
+    Q_PROPERTY(QString error READ errorText WRITE setErrorText NOTIFY errorChanged)
+    Q_PROPERTY(
+        double effectiveMusicTempo READ effectiveMusicTempo NOTIFY effectiveMusicTempoChanged)
+    Q_PROPERTY(QString phaseName READ phaseName NOTIFY sessionChanged)
+
+  public:
+    explicit Session(SessionEnvironment environment, QObject* parent = nullptr);
+    ~Session() override;
+
+    // --- Published state --------------------------------------------------------------------
+    const StationSettings& stationSettings() const { return stationSettings_; }
+    const QString& stationStatus() const { return stationStatus_; }
+    const QString& retailProfileID() const { return retailProfileID_; }
+    const std::optional<RetailSessionSnapshot>& retailSnapshot() const { return retailSnapshot_; }
+    const MusicalIntent& musicalIntent() const { return musicalIntent_; }
+    const DrumDesign& drumDesign() const { return drumDesign_; }
+    SoundMode selectedMode() const { return selectedMode_; }
+    int selectedModeIndex() const { return modeIndex(selectedMode_); }
+    const ModeTuning& modeTuning() const { return modeTuning_; }
+    bool modeHeadphones() const { return modeHeadphones_; }
+    bool modeConfigured() const { return modeConfigured_; }
+    double modeElapsed() const { return modeElapsed_; }
+    const std::optional<Mix>& modeSnapshot() const { return modeSnapshot_; }
+    BasicGoal basicGoal() const { return basicGoal_; }
+    BasicMood basicMood() const { return basicMood_; }
+    SoundScene scene() const { return scene_; }
+    QString sceneName() const { return rawValue(scene_); }
+    const Mix& mix() const { return mix_; }
+    double volume() const { return volume_; }
+    bool playing() const { return playing_; }
+    bool adaptive() const { return adaptive_; }
+    double character() const { return character_; }
+    double balance() const { return balance_; }
+    double wakeHour() const { return wakeHour_; }
+    double sleepHour() const { return sleepHour_; }
+    double cycleMinutes() const { return cycleMinutes_; }
+    bool cycles() const { return cycles_; }
+    bool heartSync() const { return heartSync_; }
+    bool weatherSync() const { return weatherSync_; }
+    int timerMinutes() const { return timerMinutes_; }
+    const std::optional<double>& remaining() const { return remaining_; }
+    QVariant remainingValue() const { return remaining_ ? QVariant(*remaining_) : QVariant(); }
+    double elapsed() const { return elapsed_; }
+    const std::optional<RitualRun>& ritual() const { return ritual_; }
+    bool ritualRunning() const { return ritual_.has_value(); }
+    const std::vector<RitualDefinition>& customRituals() const { return customRituals_; }
+    int appearanceSelection() const { return appearanceSelection_; }
+    bool ritualsRequested() const { return ritualsRequested_; }
+    const std::optional<JourneyRun>& journey() const { return journey_; }
+    bool journeyRunning() const { return journey_.has_value(); }
+    int journeyMinutes() const { return journeyMinutes_; }
+    const std::optional<QString>& error() const { return error_; }
+    QString errorText() const { return error_.value_or(QString()); }
+    const QList<Favorite>& favorites() const { return favorites_; }
+    bool pomodoro() const { return pomodoro_; }
+    bool breakTime() const { return breakTime_; }
+    double effectiveMusicTempo() const { return effectiveMusicTempo_; }
+
+    // --- Owned services ---------------------------------------------------------------------
+    StationVoice& stationVoice() const { return *stationVoice_; }
+    const StationScheduler& stationScheduler() const { return stationScheduler_; }
+    SleepStore& sleepLog() const { return *sleepLog_; }
+    HeartRate& heart() const { return *heart_; }
+    Weather& weather() const { return *weather_; }
+    AudioEngine& audio() const { return *audio_; }
+    GlobalHotKey* globalHotKey() const { return globalHotKey_.get(); }
+    NowPlaying* nowPlaying() const { return nowPlaying_.get(); }
+    const HeartTempoFollower& heartTempoFollower() const { return heartTempoFollower_; }
+
+    // --- Setters with change hooks ----------------------------------------------------------
+    void setVolume(double volume);
+    void setScene(SoundScene scene);
+    void setSceneName(const QString& raw); // an unknown name is ignored
+    void setAdaptive(bool adaptive);
+    void setCharacter(double character);
+    void setBalance(double balance);
+    void setHeartSync(bool heartSync);
+    void setAppearanceSelection(int selection);
+    void setWeatherSync(bool weatherSync);
+    void setCycles(bool cycles);
+    void setWakeHour(double hour);
+    void setSleepHour(double hour);
+    void setCycleMinutes(double minutes);
+    void setJourneyMinutes(int minutes);
+    void setRitualsRequested(bool requested);
+    void setError(std::optional<QString> error);
+    void setErrorText(const QString& text); // empty clears
+    // Assigns the mix with its change hook: retail detach, mode ownership, sync, saveMix.
+    void setMix(const Mix& mix);
+
+    // --- Playback ---------------------------------------------------------------------------
+    Q_INVOKABLE void play();
+    Q_INVOKABLE void pause();
+    void updateSleepTracking();
+    Q_INVOKABLE void registerGlobalHotKey();
+
+    // --- Parameter push ---------------------------------------------------------------------
+    Mix effectiveMix() const;
+    double effectiveCharacter() const;
+    double effectiveBalance() const;
+    bool heartFollowActive() const;
+    double actualBPM() const;
+    double fadeFactor() const;
+    // Whether the daily rhythm shapes the sound: adaptive with an awake span of 6 to 20 hours.
+    bool rhythmActive() const;
+    // The 37 values for the current state; advances nothing.
+    SessionParameters parameters(double musicTempo) const;
+    // Pushes every parameter; writes reach the core only while the engine holds one.
+    void sync();
+
+    // --- Ticks ------------------------------------------------------------------------------
+    void advance();
+    void stationTick(std::optional<int> hour = std::nullopt);
+
+    // --- Now playing ------------------------------------------------------------------------
+    NowPlayingPresentation nowPlayingPresentation() const;
+    bool canChangeNowPlayingTheme() const;
+    void changeNowPlayingTheme(int step);
+    QString phaseName() const;
+    // Seconds as "mm:ss", rounded up; negative, NaN and infinities read "00:00", minutes are
+    // not wrapped into hours.
+    static QString clock(double seconds);
+    int appearanceKey() const;
+
+    // --- Persistence ------------------------------------------------------------------------
+    void saveMix();
+    void persistFavorites();
+    void scheduleLayerPersistence();
+    void flushLayerEdits();
+
+    // --- Sound modes (what start-up, play and the ticks need of them) -----------------------
+    QString modeTitle() const;
+    void setMode(SoundMode mode);
+    void applyModeRecipe(std::optional<std::int64_t> seed, bool transient);
+    void reconcileModeOwnership();
+    bool modeHasOverrides() const;
+    void persistModeState();
+    static ModeTuning cleanTuning(const ModeTuning& tuning);
+
+    // --- Scenes, timer and programmes (what the ticks and now playing need of them) ---------
+    void select(SoundScene scene);
+    void setMusicTheme(MusicTheme theme);
+    // Minutes of 0 or less switch the timer off.
+    Q_INVOKABLE void setTimer(int minutes);
+    Q_INVOKABLE void startPomodoro();
+    Q_INVOKABLE void cancelPomodoro();
+    void startJourney(SoundJourney journey);
+    void endRitual(bool pauseAudio);
+    void endJourney(bool pauseAudio);
+    bool programmeRunning() const { return ritual_.has_value() || journey_.has_value(); }
+
+    // --- Retail -----------------------------------------------------------------------------
+    void detachRetailForEdit();
+    void persistRetail();
+
+    // The application's quit: stops the voice, stores pending state, withdraws now playing.
+    void terminate();
+
+  signals:
+    // A change of the session as a whole (the minute moved on, a heart reading, the hot key).
+    void sessionChanged();
+    void stationSettingsChanged();
+    void stationStatusChanged();
+    void retailProfileIDChanged();
+    void musicalIntentChanged();
+    void drumDesignChanged();
+    void modeChanged();
+    void sceneChanged();
+    void mixChanged();
+    void volumeChanged();
+    void playingChanged();
+    void adaptiveChanged();
+    void characterChanged();
+    void balanceChanged();
+    void wakeHourChanged();
+    void sleepHourChanged();
+    void cycleMinutesChanged();
+    void cyclesChanged();
+    void heartSyncChanged();
+    void weatherSyncChanged();
+    void timerChanged();
+    void elapsedChanged();
+    void programmeChanged();
+    void customRitualsChanged();
+    void journeyMinutesChanged();
+    void appearanceSelectionChanged();
+    void ritualsRequestedChanged();
+    void errorChanged();
+    void favoritesChanged();
+    void effectiveMusicTempoChanged();
+
+  private:
+    // Start-up, in its fixed order.
+    void restoreSettings();
+    void wireServices();
+    void restoreModeSelection(bool hadSavedMix);
+    void advanceMode(double dt);
+
+    void setPlaying(bool playing);
+    void resetStation();
+    void pushDrumDesign();
+    QDateTime nowDate() const;
+    void publishNowPlaying();
+    std::optional<double> dayLevelNow() const;
+    void onHeartReading(std::optional<int> bpm);
+    void onAudioFailure(const QString& message);
+    void restoreProgrammeSnapshot(const ProgrammeSnapshot& snapshot);
+    ProgrammeSnapshot takeProgrammeSnapshot() const;
+    void setRemaining(std::optional<double> remaining);
+    void setModeConfigured(bool configured);
+
+    // Settings store access.
+    bool stored(const SettingKey& key) const;
+    std::optional<QByteArray> storedData(const SettingKey& key) const;
+    std::optional<QString> storedText(const SettingKey& key) const;
+    void store(const SettingKey& key, double value);
+    void store(const SettingKey& key, int value);
+    void store(const SettingKey& key, bool value);
+    void store(const SettingKey& key, const QString& value);
+    void storeData(const SettingKey& key, const QByteArray& data);
+
+    StationSettings stationSettings_;
+    QString stationStatus_;
+    QString retailProfileID_;
+    std::optional<RetailSessionSnapshot> retailSnapshot_;
+    std::unique_ptr<StationVoice> stationVoice_;
+    StationScheduler stationScheduler_;
+    std::unique_ptr<QTimer> stationTimer_;
+    std::optional<int> retailClockHour_;
+    MusicalIntent musicalIntent_;
+    DrumDesign drumDesign_;
+    SoundMode selectedMode_ = SoundMode::gather;
+    ModeTuning modeTuning_;
+    bool modeHeadphones_ = false;
+    bool modeConfigured_ = false;
+    double modeElapsed_ = 0.0;
+    std::optional<Mix> modeSnapshot_;
+    bool applyingMode_ = false;
+    bool modeTransient_ = false;
+    bool loadingMode_ = true;
+    double lastModePersistence_ = 0.0;
+    bool preparedModeSession_ = false;
+    BasicGoal basicGoal_ = BasicGoal::focus;
+    BasicMood basicMood_ = BasicMood::warm;
+    std::optional<Mix> basicSnapshot_;
+    SoundScene scene_ = SoundScene::focus;
+    Mix mix_ = sceneMix(SoundScene::focus);
+    double volume_ = 0.5;
+    bool playing_ = false;
+    bool adaptive_ = true;
+    double character_ = 0.5;
+    double balance_ = 0.5;
+    double wakeHour_ = 7.5;
+    double sleepHour_ = 23.5;
+    double cycleMinutes_ = 110.0;
+    bool cycles_ = true;
+    bool heartSync_ = false;
+    bool weatherSync_ = false;
+    int timerMinutes_ = 0;
+    std::optional<double> remaining_;
+    double elapsed_ = 0.0;
+    std::optional<RitualRun> ritual_;
+    std::vector<RitualDefinition> customRituals_;
+    int appearanceSelection_ = -1;
+    bool ritualsRequested_ = false;
+    std::optional<ProgrammeSnapshot> ritualSnapshot_;
+    std::optional<JourneyRun> journey_;
+    int journeyMinutes_ = 30;
+    std::optional<ProgrammeSnapshot> journeySnapshot_;
+    std::optional<QString> error_;
+    QList<Favorite> favorites_;
+    bool pomodoro_ = false;
+    bool breakTime_ = false;
+    std::unique_ptr<SleepStore> sleepLog_;
+    std::unique_ptr<HeartRate> heart_;
+    std::unique_ptr<Weather> weather_;
+    std::unique_ptr<AudioEngine> audio_;
+    SettingsStore* defaults_;
+    std::function<double()> heartClock_;
+    HeartTempoFollower heartTempoFollower_;
+    double effectiveMusicTempo_ = 64.0;
+    std::unique_ptr<QTimer> tick_;
+    double lastTick_ = 0.0; // wall-clock seconds
+    std::int64_t lastRhythmMinute_ = -1;
+    ScheduledTask stopWork_;
+    SleepNotifier* sleepNotifier_ = nullptr;
+    QMetaObject::Connection terminateConnection_;
+    std::optional<Mix> preBreakMix_;
+    std::unique_ptr<GlobalHotKey> globalHotKey_;
+    std::unique_ptr<NowPlaying> nowPlaying_;
+    bool editingLayerShape_ = false;
+    ScheduledTask layerPersistWork_;
+
+    const WallClock* wallClock_;
+    Scheduler* scheduler_;
+    NowPlayingFactory makeNowPlaying_;
+    GlobalHotKeyFactory makeGlobalHotKey_;
+};
+
+} // namespace selvo

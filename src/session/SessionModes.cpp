@@ -1,0 +1,247 @@
+// Sound modes as far as start-up, play and the ticks need them: ownership of the sound, the
+// recipe, the stored mode state and its restoration.
+#include "session/Session.h"
+
+#include "model/Json.h"
+#include "model/ModeCatalogue.h"
+#include "model/ModeRecipe.h"
+#include "session/SettingsKeys.h"
+
+#include <QScopeGuard>
+#include <cmath>
+
+namespace selvo {
+
+namespace {
+
+constexpr double maxModeElapsed = 315360000.0; // 3650 days
+
+struct SessionModeState {
+    SoundMode mode = SoundMode::gather;
+    ModeTuning tuning;
+    bool headphones = false;
+    double elapsed = 0.0;
+    std::optional<Mix> snapshot;
+    bool configured = false;
+
+    std::optional<QByteArray> encode() const {
+        json::JsonWriter w;
+        w.set(QStringLiteral("version"), 1);
+        w.set(QStringLiteral("mode"), rawValue(mode));
+        w.set(QStringLiteral("tuning"), tuning.toJson());
+        w.set(QStringLiteral("headphones"), headphones);
+        w.set(QStringLiteral("elapsed"), elapsed);
+        if (snapshot) w.set(QStringLiteral("snapshot"), snapshot->toJson());
+        w.set(QStringLiteral("configured"), configured);
+        return json::compact(w.object());
+    }
+
+    // nullopt for a record that fails to decode or has another version.
+    static std::optional<SessionModeState> decode(const QByteArray& data) {
+        const auto o = json::parseObject(data);
+        if (!o) return std::nullopt;
+        int version = 0;
+        QString mode;
+        QJsonObject tuning;
+        SessionModeState s;
+        using json::Need;
+        if (!json::readInt(*o, QStringLiteral("version"), version, Need::required) ||
+            !json::readString(*o, QStringLiteral("mode"), mode, Need::required) ||
+            !json::readObject(*o, QStringLiteral("tuning"), tuning, Need::required) ||
+            !json::readBool(*o, QStringLiteral("headphones"), s.headphones, Need::required) ||
+            !json::readDouble(*o, QStringLiteral("elapsed"), s.elapsed, Need::required) ||
+            !json::readBool(*o, QStringLiteral("configured"), s.configured, Need::required))
+            return std::nullopt;
+        const auto m = soundModeFromRawValue(mode);
+        const auto t = ModeTuning::fromJson(tuning);
+        if (version != 1 || !m || !t) return std::nullopt;
+        s.mode = *m;
+        s.tuning = *t;
+        const QJsonValue snapshot = o->value(QStringLiteral("snapshot"));
+        if (!(snapshot.isUndefined() || snapshot.isNull())) {
+            const auto mix = Mix::fromJson(snapshot);
+            if (!mix) return std::nullopt;
+            s.snapshot = *mix;
+        }
+        return s;
+    }
+};
+
+SoundScene sceneOfMode(SoundMode mode) {
+    switch (mode) {
+    case SoundMode::gather:
+        return SoundScene::focus;
+    case SoundMode::flow:
+    case SoundMode::energize:
+        return SoundScene::flow;
+    case SoundMode::unwind:
+    case SoundMode::depth:
+    case SoundMode::space:
+        return SoundScene::relax;
+    case SoundMode::sleep:
+    case SoundMode::threshold:
+        return SoundScene::sleep;
+    }
+    return SoundScene::focus;
+}
+
+SoundMode modeOfGoal(BasicGoal goal) {
+    switch (goal) {
+    case BasicGoal::focus:
+        return SoundMode::gather;
+    case BasicGoal::relax:
+        return SoundMode::unwind;
+    case BasicGoal::sleep:
+        return SoundMode::sleep;
+    case BasicGoal::flow:
+        return SoundMode::flow;
+    case BasicGoal::energize:
+        return SoundMode::energize;
+    }
+    return SoundMode::gather;
+}
+
+} // namespace
+
+ModeTuning Session::cleanTuning(const ModeTuning& tuning) {
+    return tuning.bounded();
+}
+
+QString Session::modeTitle() const {
+    return modeConfigured_ ? modeData(selectedMode_).title : QStringLiteral("Свой микс");
+}
+
+void Session::setModeConfigured(bool configured) {
+    if (modeConfigured_ == configured) return;
+    modeConfigured_ = configured;
+    emit modeChanged();
+}
+
+bool Session::modeHasOverrides() const {
+    return std::abs(balance_ - 0.5) > 0.0001 || pomodoro_ || programmeRunning();
+}
+
+void Session::reconcileModeOwnership() {
+    if (loadingMode_ || applyingMode_ || !modeConfigured_) return;
+    if (modeSnapshot_ && mix_ == *modeSnapshot_ && !modeHasOverrides()) return;
+    setModeConfigured(false);
+    persistModeState();
+}
+
+void Session::applyModeRecipe(std::optional<std::int64_t> seed, bool transient) {
+    applyingMode_ = true;
+    modeTransient_ = transient;
+    const Mix next = ModeRecipe::mix(selectedMode_, modeTuning_, seed.value_or(mix_.seed),
+                                     modeHeadphones_, modeElapsed_);
+    setMix(next);
+    setCharacter(next.melodyShape.complexity);
+    modeSnapshot_ = next;
+    setModeConfigured(true);
+    applyingMode_ = false;
+    modeTransient_ = false;
+    if (!transient) persistModeState();
+    publishNowPlaying();
+}
+
+void Session::persistModeState() {
+    if (loadingMode_) return;
+    const SessionModeState state{selectedMode_, modeTuning_,   modeHeadphones_,
+                                 modeElapsed_,  modeSnapshot_, modeConfigured_};
+    if (auto data = state.encode()) storeData(settings::modeState, *data);
+    lastModePersistence_ = modeElapsed_;
+    saveMix();
+}
+
+void Session::restoreModeSelection(bool hadSavedMix) {
+    const auto clearLoading = qScopeGuard([this] { loadingMode_ = false; });
+    std::optional<SoundMode> derived;
+    std::int64_t seed = 1;
+
+    if (const auto data = storedData(settings::modeState)) {
+        const auto state = SessionModeState::decode(*data);
+        if (!state) return;
+        selectedMode_ = state->mode;
+        modeTuning_ = cleanTuning(state->tuning);
+        modeHeadphones_ = state->headphones;
+        modeElapsed_ =
+            std::isfinite(state->elapsed) ? std::clamp(state->elapsed, 0.0, maxModeElapsed) : 0.0;
+        modeSnapshot_ =
+            state->snapshot && state->snapshot->isValid() ? state->snapshot : std::nullopt;
+        modeConfigured_ =
+            state->configured && modeSnapshot_ && mix_ == *modeSnapshot_ && !modeHasOverrides();
+        emit modeChanged();
+        return;
+    }
+    if (hadSavedMix) {
+        if (!basicSnapshot_ || !(*basicSnapshot_ == mix_) || modeHasOverrides()) return;
+        derived = modeOfGoal(basicGoal_);
+        seed = mix_.seed;
+    } else {
+        derived = SoundMode::gather;
+    }
+
+    selectedMode_ = *derived;
+    modeTuning_ = modeData(*derived).defaultTuning;
+    modeHeadphones_ = false;
+    modeElapsed_ = 0.0;
+    emit modeChanged();
+    applyingMode_ = true;
+    if (!stored(settings::adaptive)) setAdaptive(false);
+    setBalance(0.5);
+    setScene(sceneOfMode(*derived));
+    applyingMode_ = false;
+    applyModeRecipe(seed, false);
+}
+
+void Session::advanceMode(double dt) {
+    reconcileModeOwnership();
+    if (!modeConfigured_) return;
+    modeElapsed_ += dt;
+    emit modeChanged();
+    if (modeData(selectedMode_).hasArc()) applyModeRecipe(std::nullopt, true);
+    if (modeElapsed_ - lastModePersistence_ >= 5.0) persistModeState();
+}
+
+void Session::setMode(SoundMode mode) {
+    if (modeConfigured_ && mode == selectedMode_) return;
+    resetStation();
+    if (!retailProfileID_.isEmpty()) {
+        retailProfileID_.clear();
+        emit retailProfileIDChanged();
+    }
+    persistRetail();
+    flushLayerEdits();
+    applyingMode_ = true;
+    endRitual(false);
+    endJourney(false);
+    if (pomodoro_) cancelPomodoro();
+    selectedMode_ = mode;
+    modeTuning_ = modeData(mode).defaultTuning;
+    modeElapsed_ = 0.0;
+    emit modeChanged();
+    setBalance(0.5);
+    setScene(sceneOfMode(mode));
+    applyingMode_ = false;
+    applyModeRecipe(ModeCatalog::data().nextSeed(mix_.seed), false);
+}
+
+// --- Retail -------------------------------------------------------------------------------------
+
+void Session::detachRetailForEdit() {
+    if (applyingMode_ || loadingMode_ || retailProfileID_.isEmpty()) return;
+    retailProfileID_.clear();
+    emit retailProfileIDChanged();
+    persistRetail();
+}
+
+void Session::persistRetail() {
+    store(settings::retailProfile, retailProfileID_);
+    std::optional<QByteArray> data;
+    if (retailSnapshot_) data = retailSnapshot_->toCompact();
+    if (data)
+        storeData(settings::retailSnapshot, *data);
+    else
+        defaults_->remove(settings::retailSnapshot.key());
+}
+
+} // namespace selvo

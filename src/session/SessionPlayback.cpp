@@ -1,0 +1,118 @@
+// Play and pause, the delayed pause of the output, the sleep log's listening records and the
+// hot key.
+#include "session/Session.h"
+
+#include "model/ModeCatalogue.h"
+#include "model/Numbers.h"
+#include "session/AudioError.h"
+
+#include <QDateTime>
+#include <limits>
+
+namespace selvo {
+
+namespace {
+
+constexpr double enginePauseDelay = 1.5; // seconds of silence before the output stream stops
+
+} // namespace
+
+void Session::resetStation() {
+    stationVoice_->stop(QString());
+    stationScheduler_.reset();
+}
+
+void Session::pushDrumDesign() {
+    const DrumDesign d = drumDesign_.bounded();
+    AudioEngine::DrumDesignWords words;
+    words.mode = d.mode;
+    words.kick = static_cast<std::uint16_t>(d.kick);
+    words.snare = static_cast<std::uint16_t>(d.snare);
+    words.hat = static_cast<std::uint16_t>(d.hat);
+    words.x = static_cast<float>(d.x);
+    words.y = static_cast<float>(d.y);
+    audio_->setDrumDesign(words);
+}
+
+void Session::play() {
+    if (!playing_) resetStation();
+    stopWork_.cancel();
+    if (modeConfigured_ && !preparedModeSession_) {
+        applyModeRecipe(ModeCatalog::data().nextSeed(mix_.seed), false);
+        preparedModeSession_ = true;
+    }
+    try {
+        audio_->prepare();
+    } catch (const AudioError& e) {
+        setError(e.text());
+        setPlaying(false);
+        return;
+    }
+    if (!nowPlaying_ && makeNowPlaying_) {
+        QPointer<Session> self(this);
+        NowPlayingCommands commands;
+        commands.play = [self] {
+            if (self) self->play();
+        };
+        commands.pause = [self] {
+            if (self) self->pause();
+        };
+        commands.toggle = [self] {
+            if (self) self->playing_ ? self->pause() : self->play();
+        };
+        commands.next = [self] {
+            if (self) self->changeNowPlayingTheme(1);
+        };
+        commands.previous = [self] {
+            if (self) self->changeNowPlayingTheme(-1);
+        };
+        nowPlaying_ = makeNowPlaying_(std::move(commands));
+    }
+    setPlaying(true);
+    setError(std::nullopt);
+    lastTick_ = wallClock_->epochSeconds();
+    sync();
+}
+
+void Session::pause() {
+    resetStation();
+    setPlaying(false);
+    sync();
+    persistModeState();
+    QPointer<Session> self(this);
+    stopWork_ = scheduler_->schedule(enginePauseDelay, [self] {
+        // Checked when it runs: a play within the delay keeps the output running.
+        if (self && !self->playing_) self->audio_->pause();
+    });
+}
+
+void Session::updateSleepTracking() {
+    const QDateTime now = nowDate();
+    if (playing_ && scene_ == SoundScene::sleep)
+        sleepLog_->beginListening(now);
+    else
+        sleepLog_->checkpoint(now, true);
+}
+
+QDateTime Session::nowDate() const {
+    const double ms = wallClock_->epochSeconds() * 1000.0;
+    return QDateTime::fromMSecsSinceEpoch(
+        saturatingRound(ms, std::numeric_limits<qint64>::min() / 2,
+                        std::numeric_limits<qint64>::max() / 2, 0),
+        Qt::UTC);
+}
+
+void Session::registerGlobalHotKey() {
+    if (globalHotKey_ || !makeGlobalHotKey_) return;
+    QPointer<Session> self(this);
+    globalHotKey_ = makeGlobalHotKey_([self] {
+        if (self) self->playing_ ? self->pause() : self->play();
+    });
+    emit sessionChanged();
+}
+
+void Session::publishNowPlaying() {
+    if (nowPlaying_) nowPlaying_->update(nowPlayingPresentation(), playing_);
+}
+
+} // namespace selvo

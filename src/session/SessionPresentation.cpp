@@ -1,0 +1,157 @@
+// What the system's now-playing display shows, the theme and mode stepping of its next and
+// previous commands, and the small texts the views take from the session.
+#include "session/Session.h"
+
+#include "model/ModeCatalogue.h"
+#include "model/MusicAppearance.h"
+#include "model/Numbers.h"
+#include "programmes/UuidText.h"
+
+#include <cmath>
+
+namespace selvo {
+
+namespace {
+
+const QString dot = QStringLiteral(" · ");
+
+struct JourneyLines {
+    const char* first;
+    const char* second;
+};
+
+JourneyLines journeyLines(SoundJourney journey) {
+    switch (journey) {
+    case SoundJourney::stillness:
+        return {"Тихая опора", "Приглушённые клавиши"};
+    case SoundJourney::horizon:
+        return {"Горизонт", "Воздушная сцена"};
+    case SoundJourney::timeless:
+        return {"Без спешки", "Неспешный эмбиент"};
+    case SoundJourney::kindness:
+        return {"Тёплый свет", "Камерная мелодия"};
+    case SoundJourney::imagery:
+        return {"Внутренний пейзаж", "Пространственные созвучия"};
+    }
+    return {"", ""};
+}
+
+QString journeyPhase(const JourneyRun& run) {
+    const double p = run.elapsed / run.duration;
+    if (run.duration <= 0.0 || p >= 1.0) return QStringLiteral("Завершено");
+    if (p < 0.2) return QStringLiteral("Настройка");
+    if (p < 0.85) return QStringLiteral("Созерцание");
+    return QStringLiteral("Возвращение");
+}
+
+int wrapped(int position, int step, int count) {
+    return (position + step % count + count) % count;
+}
+
+} // namespace
+
+int Session::appearanceKey() const {
+    if (appearanceSelection_ >= 0) return appearanceSelection_;
+    return int(saturatingTrunc(effectiveMix().theme, -1, 1000, 0));
+}
+
+NowPlayingPresentation Session::nowPlayingPresentation() const {
+    NowPlayingPresentation p;
+    const Mix m = effectiveMix();
+    p.theme = musicThemeOrKeys(m.theme);
+    p.appearanceTheme = musicThemeFromRawValue(appearanceKey()).value_or(MusicTheme::keys);
+    const QString atmosphere = appearance(p.appearanceTheme).atmosphere;
+
+    if (ritual_) {
+        const RitualSample s = ritual_->sample();
+        const int count = int(ritual_->definition.steps.size());
+        p.title = s.step.name;
+        p.artist = QStringLiteral("Selvo · ") + ritual_->definition.name;
+        p.album =
+            QStringLiteral("Шаг %1 из %2").arg(s.index + 1).arg(count) + dot + rawValue(scene_);
+        p.contentID = QStringLiteral("selvo:ritual:") + uuidText(ritual_->definition.id) +
+                      QLatin1Char(':') + QString::number(s.index);
+        p.duration = ritual_->definition.totalDuration();
+        p.elapsed = ritual_->elapsed;
+        p.chapterIndex = s.index;
+        p.chapterCount = count;
+        p.canChangeTheme = false;
+        return p;
+    }
+    if (journey_) {
+        const JourneyLines lines = journeyLines(journey_->program);
+        p.title = QString::fromUtf8(lines.first) + dot + QString::fromUtf8(lines.second);
+        p.artist = QStringLiteral("Selvo · Практика внимания");
+        p.album = journeyPhase(*journey_) + dot + atmosphere;
+        p.contentID = QStringLiteral("selvo:journey:") + rawValue(journey_->program);
+        p.duration = journey_->duration;
+        p.elapsed = journey_->elapsed;
+        p.canChangeTheme = false;
+        return p;
+    }
+
+    const QString themeName = title(p.theme);
+    const QString modeName = modeData(selectedMode_).title;
+    if (pomodoro_) {
+        p.title =
+            breakTime_ ? QStringLiteral("Мягкая пауза") : QStringLiteral("Время сосредоточиться");
+        p.artist = QStringLiteral("Selvo · Помодоро");
+        p.contentID = QStringLiteral("selvo:pomodoro:") +
+                      (breakTime_ ? QStringLiteral("break") : QStringLiteral("work"));
+    } else if (modeConfigured_) {
+        p.title = modeName;
+        p.artist = QStringLiteral("Selvo · ") + modeName;
+        p.contentID = QStringLiteral("selvo:mode:") + rawValue(selectedMode_);
+    } else {
+        p.title = themeName;
+        p.artist = QStringLiteral("Selvo · ") + rawValue(scene_);
+        p.contentID = QStringLiteral("selvo:theme:") + QString::number(rawValue(p.theme));
+    }
+    if (!remaining_) {
+        p.album = QStringLiteral("Живая музыка · ") + atmosphere;
+    } else {
+        const int n = pomodoro_ ? (breakTime_ ? 5 : 25) : timerMinutes_;
+        const double duration = double(n) * 60.0;
+        p.album = QString::number(n) + QStringLiteral(" мин · ") + themeName;
+        p.duration = duration;
+        p.elapsed = std::clamp(duration - *remaining_, 0.0, std::max(duration, 0.0));
+    }
+    p.canChangeTheme = canChangeNowPlayingTheme();
+    return p;
+}
+
+bool Session::canChangeNowPlayingTheme() const {
+    if (programmeRunning() || pomodoro_) return false;
+    return modeConfigured_ || !remaining_;
+}
+
+void Session::changeNowPlayingTheme(int step) {
+    if (modeConfigured_) {
+        const int i = modeIndex(selectedMode_);
+        setMode(allSoundModes[std::size_t(wrapped(i, step, 8))]);
+        return;
+    }
+    if (!canChangeNowPlayingTheme()) return;
+    const int t = rawValue(musicThemeOrKeys(effectiveMix().theme));
+    setMusicTheme(allMusicThemes[std::size_t(wrapped(t, step, 7))]);
+}
+
+QString Session::phaseName() const {
+    const auto hour = saturatingTrunc(wallClock_->localHour(), 0, 23, 0);
+    if (hour < 6) return QStringLiteral("Ночь");
+    if (hour < 12) return QStringLiteral("Утро");
+    if (hour < 18) return QStringLiteral("День");
+    return QStringLiteral("Вечер");
+}
+
+QString Session::clock(double seconds) {
+    // Ceiling first, then the clamp: NaN and negatives read 0, huge values stop at a bound that
+    // still prints as digits.
+    constexpr std::int64_t maxSeconds = 999999999;
+    const std::int64_t s =
+        std::isnan(seconds) ? 0 : saturatingTrunc(std::ceil(seconds), 0, maxSeconds, 0);
+    return QString::asprintf("%02lld:%02lld", static_cast<long long>(s / 60),
+                             static_cast<long long>(s % 60));
+}
+
+} // namespace selvo

@@ -1,0 +1,109 @@
+// The parameter push: the effective sound, the daily rhythm, the heart, the weather and the fade
+// turned into the core's 37 values.
+#include "session/Session.h"
+
+#include "adaptation/DailyRhythm.h"
+
+#include <cmath>
+
+namespace selvo {
+
+namespace {
+
+constexpr double fadeSeconds = 15.0;
+
+} // namespace
+
+Mix Session::effectiveMix() const {
+    Mix m = ritual_ ? ritual_->sample().mix : mix_;
+    if (m.isLegacy()) {
+        const double c = effectiveCharacter();
+        for (SoundLayer layer : musicalSoundLayers)
+            m.setShape(LayerShape{c, m.storedShape(layer).warmth}, layer);
+    }
+    return m;
+}
+
+double Session::effectiveCharacter() const {
+    return ritual_ ? ritual_->sample().character : character_;
+}
+
+double Session::effectiveBalance() const {
+    return ritual_ ? ritual_->sample().balance : balance_;
+}
+
+bool Session::heartFollowActive() const {
+    return heartSync_ && !programmeRunning() && heartTempoFollower_.readingFresh(heartClock_());
+}
+
+double Session::actualBPM() const {
+    return heartFollowActive() ? double(heartTempoFollower_.reading->bpm) : effectiveMix().bpm;
+}
+
+double Session::fadeFactor() const {
+    if (ritual_) {
+        const double total = ritual_->definition.totalDuration();
+        const double x = ritual_->playedTime();
+        return std::min(1.0, std::max(0.0, (total - x) / fadeSeconds));
+    }
+    if (journey_) {
+        const double left = journey_->duration - journey_->elapsed;
+        return left >= 0.0 ? std::min(1.0, left / fadeSeconds) : 0.0;
+    }
+    if (!remaining_ || pomodoro_) return 1.0;
+    return std::min(1.0, std::max(0.0, *remaining_ / fadeSeconds));
+}
+
+bool Session::rhythmActive() const {
+    if (!adaptive_) return false;
+    double d = std::fmod(sleepHour_ - wakeHour_, 24.0);
+    if (d < 0) d += 24.0;
+    return d >= 6.0 && d <= 20.0;
+}
+
+std::optional<double> Session::dayLevelNow() const {
+    if (!rhythmActive()) return std::nullopt;
+    return DailyRhythm{wakeHour_, sleepHour_, cycleMinutes_}.combinedLevel(wallClock_->localHour(),
+                                                                           cycles_);
+}
+
+SessionParameters Session::parameters(double musicTempo) const {
+    ParameterInputs in;
+    in.mix = effectiveMix();
+    in.character = effectiveCharacter();
+    in.balance = effectiveBalance();
+    in.volume = volume_;
+    in.playing = playing_;
+    in.fadeFactor = fadeFactor();
+    in.dayLevel = dayLevelNow();
+    in.rainOutside = weatherSync_ && weather_->rainy();
+    if (journey_) in.journeyBeat = journey_->currentBeat();
+    in.pulseRate = heartFollowActive() ? double(heartTempoFollower_.reading->bpm) : in.mix.bpm;
+    in.musicTempo = musicTempo;
+    return SessionParameters::compute(in);
+}
+
+void Session::sync() {
+    const Mix m = effectiveMix();
+    const double now = heartClock_();
+    double tempo = m.tempo;
+    if (!programmeRunning()) {
+        tempo = heartTempoFollower_.advance(m.tempo, heartSync_, scene_ == SoundScene::sleep, now);
+    } else {
+        heartTempoFollower_.offset = 0.0;
+        heartTempoFollower_.lastAdvance =
+            std::isfinite(now) ? std::optional<double>(now) : std::nullopt;
+    }
+    if (!(effectiveMusicTempo_ == tempo)) {
+        effectiveMusicTempo_ = tempo;
+        emit effectiveMusicTempoChanged();
+    }
+    if (audio_->hasCore()) {
+        const SessionParameters p = parameters(tempo);
+        for (int id = 0; id < coreParameterCount; ++id)
+            audio_->setParameter(id, p[id]);
+    }
+    publishNowPlaying();
+}
+
+} // namespace selvo

@@ -1,0 +1,204 @@
+// The 37 core values against worked values: balance weights, daily rhythm lift and drift,
+// rain from outside, the fade, legacy noise warmth and the heart's pulse rate.
+#include "session_fixture.h"
+
+#include "session/SessionParameters.h"
+
+#include <cmath>
+#include <limits>
+
+namespace selvo::test {
+namespace {
+
+ParameterInputs knownState() {
+    ParameterInputs in;
+    in.mix = sceneMix(SoundScene::flow); // every level above 0
+    in.mix.binaural = 0.3;
+    in.volume = 0.8;
+    in.playing = true;
+    return in;
+}
+
+TEST(SessionParametersTest, BalanceWeighsAmbienceAgainstMusic) {
+    struct Case {
+        double balance, amb, mus;
+    };
+    for (const Case c : {Case{0.0, 1, 0}, Case{1.0, 0, 1}, Case{0.5, 1, 1}, Case{0.25, 1, 0.5}}) {
+        SCOPED_TRACE(c.balance);
+        ParameterInputs in = knownState();
+        in.balance = c.balance;
+        const auto p = SessionParameters::compute(in);
+        EXPECT_FLOAT_EQ(p[CoreParameter::noise], float(c.amb * in.mix.noise));
+        EXPECT_FLOAT_EQ(p[CoreParameter::ocean], float(c.amb * in.mix.ocean));
+        EXPECT_FLOAT_EQ(p[CoreParameter::pad], float(c.mus * in.mix.pad));
+        EXPECT_FLOAT_EQ(p[CoreParameter::melody], float(c.mus * in.mix.melody));
+        EXPECT_FLOAT_EQ(p[CoreParameter::drums], float(c.mus * in.mix.drums));
+        EXPECT_FLOAT_EQ(p[CoreParameter::binaural], 0.3f); // never weighted
+    }
+}
+
+TEST(SessionParametersTest, DailyRhythmLiftsAndDrifts) {
+    struct Case {
+        double e, f, t;
+    };
+    for (const Case c : {Case{1.0, 1.35, 0.08}, Case{0.08, 0.706, -0.0672}}) {
+        SCOPED_TRACE(c.e);
+        ParameterInputs in = knownState();
+        in.mix.pad = 0.5;
+        in.mix.pulse = 0.5;
+        in.mix.brightness = 0.5;
+        in.dayLevel = c.e;
+        const auto p = SessionParameters::compute(in);
+        EXPECT_NEAR(p[CoreParameter::pad], std::min(c.f * 0.5, 1.0), 1e-6);
+        EXPECT_NEAR(p[CoreParameter::pulse], std::min((1.2 * c.e + 0.4) * 0.5, 1.0), 1e-6);
+        EXPECT_NEAR(p[CoreParameter::brightness], 0.5 + c.t, 1e-6);
+        // Noise and music warm or cool with the drift; rain, ocean and pulse do not.
+        EXPECT_NEAR(p.warmth(SoundLayer::melody), in.mix.melodyShape.warmth - c.t, 1e-6);
+        EXPECT_NEAR(p.warmth(SoundLayer::rain), in.mix.rainShape.warmth, 1e-6);
+        EXPECT_NEAR(p.warmth(SoundLayer::noise), 0.5 - c.t, 1e-6); // legacy: 1 - brightness
+    }
+    ParameterInputs flat = knownState();
+    const auto p = SessionParameters::compute(flat);
+    EXPECT_FLOAT_EQ(p[CoreParameter::pad], float(flat.mix.pad));
+    EXPECT_FLOAT_EQ(p[CoreParameter::pulse], float(flat.mix.pulse));
+}
+
+TEST(SessionParametersTest, RainOutsideAddsToTheRainLayer) {
+    ParameterInputs in = knownState();
+    in.mix.rain = 0.9;
+    in.rainOutside = true;
+    EXPECT_FLOAT_EQ(SessionParameters::compute(in)[CoreParameter::rain], 1.0f);
+    in.mix.rain = 0.5;
+    EXPECT_FLOAT_EQ(SessionParameters::compute(in)[CoreParameter::rain], 0.68f);
+}
+
+TEST(SessionParametersTest, MasterGainIsVolumeTimesFadeWhilePlaying) {
+    ParameterInputs in = knownState();
+    in.fadeFactor = 0.5;
+    EXPECT_FLOAT_EQ(SessionParameters::compute(in)[CoreParameter::masterGain], 0.4f);
+    in.playing = false;
+    EXPECT_FLOAT_EQ(SessionParameters::compute(in)[CoreParameter::masterGain], 0.0f);
+}
+
+TEST(SessionParametersTest, LegacyNoiseWarmthFollowsBrightnessAndNaNWarmthSendsZero) {
+    ParameterInputs in = knownState();
+    in.mix = Mix();
+    in.mix.brightness = 0.25;
+    EXPECT_FLOAT_EQ(SessionParameters::compute(in).warmth(SoundLayer::noise), 0.75f);
+    in.mix.padShape.warmth = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_FLOAT_EQ(SessionParameters::compute(in).warmth(SoundLayer::pad), 0.0f);
+}
+
+TEST(SessionParametersTest, PassesTheMixThrough) {
+    ParameterInputs in = knownState();
+    in.mix.scale = 4;
+    in.mix.tonic = 9;
+    in.mix.seed = 1048575;
+    in.journeyBeat = 6.5;
+    in.pulseRate = 72;
+    in.musicTempo = 66.5;
+    in.character = 0.3;
+    const auto p = SessionParameters::compute(in);
+    EXPECT_FLOAT_EQ(p[CoreParameter::beat], 6.5f);
+    EXPECT_FLOAT_EQ(p[CoreParameter::pulseRate], 72.0f);
+    EXPECT_FLOAT_EQ(p[CoreParameter::musicTempo], 66.5f);
+    EXPECT_FLOAT_EQ(p[CoreParameter::character], 0.3f);
+    EXPECT_FLOAT_EQ(p[CoreParameter::theme], float(in.mix.theme));
+    EXPECT_FLOAT_EQ(p[CoreParameter::scale], 4.0f);
+    EXPECT_FLOAT_EQ(p[CoreParameter::tonic], 9.0f);
+    EXPECT_FLOAT_EQ(p[CoreParameter::seed], 1048575.0f);
+}
+
+// --- The same rules through the session ---------------------------------------------------------
+
+using SessionSyncTest = SessionFixture;
+
+TEST_F(SessionSyncTest, RhythmIsActiveForAnAwakeSpanOfSixToTwentyHours) {
+    start();
+    session->setAdaptive(true);
+    struct Case {
+        double wake, sleep;
+        bool active;
+    };
+    for (const Case c : {Case{7.5, 23.5, true}, Case{7, 5, false}, Case{22, 4, true}}) {
+        session->setWakeHour(c.wake);
+        session->setSleepHour(c.sleep);
+        EXPECT_EQ(session->rhythmActive(), c.active) << c.wake << "-" << c.sleep;
+    }
+    session->setAdaptive(false);
+    EXPECT_FALSE(session->rhythmActive());
+}
+
+TEST_F(SessionSyncTest, TimerFadesTheLastFifteenSecondsButTheCycleDoesNot) {
+    start();
+    session->setVolume(0.8);
+    session->play();
+    session->setTimer(1);
+    tick(2);
+    for (int i = 0; i < 101; ++i) // 50.5 s more: 7.5 s left
+        tick(0.5);
+    ASSERT_TRUE(session->remaining());
+    EXPECT_DOUBLE_EQ(*session->remaining(), 7.5);
+    EXPECT_FLOAT_EQ(session->parameters(64)[CoreParameter::masterGain], 0.4f);
+
+    session->startPomodoro();
+    EXPECT_DOUBLE_EQ(session->fadeFactor(), 1.0);
+    EXPECT_FLOAT_EQ(session->parameters(64)[CoreParameter::masterGain], 0.8f);
+}
+
+struct FakeHeart final : HeartRate {
+    ReadingCallback callback;
+    QString status() const override { return {}; }
+    std::optional<int> bpm() const override { return {}; }
+    bool searching() const override { return false; }
+    QList<HeartRateDevice> devices() const override { return {}; }
+    QString deviceName() const override { return {}; }
+    void scan() override {}
+    void connectTo(const QString&) override {}
+    void disconnectSensor() override {}
+    void setOnReading(ReadingCallback c) override { callback = std::move(c); }
+};
+
+TEST_F(SessionSyncTest, HeartReadingLeadsThePulseRateForTwelveSeconds) {
+    auto heart = std::make_unique<FakeHeart>();
+    FakeHeart* sensor = heart.get();
+    SessionEnvironment env;
+    env.defaults = &store;
+    env.wallClock = &clock;
+    env.scheduler = &scheduler;
+    env.heartClock = [this] { return clock.seconds(); };
+    env.heart = std::move(heart);
+    env.audio = std::make_unique<AudioEngine>(std::make_unique<FakeAudioBackend>());
+    Session s(std::move(env));
+    s.setHeartSync(true);
+
+    sensor->callback(72);
+    clock.setMonotonicSeconds(clock.seconds() + 12.0);
+    EXPECT_TRUE(s.heartFollowActive());
+    EXPECT_DOUBLE_EQ(s.actualBPM(), 72.0);
+    clock.setMonotonicSeconds(clock.seconds() + 0.1);
+    EXPECT_FALSE(s.heartFollowActive());
+    EXPECT_DOUBLE_EQ(s.actualBPM(), s.effectiveMix().bpm);
+
+    sensor->callback(250); // out of range: forgotten
+    EXPECT_FALSE(s.heartTempoFollower().reading);
+}
+
+TEST(HeartTempoFollowerTest, OffsetMovesSlowlyTowardsTheHeart) {
+    HeartTempoFollower f;
+    f.reading = HeartTempoFollower::Reading{135, 0.0};
+    EXPECT_DOUBLE_EQ(f.advance(64, true, false, 0.0), 64.0); // first call: no time passed
+    const double t1 = f.advance(64, true, false, 2.0);
+    const double range = 64 * 0.12; // a heart of 135 asks for the whole range
+    EXPECT_NEAR(t1 - 64.0, range * (1 - std::exp(-2.0 / 18.0)), 1e-9);
+    // A gap of 98 s counts as 2 s (with a fresh reading: a stale one targets 0).
+    f.reading->time = 99.0;
+    const double t2 = f.advance(64, true, false, 100.0);
+    EXPECT_NEAR(t2 - t1, (64 + range - t1) * (1 - std::exp(-2.0 / 18.0)), 1e-9);
+    // Switched off, the offset falls back towards 0; a calm scene narrows the range to 3 %.
+    EXPECT_LT(f.advance(64, false, false, 101.0), t2);
+    EXPECT_LE(f.advance(64, true, true, 102.0), 64 * 1.03 + 1e-9);
+}
+
+} // namespace
+} // namespace selvo::test

@@ -1,0 +1,172 @@
+// Start-up: every stored value read, cleaned and written back in its cleaned form.
+#include "session_fixture.h"
+
+#include "model/Json.h"
+#include "model/ModeRecipe.h"
+#include "session/SettingsKeys.h"
+
+#include <cmath>
+#include <limits>
+
+namespace selvo::test {
+namespace {
+
+using StartupTest = SessionFixture;
+
+TEST_F(StartupTest, EmptyStoreKeepsEveryDefaultAndComposesTheFirstMode) {
+    start();
+    const Session& s = *session;
+    EXPECT_DOUBLE_EQ(s.volume(), 0.5);
+    EXPECT_FALSE(s.playing());
+    EXPECT_DOUBLE_EQ(s.character(), s.mix().melodyShape.complexity); // the recipe's
+    EXPECT_DOUBLE_EQ(s.balance(), 0.5);
+    EXPECT_DOUBLE_EQ(s.wakeHour(), 7.5);
+    EXPECT_DOUBLE_EQ(s.sleepHour(), 23.5);
+    EXPECT_DOUBLE_EQ(s.cycleMinutes(), 110.0);
+    EXPECT_TRUE(s.cycles());
+    EXPECT_FALSE(s.heartSync());
+    EXPECT_FALSE(s.weatherSync());
+    EXPECT_EQ(s.appearanceSelection(), -1);
+    EXPECT_EQ(s.timerMinutes(), 0);
+    EXPECT_FALSE(s.remaining());
+    EXPECT_TRUE(s.favorites().isEmpty());
+    EXPECT_TRUE(s.customRituals().empty());
+    EXPECT_EQ(s.retailProfileID(), QString());
+    EXPECT_FALSE(s.error());
+    EXPECT_EQ(s.drumDesign(), DrumDesign{});
+    EXPECT_EQ(s.musicalIntent(), MusicalIntent{});
+    EXPECT_EQ(s.stationSettings(), StationSettings{});
+
+    // A first start: gather composes with seed 1, the scene is focus and "adaptive" is off.
+    EXPECT_EQ(s.selectedMode(), SoundMode::gather);
+    EXPECT_TRUE(s.modeConfigured());
+    EXPECT_EQ(s.mix(), ModeRecipe::mix(SoundMode::gather, s.modeTuning(), 1, false, 0.0));
+    EXPECT_EQ(s.scene(), SoundScene::focus);
+    EXPECT_EQ(store.stringValue(QStringLiteral("scene")), QStringLiteral("Фокус"));
+    EXPECT_FALSE(s.adaptive());
+    EXPECT_TRUE(store.contains(QStringLiteral("adaptive")));
+    EXPECT_FALSE(store.boolValue(QStringLiteral("adaptive")));
+    EXPECT_TRUE(store.contains(QStringLiteral("modeState.v1")));
+    EXPECT_TRUE(store.contains(QStringLiteral("lastMix")));
+}
+
+struct StoredNumber {
+    const char* key;
+    double stored;
+    double expected;
+    double (Session::*read)() const;
+};
+
+TEST_F(StartupTest, StoredNumbersAreCleanedAndWrittenBack) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const StoredNumber cases[] = {
+        {"volume", 7.0, 1.0, &Session::volume},
+        {"volume", nan, 0.5, &Session::volume},
+        {"volume", -inf, 0.5, &Session::volume},
+        {"wakeHour", -1.0, 23.0, &Session::wakeHour},
+        {"wakeHour", 49.5, 1.5, &Session::wakeHour},
+        {"sleepHour", -0.5, 23.5, &Session::sleepHour},
+        // A stored hour that is not finite keeps the default.
+        {"wakeHour", nan, 7.5, &Session::wakeHour},
+        {"sleepHour", inf, 23.5, &Session::sleepHour},
+        {"cycleMinutes", 200.0, 120.0, &Session::cycleMinutes},
+        {"cycleMinutes", 10.0, 60.0, &Session::cycleMinutes},
+        {"cycleMinutes", nan, 60.0, &Session::cycleMinutes},
+    };
+    for (const StoredNumber& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
+        store = MemorySettingsStore();
+        const QString key = QString::fromLatin1(c.key);
+        store.setReal(key, c.stored);
+        start();
+        EXPECT_DOUBLE_EQ(((*session).*c.read)(), c.expected);
+        EXPECT_DOUBLE_EQ(store.realValue(key), c.expected);
+    }
+}
+
+TEST_F(StartupTest, StoredCharacterAndBalanceAreClampedForAnOwnMix) {
+    Mix own;
+    own.seed = 77;
+    store.setData(QStringLiteral("lastMix"), *json::compact(own.toJson()));
+    store.setReal(QStringLiteral("character"), std::numeric_limits<double>::quiet_NaN());
+    store.setReal(QStringLiteral("balance"), 1.7);
+    start();
+    EXPECT_EQ(session->mix(), own);
+    EXPECT_FALSE(session->modeConfigured());
+    EXPECT_DOUBLE_EQ(session->character(), 0.0);
+    EXPECT_DOUBLE_EQ(session->balance(), 1.0);
+    EXPECT_DOUBLE_EQ(store.realValue(QStringLiteral("character")), 0.0);
+    EXPECT_DOUBLE_EQ(store.realValue(QStringLiteral("balance")), 1.0);
+}
+
+TEST_F(StartupTest, AppearanceOutsideTheThemesBecomesFollowTheMusic) {
+    store.setInteger(QStringLiteral("appearanceSelection"), 9);
+    start();
+    EXPECT_EQ(session->appearanceSelection(), -1);
+    EXPECT_EQ(store.integerValue(QStringLiteral("appearanceSelection")), -1);
+}
+
+TEST_F(StartupTest, FavouritesWithAnInvalidMixAreDroppedAndTheListRewritten) {
+    QList<Favorite> list;
+    for (int i = 0; i < 3; ++i) {
+        Favorite f;
+        f.id = QUuid::createUuid();
+        f.name = QStringLiteral("Избранное %1").arg(i);
+        f.mix.seed = i;
+        list.append(f);
+    }
+    list[1].mix.tempo = 200; // out of range
+    store.setData(QStringLiteral("favorites"), *Favorite::encodeList(list));
+    start();
+    ASSERT_EQ(session->favorites().size(), 2);
+    EXPECT_EQ(session->favorites()[0], list[0]);
+    EXPECT_EQ(session->favorites()[1], list[2]);
+    const auto rewritten = Favorite::decodeList(store.dataValue(QStringLiteral("favorites")));
+    ASSERT_TRUE(rewritten);
+    EXPECT_EQ(rewritten->size(), 2);
+}
+
+TEST_F(StartupTest, UndecodableLastMixKeepsTheDefaultButCountsAsSaved) {
+    store.setData(QStringLiteral("lastMix"), QByteArray("{not json"));
+    start();
+    // A saved mix without an older snapshot stays an own mix: no mode is derived.
+    EXPECT_EQ(session->mix(), sceneMix(SoundScene::focus));
+    EXPECT_FALSE(session->modeConfigured());
+    EXPECT_EQ(session->scene(), SoundScene::focus);
+}
+
+TEST_F(StartupTest, SceneIsReadOrInferredFromTheMix) {
+    store.setString(QStringLiteral("scene"), QStringLiteral("Сон"));
+    store.setData(QStringLiteral("lastMix"), *json::compact(Mix().toJson()));
+    start();
+    EXPECT_EQ(session->scene(), SoundScene::sleep);
+
+    // No stored scene and a mix that matches no preset: the scene stays and is not written.
+    store = MemorySettingsStore();
+    Mix own;
+    own.noise = 0.9;
+    store.setData(QStringLiteral("lastMix"), *json::compact(own.toJson()));
+    start();
+    EXPECT_EQ(session->scene(), SoundScene::focus);
+    EXPECT_FALSE(store.contains(QStringLiteral("scene")));
+}
+
+TEST_F(StartupTest, UnknownRetailProfileIsIgnored) {
+    store.setString(QStringLiteral("retailProfile.v1"), QStringLiteral("no-such-venue"));
+    start();
+    EXPECT_EQ(session->retailProfileID(), QString());
+}
+
+TEST_F(StartupTest, SettingsKeysTableNamesEveryStoredEntryOnce) {
+    QSet<QString> names;
+    for (const SettingKey& k : settings::all)
+        names.insert(k.key());
+    EXPECT_EQ(names.size(), qsizetype(settings::all.size()));
+    start();
+    for (const QString& key : store.keys())
+        EXPECT_TRUE(names.contains(key)) << key.toStdString();
+}
+
+} // namespace
+} // namespace selvo::test
