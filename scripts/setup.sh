@@ -8,7 +8,7 @@ packages=(
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
   qml6-module-qtquick-window qml6-module-qtquick-layouts qml6-module-qtquick-dialogs
   qml6-module-qtqml-workerscript qml6-module-qttest libgl-dev
-  portaudio19-dev sox
+  portaudio19-dev sox dbus-daemon
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 
