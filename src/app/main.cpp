@@ -1,19 +1,40 @@
-// Entry point. The window arrives with the session; until then Selvo checks that its sound
-// engine renders and says that the window is not there yet.
-#include <cstdio>
-#include <vector>
+// Selvo: one instance per user session; a later launch hands its files to the running one.
+#include "app/FileArguments.h"
+#include "app/QuitSignals.h"
+#include "app/SelvoApplication.h"
+#include "app/SingleInstance.h"
 
-#include "selvo/sound.h"
+#include <QApplication>
+#include <QDir>
+#include <QQuickStyle>
+#include <QtQml/qqmlextensionplugin.h>
 
-int main() {
-    sound_engine* engine = sound_create(48000.0);
-    if (!engine) {
-        std::fputs("Selvo: не удалось запустить звуковое ядро.\n", stderr);
-        return 1;
-    }
-    std::vector<float> left(512), right(512);
-    sound_render(engine, left.data(), right.data(), 512);
-    sound_destroy(engine);
-    std::puts("Selvo: звуковое ядро готово. Окно приложения появится в следующих версиях.");
-    return 0;
+Q_IMPORT_QML_PLUGIN(SelvoPlugin)
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Selvo"));
+    QApplication::setOrganizationName(QStringLiteral("Selvo"));
+    QApplication::setDesktopFileName(QStringLiteral("selvo"));
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+
+    const QList<QUrl> files =
+        selvo::fileArguments(QApplication::arguments().mid(1), QDir::currentPath());
+    selvo::SingleInstance instance;
+    if (selvo::SingleInstance::claim(instance, QDBusConnection::sessionBus(), files) ==
+        selvo::SingleInstance::Role::forwarded)
+        return 0;
+
+    selvo::QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &selvo::QuitSignals::quitRequested, &app,
+                     &QCoreApplication::quit);
+
+    selvo::SelvoApplication application;
+    if (!application.start()) return 1;
+    QObject::connect(&instance, &selvo::SingleInstance::activationRequested, &application,
+                     &selvo::SelvoApplication::showMainWindow);
+    QObject::connect(&instance, &selvo::SingleInstance::filesOpened, &application,
+                     &selvo::SelvoApplication::openFiles);
+    application.openFiles(files);
+    return QApplication::exec();
 }

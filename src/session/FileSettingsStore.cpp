@@ -209,8 +209,12 @@ bool FileSettingsStore::save() {
     const QString failed = QStringLiteral("Не удалось сохранить настройки в «%1».")
                                .arg(QDir::toNativeSeparators(path_));
     QSaveFile file(path_);
-    if (!text || !QDir().mkpath(QFileInfo(path_).absolutePath()) ||
-        !file.open(QIODevice::WriteOnly) || file.write(*text) != text->size() || !file.commit()) {
+    const bool opened = text && QDir().mkpath(QFileInfo(path_).absolutePath()) &&
+                        file.open(QIODevice::WriteOnly);
+    // Settings name the listener's habits (sleep hours, places): readable by the owner only,
+    // whatever mode an older file had. A file system without modes still gets its settings.
+    if (opened) file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!opened || file.write(*text) != text->size() || !file.commit()) {
         lastError_ = failed;
         return false;
     }

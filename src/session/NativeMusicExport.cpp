@@ -7,10 +7,10 @@
 #include <QFile>
 #include <QPointer>
 #include <QStandardPaths>
-#include <QThread>
 #include <QUuid>
 #include <algorithm>
 #include <sys/resource.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace selvo {
@@ -47,6 +47,9 @@ NativeMusicExport::NativeMusicExport(QString directory, NativeMusicExportWriter:
 
 NativeMusicExport::~NativeMusicExport() {
     if (cancellation_) cancellation_->cancel();
+    // The render notices the flag before its next block; what it posts afterwards finds no
+    // driver and changes nothing.
+    if (worker_.joinable()) worker_.join();
 }
 
 void NativeMusicExport::start(const MusicExportSnapshot& snapshot, int seconds) {
@@ -62,37 +65,43 @@ void NativeMusicExport::start(const MusicExportSnapshot& snapshot, int seconds) 
     cancellation_ = std::make_shared<MusicExportCancellation>();
 
     const QUrl target = QUrl::fromLocalFile(QDir(directory_).filePath(newTargetName()));
+    // The previous render has posted its outcome (that is what ended `busy`) and is at most
+    // returning.
+    if (worker_.joinable()) worker_.join();
     QPointer<NativeMusicExport> self(this);
-    QThread* worker = QThread::create(
-        [self, g, snapshot, seconds, target, cancellation = cancellation_, core = core_] {
-            lowerThisThreadPriority();
-            try {
-                NativeMusicExportWriter::render(
-                    snapshot, seconds, target, *cancellation,
-                    [self, g](double value) {
-                        postToMainThread([self, g, value] {
-                            if (self) self->acceptProgress(g, value);
-                        });
-                    },
-                    core);
-                postToMainThread([self, g, target] {
-                    if (self)
-                        self->acceptSuccess(g, target);
-                    else
-                        QFile::remove(target.toLocalFile());
-                });
-            } catch (const MusicExportFailure& failure) {
-                postToMainThread([self, g, message = failure.message()] {
-                    if (self) self->acceptFailure(g, message);
-                });
-            } catch (const std::exception&) {
-                postToMainThread([self, g] {
-                    if (self) self->acceptFailure(g, description(MusicExportError::output));
-                });
-            }
-        });
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    worker->start();
+    auto render = [self, g, snapshot, seconds, target, cancellation = cancellation_, core = core_] {
+        lowerThisThreadPriority();
+        try {
+            NativeMusicExportWriter::render(
+                snapshot, seconds, target, *cancellation,
+                [self, g](double value) {
+                    postToMainThread([self, g, value] {
+                        if (self) self->acceptProgress(g, value);
+                    });
+                },
+                core);
+            postToMainThread([self, g, target] {
+                if (self)
+                    self->acceptSuccess(g, target);
+                else
+                    QFile::remove(target.toLocalFile());
+            });
+        } catch (const MusicExportFailure& failure) {
+            postToMainThread([self, g, message = failure.message()] {
+                if (self) self->acceptFailure(g, message);
+            });
+        } catch (const std::exception&) {
+            postToMainThread([self, g] {
+                if (self) self->acceptFailure(g, description(MusicExportError::output));
+            });
+        }
+    };
+    try {
+        worker_ = std::thread(std::move(render));
+    } catch (const std::system_error&) {
+        // No thread to be had: the export ends at once, nothing was written.
+        acceptFailure(g, description(MusicExportError::output));
+    }
 }
 
 void NativeMusicExport::cancel() {

@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <cstdint>
 #include <memory>
+#include <thread>
 
 namespace selvo {
 
@@ -25,7 +26,8 @@ class NativeMusicExport : public QObject {
     explicit NativeMusicExport(QObject* parent = nullptr);
     NativeMusicExport(QString directory, NativeMusicExportWriter::Core core,
                       QObject* parent = nullptr);
-    // Stops a running render; its file is removed. A finished file stays.
+    // Stops a running render and waits for its thread (one block at most), so that no render
+    // outlives the driver; the unfinished file is removed. A finished file stays.
     ~NativeMusicExport() override;
 
     double progress() const { return progress_; }
@@ -67,6 +69,8 @@ class NativeMusicExport : public QObject {
     QString message_;
     std::shared_ptr<MusicExportCancellation> cancellation_;
     std::uint64_t generation_ = 0;
+    // The thread of the latest render; joined before the next one starts and on destruction.
+    std::thread worker_;
 };
 
 } // namespace selvo

@@ -101,8 +101,12 @@ std::optional<AudioError> PortAudioBackend::open(double rate, RenderFunction ren
 std::optional<AudioError> PortAudioBackend::start() {
     if (stream_ == nullptr) return AudioError::noOutput();
     if (Pa_IsStreamActive(stream_) == 1) return std::nullopt;
-    // A stream that ended on its own is neither active nor stopped; stop it before restarting.
-    if (Pa_IsStreamStopped(stream_) == 0) Pa_AbortStream(stream_);
+    // A stream that ended on its own is neither active nor stopped; stop it before restarting,
+    // as a stop we ask for, so that its end is not reported a second time.
+    if (Pa_IsStreamStopped(stream_) == 0) {
+        stopRequested_.store(true);
+        Pa_AbortStream(stream_);
+    }
     stopRequested_.store(false);
     const PaError err = Pa_StartStream(stream_);
     if (err != paNoError) {

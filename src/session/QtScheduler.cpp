@@ -4,14 +4,17 @@
 
 #include <QPointer>
 #include <QTimer>
+#include <cmath>
 #include <limits>
 
 namespace selvo {
 
 ScheduledTask QtScheduler::schedule(double delaySeconds, std::function<void()> work) {
     auto state = std::make_shared<ScheduledTask::State>();
-    const auto ms = static_cast<int>(
-        saturatingRound(delaySeconds * 1000.0, 0, std::numeric_limits<int>::max(), 0));
+    // Not finite means as soon as possible, infinity included.
+    const double delayMs = std::isfinite(delaySeconds) ? delaySeconds * 1000.0 : 0.0;
+    const auto ms =
+        static_cast<int>(saturatingRound(delayMs, 0, std::numeric_limits<int>::max(), 0));
 
     auto* timer = new QTimer(&timers_);
     timer->setSingleShot(true);

@@ -147,7 +147,9 @@ void Session::restoreSettings() {
         if (auto obj = json::parseObject(*data))
             if (auto m = Mix::fromJson(QJsonValue(*obj)); m && m->isValid()) basicSnapshot_ = *m;
 
-    customRituals_ = StoredRituals::decode(storedData(settings::rituals)).rituals;
+    const StoredRituals rituals = StoredRituals::decode(storedData(settings::rituals));
+    customRituals_ = rituals.rituals;
+    if (rituals.needsBackup()) unreadRituals_ = rituals.unreadText;
 
     if (stored(settings::appearanceSelection)) {
         const std::int64_t v = defaults_->integerValue(settings::appearanceSelection.key());

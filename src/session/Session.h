@@ -19,6 +19,8 @@
 #include "model/ModeTuning.h"
 #include "model/MusicTheme.h"
 #include "model/MusicalIntent.h"
+#include "model/RhythmPreset.h"
+#include "model/SoundLayer.h"
 #include "model/SoundMode.h"
 #include "programmes/JourneyRun.h"
 #include "programmes/RitualDefinition.h"
@@ -33,7 +35,9 @@
 #include "session/SoundScene.h"
 #include "session/WallClock.h"
 #include "sleep/SleepStore.h"
+#include "station/RetailPreset.h"
 #include "station/RetailSessionSnapshot.h"
+#include "station/StationMixPackage.h"
 #include "station/StationScheduler.h"
 #include "station/StationSettings.h"
 #include "station/StationVoice.h"
@@ -44,6 +48,7 @@
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <QUrl>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -98,6 +103,7 @@ class Session : public QObject {
     Q_PROPERTY(bool modeConfigured READ modeConfigured NOTIFY modeChanged)
     Q_PROPERTY(double modeElapsed READ modeElapsed NOTIFY modeChanged)
     Q_PROPERTY(QString modeTitle READ modeTitle NOTIFY modeChanged)
+    Q_PROPERTY(QString modeSummary READ modeSummary NOTIFY modeChanged)
     Q_PROPERTY(QString scene READ sceneName WRITE setSceneName NOTIFY sceneChanged)
     Q_PROPERTY(selvo::Mix mix READ mix WRITE setMix NOTIFY mixChanged)
     Q_PROPERTY(double volume READ volume WRITE setVolume NOTIFY volumeChanged)
@@ -256,30 +262,90 @@ class Session : public QObject {
     void scheduleLayerPersistence();
     void flushLayerEdits();
 
-    // --- Sound modes (what start-up, play and the ticks need of them) -----------------------
+    // --- Sound modes ------------------------------------------------------------------------
     QString modeTitle() const;
+    QString modeSummary() const;
     void setMode(SoundMode mode);
+    // A new piece: the owning mode composes with the next seed, an own mix moves its seed.
+    Q_INVOKABLE void newModeComposition();
+    // Moves the seed into the palette's band; refused while a programme runs.
+    Q_INVOKABLE void selectMusicPalette(int palette);
+    // Cleaned, handed to the engine and stored; refused while a programme runs.
+    void setMusicalIntent(const MusicalIntent& intent);
+    // The tuning drawer: each acts only while the mode owns the sound, keeping the seed.
+    void setModeTuning(const ModeTuning& tuning);
+    Q_INVOKABLE void setModeHeadphones(bool headphones);
+    Q_INVOKABLE void resetModeTuning();
     void applyModeRecipe(std::optional<std::int64_t> seed, bool transient);
     void reconcileModeOwnership();
     bool modeHasOverrides() const;
     void persistModeState();
     static ModeTuning cleanTuning(const ModeTuning& tuning);
 
-    // --- Scenes, timer and programmes (what the ticks and now playing need of them) ---------
+    // --- Scenes and sound edits -------------------------------------------------------------
     void select(SoundScene scene);
+    // The movement slider: the complexity of the four musical layers and the character.
+    Q_INVOKABLE void setMovement(double value);
+    void setLayerShape(const LayerShape& shape, SoundLayer layer);
+    // Back to the shape the current theme gives a default mix.
+    void resetLayerShape(SoundLayer layer);
+    void setDrumDesign(const DrumDesign& design);
+    // Raises the drums to an audible level; a mode that owned the sound keeps it.
+    Q_INVOKABLE void enableDrums();
     void setMusicTheme(MusicTheme theme);
+    Q_INVOKABLE void startLoFiGenerator();
+    // The next seed of an own mix; refused while a ritual runs.
+    Q_INVOKABLE void newComposition();
+    void applyRhythmPreset(RhythmPreset preset);
+    // The preset the current mix matches, if any.
+    std::optional<RhythmPreset> activeRhythmPreset() const;
+
+    // --- Favourites, timer and work/break cycle ---------------------------------------------
+    // Keeps the sound as heard, named after the scene and the time.
+    Q_INVOKABLE void saveFavorite();
+    void loadFavorite(const Favorite& favorite);
+    // Every favourite with this id; the list is written even when none matched.
+    Q_INVOKABLE void removeFavorite(const QUuid& id);
+    // Renames every favourite with this id and writes the list.
+    Q_INVOKABLE void renameFavorite(const QUuid& id, const QString& name);
+    // Replaces the whole list and writes it.
+    void setFavorites(const QList<Favorite>& favorites);
     // Minutes of 0 or less switch the timer off.
     Q_INVOKABLE void setTimer(int minutes);
     Q_INVOKABLE void startPomodoro();
     Q_INVOKABLE void cancelPomodoro();
+
+    // --- Rituals and journeys ---------------------------------------------------------------
+    void startRitual(const RitualDefinition& definition);
+    Q_INVOKABLE void skipRitualStep();
+    // The id it was saved under (a built-in ritual gets a new one); nullopt when invalid.
+    std::optional<QUuid> saveRitual(const RitualDefinition& definition);
     void startJourney(SoundJourney journey);
     void endRitual(bool pauseAudio);
     void endJourney(bool pauseAudio);
     bool programmeRunning() const { return ritual_.has_value() || journey_.has_value(); }
 
-    // --- Retail -----------------------------------------------------------------------------
+    // --- Station and retail -----------------------------------------------------------------
+    void setStationSettings(const StationSettings& settings);
+    void applyRetailPreset(const RetailPreset& preset);
+    // Back to the sound from before the first preset.
+    Q_INVOKABLE void restoreRetailMix();
+    Q_INVOKABLE void previewStation();
+    // The sound as heard, with the drum design, the station and the intent.
+    StationMixPackage stationPackage() const;
+    // Installs a package's sound; the station comes in switched off. Leaves playback paused.
+    void importStationPackage(const StationMixPackage& package);
     void detachRetailForEdit();
     void persistRetail();
+
+    // --- Mix files (the dialogs are the views'; the session takes their answers) ------------
+    // The file name a save dialog suggests for a favourite.
+    static QString suggestedExportName(const Favorite& favorite);
+    // Writes the favourite as a mix file at `target`, replacing it atomically.
+    void exportFavorite(const Favorite& favorite, const QUrl& target);
+    // Reads a mix file, adds it to the favourites and plays its sound.
+    Q_INVOKABLE void importRecipe(const QUrl& url);
+    void importRecipe(const QString& path) { importRecipe(QUrl::fromLocalFile(path)); }
 
     // The application's quit: stops the voice, stores pending state, withdraws now playing.
     void terminate();
@@ -290,6 +356,7 @@ class Session : public QObject {
     void stationSettingsChanged();
     void stationStatusChanged();
     void retailProfileIDChanged();
+    void retailSnapshotChanged();
     void musicalIntentChanged();
     void drumDesignChanged();
     void modeChanged();
@@ -336,6 +403,12 @@ class Session : public QObject {
     ProgrammeSnapshot takeProgrammeSnapshot() const;
     void setRemaining(std::optional<double> remaining);
     void setModeConfigured(bool configured);
+    void setRetailSnapshot(std::optional<RetailSessionSnapshot> snapshot);
+    void setRetailProfileID(const QString& id);
+    // The scene of the ritual step now playing.
+    void followRitualStep();
+    // Layer edits: assign the mix without a "lastMix" write, then debounce the save.
+    void assignEditedMix(const Mix& mix);
 
     // Settings store access.
     bool stored(const SettingKey& key) const;
@@ -389,6 +462,8 @@ class Session : public QObject {
     double elapsed_ = 0.0;
     std::optional<RitualRun> ritual_;
     std::vector<RitualDefinition> customRituals_;
+    // Stored rituals that could not be read; kept aside before the first save replaces them.
+    QByteArray unreadRituals_;
     int appearanceSelection_ = -1;
     bool ritualsRequested_ = false;
     std::optional<ProgrammeSnapshot> ritualSnapshot_;

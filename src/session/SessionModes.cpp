@@ -1,10 +1,11 @@
-// Sound modes as far as start-up, play and the ticks need them: ownership of the sound, the
-// recipe, the stored mode state and its restoration.
+// Sound modes: ownership of the sound, the recipe, the stored mode state and its restoration,
+// the tuning drawer, the palette and the musical intent.
 #include "session/Session.h"
 
 #include "model/Json.h"
 #include "model/ModeCatalogue.h"
 #include "model/ModeRecipe.h"
+#include "model/MusicPalette.h"
 #include "session/SettingsKeys.h"
 
 #include <QScopeGuard>
@@ -205,10 +206,7 @@ void Session::advanceMode(double dt) {
 void Session::setMode(SoundMode mode) {
     if (modeConfigured_ && mode == selectedMode_) return;
     resetStation();
-    if (!retailProfileID_.isEmpty()) {
-        retailProfileID_.clear();
-        emit retailProfileIDChanged();
-    }
+    setRetailProfileID(QString());
     persistRetail();
     flushLayerEdits();
     applyingMode_ = true;
@@ -225,23 +223,63 @@ void Session::setMode(SoundMode mode) {
     applyModeRecipe(ModeCatalog::data().nextSeed(mix_.seed), false);
 }
 
-// --- Retail -------------------------------------------------------------------------------------
-
-void Session::detachRetailForEdit() {
-    if (applyingMode_ || loadingMode_ || retailProfileID_.isEmpty()) return;
-    retailProfileID_.clear();
-    emit retailProfileIDChanged();
-    persistRetail();
+QString Session::modeSummary() const {
+    if (!modeConfigured_)
+        return QStringLiteral(
+            "Точные настройки сохранены. Выбери режим, чтобы собрать новый звук.");
+    const ModeData& data = modeData(selectedMode_);
+    return data.hasArc() ? QStringLiteral("Музыка развивается по ходу") : data.detail;
 }
 
-void Session::persistRetail() {
-    store(settings::retailProfile, retailProfileID_);
-    std::optional<QByteArray> data;
-    if (retailSnapshot_) data = retailSnapshot_->toCompact();
-    if (data)
-        storeData(settings::retailSnapshot, *data);
+void Session::newModeComposition() {
+    if (modeConfigured_)
+        applyModeRecipe(ModeCatalog::data().nextSeed(mix_.seed), false);
     else
-        defaults_->remove(settings::retailSnapshot.key());
+        newComposition();
+}
+
+void Session::selectMusicPalette(int palette) {
+    if (programmeRunning()) return;
+    const std::int64_t seed = MusicPalette::seed(mix_.seed, palette);
+    if (modeConfigured_) {
+        applyModeRecipe(seed, false);
+        return;
+    }
+    Mix next = mix_;
+    next.seed = int(seed); // within 0 to 1048575
+    setMix(next);
+}
+
+void Session::setMusicalIntent(const MusicalIntent& intent) {
+    if (programmeRunning()) return;
+    const MusicalIntent cleaned = intent.cleaned();
+    if (!(musicalIntent_ == cleaned)) {
+        musicalIntent_ = cleaned;
+        emit musicalIntentChanged();
+    }
+    audio_->setMusicalIntent(musicalIntent_.style, musicalIntent_.mood);
+    if (auto data = musicalIntent_.encode()) storeData(settings::musicalIntent, *data);
+}
+
+void Session::setModeTuning(const ModeTuning& tuning) {
+    if (!modeConfigured_) return;
+    modeTuning_ = cleanTuning(tuning);
+    emit modeChanged();
+    applyModeRecipe(std::nullopt, false);
+}
+
+void Session::setModeHeadphones(bool headphones) {
+    if (!modeConfigured_) return;
+    modeHeadphones_ = headphones;
+    emit modeChanged();
+    applyModeRecipe(std::nullopt, false);
+}
+
+void Session::resetModeTuning() {
+    if (!modeConfigured_) return;
+    modeTuning_ = modeData(selectedMode_).defaultTuning;
+    emit modeChanged();
+    applyModeRecipe(std::nullopt, false);
 }
 
 } // namespace selvo

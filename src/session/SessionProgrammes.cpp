@@ -1,61 +1,19 @@
-// Scenes, themes, the timer and work/break cycle, and the ends of rituals and journeys: the part
-// of them the ticks and the now-playing commands rely on.
+// Rituals and journeys: starting, skipping, ending with the sound from before restored, and
+// saving the user's rituals.
 #include "session/Session.h"
+
+#include "programmes/StoredRituals.h"
+#include "session/SettingsKeys.h"
 
 namespace selvo {
 
-void Session::select(SoundScene scene) {
-    endRitual(false);
-    endJourney(false);
-    setScene(scene);
-    setMix(sceneMix(scene));
+namespace {
+
+SoundScene sceneOfIntent(RitualIntent intent) {
+    return soundSceneFromRawValue(rawValue(intent)).value_or(SoundScene::focus);
 }
 
-void Session::setMusicTheme(MusicTheme theme) {
-    endRitual(false);
-    endJourney(false);
-    setMix(apply(theme, mix_));
-    setBalance(0.8);
-}
-
-void Session::setTimer(int minutes) {
-    endRitual(false);
-    endJourney(false);
-    if (pomodoro_) cancelPomodoro();
-    // A negative length would count down from below zero; it means "no timer" like 0.
-    const int m = std::max(minutes, 0);
-    pomodoro_ = false;
-    breakTime_ = false;
-    timerMinutes_ = m;
-    remaining_ = m > 0 ? std::optional<double>(double(m) * 60.0) : std::nullopt;
-    emit timerChanged();
-    sync();
-}
-
-void Session::startPomodoro() {
-    endRitual(false);
-    endJourney(false);
-    pomodoro_ = true;
-    breakTime_ = false;
-    preBreakMix_.reset();
-    emit timerChanged();
-    select(SoundScene::focus);
-    timerMinutes_ = 25;
-    remaining_ = 1500.0;
-    emit timerChanged();
-    play();
-}
-
-void Session::cancelPomodoro() {
-    if (preBreakMix_) setMix(*preBreakMix_);
-    preBreakMix_.reset();
-    pomodoro_ = false;
-    breakTime_ = false;
-    remaining_.reset();
-    timerMinutes_ = 0;
-    emit timerChanged();
-    sync();
-}
+} // namespace
 
 ProgrammeSnapshot Session::takeProgrammeSnapshot() const {
     return {mix_, scene_, adaptive_, heartSync_, weatherSync_, balance_, character_};
@@ -69,6 +27,69 @@ void Session::restoreProgrammeSnapshot(const ProgrammeSnapshot& s) {
     setWeatherSync(s.weather);
     setBalance(s.balance);
     setCharacter(s.character);
+}
+
+void Session::followRitualStep() {
+    if (ritual_) setScene(sceneOfIntent(ritual_->sample().step.intent));
+}
+
+void Session::startRitual(const RitualDefinition& definition) {
+    if (!definition.valid()) {
+        setError(QStringLiteral("Проверь этапы ритуала: 1–12 этапов, до 12 часов всего."));
+        return;
+    }
+    if (modeConfigured_ && !applyingMode_) {
+        setModeConfigured(false);
+        persistModeState();
+    }
+    endRitual(false);
+    endJourney(false);
+    setTimer(0);
+    ritualSnapshot_ = takeProgrammeSnapshot();
+    ritual_ = RitualRun{definition, mix_, character_, balance_, 0.0};
+    emit programmeChanged();
+    setAdaptive(false);
+    setHeartSync(false);
+    setWeatherSync(false);
+    setScene(sceneOfIntent(definition.steps.front().intent));
+    play();
+}
+
+void Session::skipRitualStep() {
+    if (!ritual_) return;
+    ritual_->skip();
+    emit programmeChanged();
+    if (ritual_->finished()) {
+        endRitual(true);
+        return;
+    }
+    followRitualStep();
+    sync();
+}
+
+std::optional<QUuid> Session::saveRitual(const RitualDefinition& definition) {
+    if (!definition.valid()) return std::nullopt;
+    RitualDefinition saved = definition;
+    // A modified built-in ritual becomes a custom one beside the original.
+    if (RitualDefinition::isLibraryId(saved.id)) saved.id = QUuid::createUuid();
+    const auto same =
+        std::find_if(customRituals_.begin(), customRituals_.end(),
+                     [&saved](const RitualDefinition& r) { return r.id == saved.id; });
+    if (same != customRituals_.end())
+        *same = saved;
+    else
+        customRituals_.push_back(saved);
+    emit customRitualsChanged();
+
+    if (const auto data = StoredRituals::encode(customRituals_)) {
+        // What could not be read at start-up is kept aside before it is overwritten.
+        if (!unreadRituals_.isEmpty()) {
+            storeData(settings::ritualsBackup, unreadRituals_);
+            unreadRituals_.clear();
+        }
+        storeData(settings::rituals, *data);
+    }
+    return saved.id;
 }
 
 void Session::startJourney(SoundJourney journey) {

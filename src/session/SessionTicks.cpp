@@ -14,10 +14,6 @@ namespace {
 
 constexpr double maxTickSeconds = 2.0; // a longer gap (system sleep, a blocked loop) counts as 2 s
 
-SoundScene sceneOfIntent(RitualIntent intent) {
-    return soundSceneFromRawValue(rawValue(intent)).value_or(SoundScene::focus);
-}
-
 } // namespace
 
 void Session::advance() {
@@ -49,8 +45,7 @@ void Session::advance() {
             endRitual(true);
             return;
         }
-        const RitualSample sample = ritual_->sample();
-        if (sample.index != before) setScene(sceneOfIntent(sample.step.intent));
+        if (ritual_->sample().index != before) followRitualStep();
     }
     if (journey_) {
         journey_->elapsed += dt;

@@ -33,6 +33,8 @@ inline constexpr SettingKey basicGoal{"basicGoal", SettingKind::text, 0};
 inline constexpr SettingKey basicMood{"basicMood", SettingKind::text, 0};
 inline constexpr SettingKey basicSnapshot{"basicSnapshot", SettingKind::data, 0};
 inline constexpr SettingKey rituals{"rituals", SettingKind::data, 0};
+// Stored rituals that could not be read, kept aside by the first save that replaces them.
+inline constexpr SettingKey ritualsBackup{"rituals.unreadable", SettingKind::data, 0};
 inline constexpr SettingKey appearanceSelection{"appearanceSelection", SettingKind::integer, -1};
 inline constexpr SettingKey scene{"scene", SettingKind::text, 0};
 inline constexpr SettingKey character{"character", SettingKind::number, 0.5};
@@ -45,11 +47,18 @@ inline constexpr SettingKey heartSync{"heartSync", SettingKind::boolean, 0};
 inline constexpr SettingKey cycles{"cycles", SettingKind::boolean, 1};
 inline constexpr SettingKey modeState{"modeState.v1", SettingKind::data, 0};
 
-inline constexpr std::array all{
-    drumDesign,          musicalIntent, station,   retailProfile, retailSnapshot, lastMix,
-    favorites,           volume,        basicGoal, basicMood,     basicSnapshot,  rituals,
-    appearanceSelection, scene,         character, balance,       wakeHour,       sleepHour,
-    cycleMinutes,        adaptive,      heartSync, cycles,        modeState};
+inline constexpr std::array all{drumDesign,     musicalIntent,
+                                station,        retailProfile,
+                                retailSnapshot, lastMix,
+                                favorites,      volume,
+                                basicGoal,      basicMood,
+                                basicSnapshot,  rituals,
+                                ritualsBackup,  appearanceSelection,
+                                scene,          character,
+                                balance,        wakeHour,
+                                sleepHour,      cycleMinutes,
+                                adaptive,       heartSync,
+                                cycles,         modeState};
 
 } // namespace settings
 } // namespace selvo

@@ -301,6 +301,35 @@ TEST_F(ExportFiles, FadesInOverFifthOfASecondAndOutOverSixTenths) {
     EXPECT_EQ(sampleAt(b, n - 1 - 2646, 0), 917); // g = 0.1: 0.028 of full scale
 }
 
+// Every frame of a one-second file against the envelope and conversion worked out afresh:
+// g = min(y / 8820, (N - 1 - y) / 26460, 1) in doubles, a smoothstep taken to float, the
+// product with the sample in float, clamped, scaled and rounded half away from zero.
+TEST_F(ExportFiles, EveryFrameFollowsTheEnvelopeAndConversion) {
+    constexpr std::int64_t n = 44100;
+    for (float value : {1.0f, -0.61803f, 0.3f}) {
+        SCOPED_TRACE(value);
+        QFile::remove(path());
+        FakeCore fake;
+        fake.value = value;
+        ASSERT_FALSE(render(fake, 1));
+        const QByteArray b = readAll(path());
+        ASSERT_EQ(b.size(), 44 + 4 * n);
+        int mismatches = 0;
+        for (std::int64_t y = 0; y < n; ++y) {
+            const double g = std::min({static_cast<double>(y) / 8820.0,
+                                       static_cast<double>(n - 1 - y) / 26460.0, 1.0});
+            const auto gain = static_cast<float>(g * g * (3.0 - 2.0 * g));
+            const float v = value * gain;
+            const long expected = v < -1.0f ? -32767 : std::lround(std::min(v, 1.0f) * 32767.0f);
+            for (int channel : {0, 1})
+                if (sampleAt(b, y, channel) != expected && ++mismatches <= 5)
+                    ADD_FAILURE() << "frame " << y << " channel " << channel << ": "
+                                  << sampleAt(b, y, channel) << " instead of " << expected;
+        }
+        EXPECT_EQ(mismatches, 0);
+    }
+}
+
 TEST_F(ExportFiles, SamplesAreClampedAndRoundedHalfAwayFromZero) {
     struct Case {
         float value;
@@ -551,10 +580,39 @@ TEST_F(ExportDriverTest, OutcomesOfAnOlderExportAreIgnored) {
 TEST_F(ExportDriverTest, ReleasingTheDriverStopsTheRenderAndLeavesNoFile) {
     fake.hold = true;
     driver->start(validSnapshot(), 5);
+    ASSERT_TRUE(waitFor([&] { return fake.created.load() == 1; }));
+    // The block in progress ends a little later, while the release waits for it.
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        fake.hold = false;
+    });
     driver.reset();
-    fake.hold = false;
-    EXPECT_TRUE(waitFor([&] { return fake.destroyed.load() == 1 && files().isEmpty(); }));
-    // The cancelled render posts its failure to nobody; give it a turn of the event loop.
+    // Nothing of the render outlives its driver: core gone, file gone, thread ended.
+    EXPECT_EQ(fake.destroyed.load(), 1);
+    EXPECT_EQ(fake.rendered, 8192);
+    EXPECT_TRUE(files().isEmpty());
+    release.join();
+    // The cancelled render posted its failure to nobody.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(files().isEmpty());
+}
+
+TEST_F(ExportDriverTest, AFinishedFileOutlivesTheDriverAndAnUnclaimedOneIsRemoved) {
+    driver->start(validSnapshot(), 1);
+    ASSERT_TRUE(finish());
+    const QString finished = driver->url().toLocalFile();
+    driver.reset();
+    EXPECT_TRUE(QFile::exists(finished)) << "the sheet may still save or share it";
+    QFile::remove(finished);
+
+    // This render completes, but its driver is gone before the outcome is delivered.
+    driver = std::make_unique<ExportDriver>(dir.path(), fake.calls());
+    driver->start(validSnapshot(), 1);
+    // No event processing meanwhile: the outcome stays undelivered.
+    for (int i = 0; i < 5000 && fake.destroyed.load() < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(fake.destroyed.load(), 2);
+    driver.reset();
     QCoreApplication::processEvents();
     EXPECT_TRUE(files().isEmpty());
 }

@@ -35,13 +35,15 @@ TEST(QtSchedulerTest, RunsWorkOnceAfterItsDelayUnlessCancelledOrDropped) {
     ScheduledTask stop = scheduler.schedule(0.0, [&] { ++cancelled; });
     std::optional<ScheduledTask> gone(scheduler.schedule(0.0, [&] { ++dropped; }));
     ScheduledTask asap = scheduler.schedule(std::nan(""), [&] { ++immediate; });
+    ScheduledTask endless = scheduler.schedule(INFINITY, [&] { ++immediate; });
+    ScheduledTask past = scheduler.schedule(-3.0, [&] { ++immediate; });
     EXPECT_TRUE(task.isPending());
 
     stop.cancel();
     EXPECT_FALSE(stop.isPending());
     gone.reset();
 
-    ASSERT_TRUE(spinUntil([&] { return ran == 1 && immediate == 1; }));
+    ASSERT_TRUE(spinUntil([&] { return ran == 1 && immediate == 3; }));
     EXPECT_FALSE(task.isPending());
     task.cancel(); // after it ran: no effect
     QCoreApplication::processEvents();

@@ -238,6 +238,46 @@ TEST_F(FileSettingsStoreTest, AFailedSaveIsReportedAndRetriedByTheNextFlush) {
     EXPECT_EQ(FileSettingsStore(path()).realValue(QStringLiteral("volume")), 0.4);
 }
 
+TEST_F(FileSettingsStoreTest, PendingWritesAreSavedWhenTheStoreGoesAwayAndNothingRunsLater) {
+    test::ManualScheduler scheduler;
+    {
+        FileSettingsStore s(path(), &scheduler, 1.0);
+        s.setReal(QStringLiteral("volume"), 0.3);
+        scheduler.advance(1.0);
+        // A change after the delayed save starts a new delay of its own.
+        s.setReal(QStringLiteral("volume"), 0.6);
+        EXPECT_EQ(scheduler.pendingCount(), 1);
+        EXPECT_DOUBLE_EQ(scheduler.nextDelay(), 1.0);
+    }
+    EXPECT_EQ(FileSettingsStore(path()).realValue(QStringLiteral("volume")), 0.6);
+    // The save that was due later belonged to the store: it must not run into it.
+    EXPECT_EQ(scheduler.pendingCount(), 0);
+    scheduler.advance(5.0);
+}
+
+TEST_F(FileSettingsStoreTest, TheFileIsReadableByItsOwnerOnly) {
+    constexpr auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    const auto mode = [&] {
+        return QFileInfo(path()).permissions() &
+               (ownerOnly | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup |
+                QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
+    };
+    {
+        FileSettingsStore s(path());
+        s.setBool(QStringLiteral("cycles"), true);
+    }
+    EXPECT_EQ(mode(), ownerOnly);
+
+    // A file left world-readable by an older run is tightened by the next save.
+    ASSERT_TRUE(QFile::setPermissions(path(), ownerOnly | QFile::ReadGroup | QFile::ReadOther));
+    {
+        FileSettingsStore s(path());
+        s.setBool(QStringLiteral("cycles"), false);
+    }
+    EXPECT_EQ(mode(), ownerOnly);
+    EXPECT_FALSE(FileSettingsStore(path()).boolValue(QStringLiteral("cycles")));
+}
+
 TEST(FileSettingsStorePath, LivesInTheXdgConfigDirectory) {
     QTemporaryDir home;
     const QByteArray before = qgetenv("XDG_CONFIG_HOME");

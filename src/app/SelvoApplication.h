@@ -1,0 +1,58 @@
+#pragma once
+// The composition root: the settings file, the system clocks and scheduler, the live audio
+// output and the stand-ins of services still to come, the one session, the main window and
+// the tray's mini player, the commands and the documents handed to the program.
+#include "session/FileSettingsStore.h"
+#include "session/QtScheduler.h"
+#include "session/SystemMonotonicClock.h"
+#include "session/SystemWallClock.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QUrl>
+#include <memory>
+
+class QQuickWindow;
+
+namespace selvo {
+
+class Session;
+class ShellViews;
+class TrayController;
+
+class SelvoApplication : public QObject {
+    Q_OBJECT
+
+  public:
+    // The address behind the home screen's "Сообщество".
+    static QUrl communityUrl();
+
+    SelvoApplication();
+    ~SelvoApplication() override;
+
+    // Loads the main window and the mini player; false when the main window failed to load.
+    bool start();
+    // Documents handed to the program (command line, a later launch): mix files are imported,
+    // anything else is left alone.
+    void openFiles(const QList<QUrl>& files);
+    // Brings the main window back (or to the front).
+    void showMainWindow();
+
+    Session& session() { return *session_; }
+
+  private:
+    QtScheduler scheduler_;
+    SystemWallClock wallClock_;
+    SystemMonotonicClock heartClock_;
+    FileSettingsStore store_;
+    std::unique_ptr<Session> session_;
+    std::unique_ptr<ShellViews> views_;
+    std::unique_ptr<QQmlApplicationEngine> engine_;
+    QPointer<QQuickWindow> mainWindow_;
+    QPointer<QQuickWindow> miniWindow_;
+    std::unique_ptr<TrayController> tray_;
+};
+
+} // namespace selvo

@@ -1,0 +1,64 @@
+#include "ui/home/HomeModel.h"
+
+#include "session/Session.h"
+
+#include <QVariantMap>
+#include <algorithm>
+
+namespace selvo {
+
+std::vector<ModeCategory> HomeModel::modeCategories(const ModeCatalogData& catalog) {
+    std::vector<ModeCategory> out;
+    for (const SoundMode mode : allSoundModes) {
+        const ModeData* data = catalog.find(mode);
+        if (data == nullptr) continue;
+        auto it = std::find_if(out.begin(), out.end(),
+                               [&](const ModeCategory& c) { return c.name == data->category; });
+        if (it == out.end())
+            out.push_back({data->category, {mode}});
+        else
+            it->modes.push_back(mode);
+    }
+    return out;
+}
+
+int HomeModel::selectedCard(bool modeConfigured, SoundMode selected) {
+    return modeConfigured ? modeIndex(selected) : -1;
+}
+
+HomeModel::HomeModel(Session& session, QObject* parent) : QObject(parent), session_(session) {
+    const ModeCatalogData& catalog = ModeCatalog::data();
+    for (const ModeCategory& category : modeCategories(catalog)) {
+        QVariantList modes;
+        for (const SoundMode mode : category.modes) {
+            const ModeData* data = catalog.find(mode);
+            modes.append(QVariantMap{{QStringLiteral("index"), modeIndex(mode)},
+                                     {QStringLiteral("title"), data->title},
+                                     {QStringLiteral("detail"), data->detail},
+                                     {QStringLiteral("icon"), data->icon}});
+        }
+        categories_.append(
+            QVariantMap{{QStringLiteral("name"), category.name}, {QStringLiteral("modes"), modes}});
+    }
+    for (const auto signal : {&Session::modeChanged, &Session::mixChanged})
+        connect(&session_, signal, this, &HomeModel::changed);
+}
+
+int HomeModel::selectedMode() const {
+    return selectedCard(session_.modeConfigured(), session_.selectedMode());
+}
+
+QString HomeModel::title() const {
+    return session_.modeTitle();
+}
+
+QString HomeModel::summary() const {
+    return session_.modeSummary();
+}
+
+void HomeModel::chooseMode(int index) {
+    if (index < 0 || index >= static_cast<int>(allSoundModes.size())) return;
+    session_.setMode(allSoundModes[static_cast<std::size_t>(index)]);
+}
+
+} // namespace selvo

@@ -1,0 +1,80 @@
+#include "ui/home/ModePlayerModel.h"
+
+#include "model/ModeCatalogue.h"
+#include "session/Session.h"
+
+namespace selvo {
+
+QString ModePlayerModel::titleFor(const std::optional<QString>& ritualStep,
+                                  const QString& modeTitle) {
+    return ritualStep.value_or(modeTitle);
+}
+
+QString ModePlayerModel::subtitleFor(bool modeConfigured) {
+    return modeConfigured ? QStringLiteral("Тюнинг режима")
+                          : QStringLiteral("Свой микс · все настройки");
+}
+
+QString ModePlayerModel::artworkIconFor(bool modeConfigured, const QString& modeIcon) {
+    return modeConfigured ? modeIcon : QStringLiteral("waveform");
+}
+
+QString ModePlayerModel::remainingTextFor(const std::optional<double>& remaining) {
+    return remaining ? Session::clock(*remaining) : QString();
+}
+
+QString ModePlayerModel::playSymbolFor(bool playing) {
+    return playing ? QStringLiteral("pause.fill") : QStringLiteral("play.fill");
+}
+
+QString ModePlayerModel::playLabelFor(bool playing) {
+    return playing ? QStringLiteral("Пауза") : QStringLiteral("Играть");
+}
+
+ModePlayerModel::ModePlayerModel(Session& session, QObject* parent)
+    : QObject(parent), session_(session) {
+    for (const auto signal :
+         {&Session::modeChanged, &Session::programmeChanged, &Session::elapsedChanged,
+          &Session::timerChanged, &Session::playingChanged, &Session::volumeChanged})
+        connect(&session_, signal, this, &ModePlayerModel::changed);
+}
+
+QString ModePlayerModel::title() const {
+    std::optional<QString> step;
+    if (const auto& ritual = session_.ritual()) step = ritual->sample().step.name;
+    return titleFor(step, session_.modeTitle());
+}
+
+QString ModePlayerModel::subtitle() const {
+    return subtitleFor(session_.modeConfigured());
+}
+
+QString ModePlayerModel::artworkIcon() const {
+    return artworkIconFor(session_.modeConfigured(), modeData(session_.selectedMode()).icon);
+}
+
+QString ModePlayerModel::remainingText() const {
+    return remainingTextFor(session_.remaining());
+}
+
+bool ModePlayerModel::playing() const {
+    return session_.playing();
+}
+
+double ModePlayerModel::volume() const {
+    return session_.volume();
+}
+
+void ModePlayerModel::setVolume(double volume) {
+    session_.setVolume(volume);
+}
+
+void ModePlayerModel::togglePlay() {
+    session_.playing() ? session_.pause() : session_.play();
+}
+
+void ModePlayerModel::newComposition() {
+    session_.newModeComposition();
+}
+
+} // namespace selvo

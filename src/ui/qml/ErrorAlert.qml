@@ -1,0 +1,50 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Selvo
+
+// The window's one error surface: shown while the session holds an error text.
+Dialog {
+    id: alert
+    required property AppearanceModel appearance
+    required property string message
+
+    title: "Selvo"
+    modal: true
+    closePolicy: Popup.CloseOnEscape
+    focus: true
+    anchors.centerIn: parent
+    width: Theme.alertWidth
+    padding: 20
+
+    background: Rectangle {
+        color: alert.appearance.panel
+        radius: Theme.popupRadius
+        border.width: 1
+        border.color: Theme.alpha(alert.appearance.accent, 0.2)
+    }
+    header: Label {
+        text: alert.title
+        padding: 20
+        bottomPadding: 0
+        font.pixelSize: Theme.alertTitleSize
+        font.weight: Font.DemiBold
+        color: alert.appearance.text
+    }
+    contentItem: Label {
+        text: alert.message
+        wrapMode: Text.WordWrap
+        font.pixelSize: Theme.alertTextSize
+        color: alert.appearance.text
+    }
+    footer: RowLayout {
+        Item { Layout.fillWidth: true }
+        LinkButton {
+            Layout.margins: 16
+            appearance: alert.appearance
+            text: "Понятно"
+            onClicked: alert.close()
+        }
+    }
+}

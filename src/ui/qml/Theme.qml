@@ -1,0 +1,85 @@
+pragma Singleton
+pragma ComponentBehavior: Bound
+import QtQuick
+
+// Sizes, spacings and the few fixed colours of the interface. The theme colours themselves come
+// from the appearance in force (AppearanceModel).
+QtObject {
+    readonly property int windowWidth: 1180
+    readonly property int windowHeight: 820
+
+    readonly property color backdrop: Qt.rgba(0, 0, 0, 0.3)
+    readonly property color dimText: Qt.rgba(1, 1, 1, 0.55)
+
+    readonly property int appearanceFadeMs: 700
+    readonly property int drawerMoveMs: 200
+
+    // Home screen
+    readonly property int headerSideMargin: 32
+    readonly property int headerVerticalMargin: 20
+    readonly property int wordmarkSize: 28
+    readonly property int captionSize: 9
+    readonly property int columnMaxWidth: 760
+    readonly property int columnSideMargin: 30
+    readonly property int columnSpacing: 24
+    readonly property int orbHeight: 112
+    readonly property int modeTitleSize: 31
+    readonly property int summarySize: 13
+    readonly property int summaryMaxWidth: 470
+    readonly property int cardMinHeight: 112
+    readonly property int cardRadius: 19
+    readonly property int cardPadding: 15
+    readonly property int gridSpacing: 10
+    readonly property int linkTextSize: 12
+
+    // Mode player bar
+    readonly property int barSideMargin: 25
+    readonly property int barVerticalMargin: 15
+    readonly property int barSpacing: 15
+    readonly property int artworkSize: 48
+    readonly property int artworkRadius: 13
+    readonly property int playButtonSize: 50
+    readonly property int volumeWidth: 128
+    readonly property int timerPopoverWidth: 365
+    readonly property int timerPopoverPadding: 22
+
+    // Drawer and sheets
+    readonly property int drawerSideMargin: 20
+    readonly property int drawerBottomMargin: 98
+    readonly property int sheetPadding: 16
+
+    // Mini player
+    readonly property int miniWidth: 270
+    readonly property int miniPadding: 20
+    readonly property int miniSpacing: 16
+
+    // Text sizes
+    readonly property int placeholderTitleSize: 17
+    readonly property int placeholderTextSize: 12
+    readonly property int categorySize: 13
+    readonly property int cardIconSize: 21
+    readonly property int cardCheckSize: 12
+    readonly property int cardTitleSize: 15
+    readonly property int cardDetailSize: 10
+    readonly property int playerTitleSize: 14
+    readonly property int playerSubtitleSize: 10
+    readonly property int timerDigitsSize: 9
+    readonly property int miniTitleSize: 22
+    readonly property int miniCaptionSize: 12
+    readonly property int miniHintSize: 11
+    readonly property int miniButtonTextSize: 14
+    readonly property int alertTitleSize: 15
+    readonly property int alertTextSize: 13
+
+    // Corners and frames
+    readonly property int buttonRadius: 7
+    readonly property int popupRadius: 12
+    readonly property int drawerRadius: 18
+    readonly property int miniButtonHeight: 36
+    readonly property int alertWidth: 420
+
+    // A colour at another opacity.
+    function alpha(c: color, a: real): color {
+        return Qt.rgba(c.r, c.g, c.b, a)
+    }
+}

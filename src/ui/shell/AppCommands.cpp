@@ -1,0 +1,39 @@
+#include "ui/shell/AppCommands.h"
+
+#include "session/Session.h"
+
+#include <QFileInfo>
+
+namespace selvo {
+
+bool AppCommands::isMixFile(const QUrl& url) {
+    if (!url.isLocalFile()) return false;
+    // The last extension only: "mix.selvo.txt" is a text file.
+    const QString extension = QFileInfo(url.toLocalFile()).suffix().toLower();
+    return extension == QLatin1String("selvo") || extension == QLatin1String("selvotrack") ||
+           extension == QLatin1String("json");
+}
+
+AppCommands::AppCommands(Session& session, QObject* parent) : QObject(parent), session_(session) {
+    connect(&session_, &Session::playingChanged, this, &AppCommands::playTitleChanged);
+}
+
+QString AppCommands::playTitle() const {
+    return session_.playing() ? QStringLiteral("Пауза") : QStringLiteral("Играть");
+}
+
+void AppCommands::togglePlay() {
+    session_.playing() ? session_.pause() : session_.play();
+}
+
+void AppCommands::openRituals() {
+    session_.setRitualsRequested(true);
+}
+
+bool AppCommands::openUrl(const QUrl& url) {
+    if (!isMixFile(url)) return false;
+    session_.importRecipe(url);
+    return true;
+}
+
+} // namespace selvo

@@ -1,0 +1,44 @@
+#pragma once
+// The application's commands (play / pause, rituals, mix import) and the documents the system
+// asks it to open. The window's shortcuts and menu, the tray and the command line all come here.
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+namespace selvo {
+
+class Session;
+
+class AppCommands : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application")
+    Q_PROPERTY(QString playTitle READ playTitle NOTIFY playTitleChanged)
+
+  public:
+    // A local file whose extension, lower-cased, is selvo, selvotrack or json.
+    static bool isMixFile(const QUrl& url);
+
+    explicit AppCommands(Session& session, QObject* parent = nullptr);
+
+    // "Пауза" while playing, "Играть" otherwise.
+    QString playTitle() const;
+
+    // Decides from `playing` at the moment it runs, not from the title shown.
+    Q_INVOKABLE void togglePlay();
+    Q_INVOKABLE void openRituals();
+    // Asks the window for the open dialog of mix files.
+    Q_INVOKABLE void chooseMix() { emit chooseMixRequested(); }
+    // Imports a mix file; anything that is not one is ignored. True when it went to the import.
+    Q_INVOKABLE bool openUrl(const QUrl& url);
+
+  signals:
+    void playTitleChanged();
+    void chooseMixRequested();
+
+  private:
+    Session& session_;
+};
+
+} // namespace selvo

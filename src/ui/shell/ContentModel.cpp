@@ -1,0 +1,117 @@
+#include "ui/shell/ContentModel.h"
+
+#include "session/Session.h"
+
+namespace selvo {
+
+int ContentModel::minimumWidthFor(bool tuningOpen) {
+    return tuningOpen ? drawerMinimumWidth : narrowMinimumWidth;
+}
+
+bool ContentModel::drumsAudibleAt(double drumsLevel) {
+    return drumsLevel > 0.0001;
+}
+
+ContentModel::ContentModel(Session& session, QObject* parent) : QObject(parent), session_(session) {
+    appearance_.setKey(session_.appearanceKey());
+    const auto sessionState = [this] {
+        refreshAppearance();
+        emit sessionStateChanged();
+    };
+    for (const auto signal :
+         {&Session::programmeChanged, &Session::ritualsRequestedChanged, &Session::errorChanged,
+          &Session::mixChanged, &Session::appearanceSelectionChanged, &Session::elapsedChanged,
+          &Session::sessionChanged})
+        connect(&session_, signal, this, sessionState);
+}
+
+bool ContentModel::basicLocked() const {
+    return session_.programmeRunning();
+}
+
+bool ContentModel::ritualsOpen() const {
+    return session_.ritualsRequested();
+}
+
+bool ContentModel::errorPresented() const {
+    return session_.error().has_value();
+}
+
+QString ContentModel::errorMessage() const {
+    return session_.errorText();
+}
+
+bool ContentModel::drumsAudible() const {
+    return drumsAudibleAt(session_.effectiveMix().drums);
+}
+
+void ContentModel::openTuning() {
+    setTuning(true, true);
+}
+
+void ContentModel::closeTuning() {
+    setTuning(false, true);
+}
+
+void ContentModel::dismissTuning() {
+    setTuning(false, false);
+}
+
+void ContentModel::setTuning(bool open, bool animated) {
+    if (open == tuningOpen_) return;
+    tuningOpen_ = open;
+    tuningAnimated_ = animated;
+    emit flagsChanged();
+}
+
+void ContentModel::openAllSettings() {
+    const bool changed = tuningOpen_ || !studioOpen_;
+    tuningAnimated_ = !tuningOpen_;
+    tuningOpen_ = false;
+    studioOpen_ = true;
+    if (changed) emit flagsChanged();
+}
+
+void ContentModel::closeStudio() {
+    setFlag(studioOpen_, false);
+}
+
+void ContentModel::openStation(int tab) {
+    const int clean = tab == 1 ? 1 : 0;
+    const bool changed = stationTab_ != clean || !stationOpen_;
+    stationTab_ = clean;
+    stationOpen_ = true;
+    if (changed) emit flagsChanged();
+}
+
+void ContentModel::closeStation() {
+    setFlag(stationOpen_, false);
+}
+
+void ContentModel::openDrums() {
+    setFlag(drumsOpen_, true);
+}
+
+void ContentModel::closeDrums() {
+    setFlag(drumsOpen_, false);
+}
+
+void ContentModel::closeRituals() {
+    session_.setRitualsRequested(false);
+}
+
+void ContentModel::dismissError() {
+    session_.setError(std::nullopt);
+}
+
+void ContentModel::setFlag(bool& flag, bool value) {
+    if (flag == value) return;
+    flag = value;
+    emit flagsChanged();
+}
+
+void ContentModel::refreshAppearance() {
+    appearance_.setKey(session_.appearanceKey());
+}
+
+} // namespace selvo

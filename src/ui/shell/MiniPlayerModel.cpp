@@ -1,0 +1,82 @@
+#include "ui/shell/MiniPlayerModel.h"
+
+#include "model/MusicTheme.h"
+#include "session/Session.h"
+
+namespace selvo {
+
+QString MiniPlayerModel::themeNameFor(double themeNumber) {
+    return title(musicThemeOrKeys(themeNumber));
+}
+
+QString MiniPlayerModel::timerLineFor(const std::optional<double>& remaining) {
+    return remaining ? QStringLiteral("Осталось ") + Session::clock(*remaining) : QString();
+}
+
+QString MiniPlayerModel::ritualLineFor(const QString& stepName, double secondsLeft) {
+    return stepName + QStringLiteral(" · ") + Session::clock(secondsLeft);
+}
+
+QString MiniPlayerModel::hotKeyHintText() {
+    return QStringLiteral("Ctrl+Alt+Super+Пробел — играть / пауза");
+}
+
+QString MiniPlayerModel::playTitleFor(bool playing) {
+    return playing ? QStringLiteral("Пауза") : QStringLiteral("Играть");
+}
+
+MiniPlayerModel::MiniPlayerModel(Session& session, QObject* parent)
+    : QObject(parent), session_(session) {
+    appearance_.setKey(session_.appearanceKey());
+    for (const auto signal :
+         {&Session::mixChanged, &Session::appearanceSelectionChanged, &Session::programmeChanged,
+          &Session::elapsedChanged, &Session::timerChanged, &Session::playingChanged,
+          &Session::volumeChanged, &Session::sessionChanged})
+        connect(&session_, signal, this, &MiniPlayerModel::refresh);
+}
+
+QString MiniPlayerModel::themeName() const {
+    return themeNameFor(session_.effectiveMix().theme);
+}
+
+bool MiniPlayerModel::playing() const {
+    return session_.playing();
+}
+
+QString MiniPlayerModel::playSymbol() const {
+    return playing() ? QStringLiteral("pause.fill") : QStringLiteral("play.fill");
+}
+
+double MiniPlayerModel::volume() const {
+    return session_.volume();
+}
+
+void MiniPlayerModel::setVolume(double volume) {
+    session_.setVolume(volume);
+}
+
+QString MiniPlayerModel::timerLine() const {
+    return timerLineFor(session_.remaining());
+}
+
+QString MiniPlayerModel::ritualLine() const {
+    const auto& ritual = session_.ritual();
+    if (!ritual) return QString();
+    return ritualLineFor(ritual->sample().step.name, ritual->remaining());
+}
+
+bool MiniPlayerModel::hotKeyHintVisible() const {
+    const GlobalHotKey* key = session_.globalHotKey();
+    return key != nullptr && key->isRegistered();
+}
+
+void MiniPlayerModel::togglePlay() {
+    session_.playing() ? session_.pause() : session_.play();
+}
+
+void MiniPlayerModel::refresh() {
+    appearance_.setKey(session_.appearanceKey());
+    emit changed();
+}
+
+} // namespace selvo

@@ -1,0 +1,29 @@
+#include "ui/shell/ShellViews.h"
+
+namespace selvo {
+
+QUrl ShellViews::mainWindowUrl() {
+    return QUrl(QStringLiteral("qrc:/qt/qml/Selvo/Main.qml"));
+}
+
+QUrl ShellViews::miniPlayerUrl() {
+    return QUrl(QStringLiteral("qrc:/qt/qml/Selvo/MiniPlayerWindow.qml"));
+}
+
+ShellViews::ShellViews(Session& session, QUrl communityUrl, QObject* parent)
+    : QObject(parent), content_(session), home_(session), player_(session), miniPlayer_(session),
+      commands_(session), communityUrl_(std::move(communityUrl)) {}
+
+QVariantMap ShellViews::mainWindowProperties() {
+    return {{QStringLiteral("content"), QVariant::fromValue(&content_)},
+            {QStringLiteral("home"), QVariant::fromValue(&home_)},
+            {QStringLiteral("player"), QVariant::fromValue(&player_)},
+            {QStringLiteral("commands"), QVariant::fromValue(&commands_)},
+            {QStringLiteral("communityUrl"), communityUrl_}};
+}
+
+QVariantMap ShellViews::miniPlayerProperties() {
+    return {{QStringLiteral("mini"), QVariant::fromValue(&miniPlayer_)}};
+}
+
+} // namespace selvo

@@ -1,0 +1,44 @@
+#pragma once
+// The view-models of the main window and the mini player over one session, and the initial
+// properties their QML files take.
+#include "ui/home/HomeModel.h"
+#include "ui/home/ModePlayerModel.h"
+#include "ui/shell/AppCommands.h"
+#include "ui/shell/ContentModel.h"
+#include "ui/shell/MiniPlayerModel.h"
+
+#include <QObject>
+#include <QUrl>
+#include <QVariantMap>
+
+namespace selvo {
+
+class ShellViews : public QObject {
+    Q_OBJECT
+
+  public:
+    // Where Main.qml and MiniPlayerWindow.qml live in the resources.
+    static QUrl mainWindowUrl();
+    static QUrl miniPlayerUrl();
+
+    ShellViews(Session& session, QUrl communityUrl, QObject* parent = nullptr);
+
+    ContentModel& content() { return content_; }
+    HomeModel& home() { return home_; }
+    ModePlayerModel& player() { return player_; }
+    MiniPlayerModel& miniPlayer() { return miniPlayer_; }
+    AppCommands& commands() { return commands_; }
+
+    QVariantMap mainWindowProperties();
+    QVariantMap miniPlayerProperties();
+
+  private:
+    ContentModel content_;
+    HomeModel home_;
+    ModePlayerModel player_;
+    MiniPlayerModel miniPlayer_;
+    AppCommands commands_;
+    QUrl communityUrl_;
+};
+
+} // namespace selvo

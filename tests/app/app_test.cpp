@@ -1,0 +1,104 @@
+#include "app/FileArguments.h"
+#include "app/QuitSignals.h"
+#include "app/SingleInstance.h"
+
+#include <QDBusConnection>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace selvo {
+namespace {
+
+TEST(FileArgumentsTest, PathsBecomeAbsoluteFileUrlsAndOptionsAndWebLinksAreDropped) {
+    const QList<QUrl> files =
+        fileArguments({"mix.selvo", "../b/night.json", "/abs/c.selvotrack", "--verbose", "-x",
+                       "https://example.org/a.selvo", "file:///abs/d.selvo", ""},
+                      "/home/user/music");
+    EXPECT_EQ(files,
+              (QList<QUrl>{QUrl::fromLocalFile("/home/user/music/mix.selvo"),
+                           QUrl::fromLocalFile("/home/user/b/night.json"),
+                           QUrl::fromLocalFile("/abs/c.selvotrack"), QUrl("file:///abs/d.selvo")}));
+}
+
+// A bus of the test's own, so the test never meets a running Selvo.
+class PrivateBus : public ::testing::Test {
+  protected:
+    QProcess daemon;
+    QString address;
+
+    void SetUp() override {
+        if (QStandardPaths::findExecutable("dbus-daemon").isEmpty())
+            GTEST_SKIP() << "dbus-daemon is not installed";
+        daemon.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+        ASSERT_TRUE(daemon.waitForStarted(5000));
+        ASSERT_TRUE(daemon.waitForReadyRead(5000));
+        address = QString::fromUtf8(daemon.readLine()).trimmed();
+        ASSERT_FALSE(address.isEmpty());
+    }
+
+    void TearDown() override {
+        for (const char* name : {"first", "second"})
+            QDBusConnection::disconnectFromBus(name);
+        if (daemon.state() != QProcess::NotRunning) {
+            daemon.terminate();
+            daemon.waitForFinished(5000);
+        }
+    }
+};
+
+TEST_F(PrivateBus, ASecondLaunchHandsItsFilesToTheFirstAndEnds) {
+    QDBusConnection first = QDBusConnection::connectToBus(address, "first");
+    QDBusConnection second = QDBusConnection::connectToBus(address, "second");
+    ASSERT_TRUE(first.isConnected());
+    ASSERT_TRUE(second.isConnected());
+
+    SingleInstance running;
+    QSignalSpy opened(&running, &SingleInstance::filesOpened);
+    QSignalSpy activated(&running, &SingleInstance::activationRequested);
+    EXPECT_EQ(SingleInstance::claim(running, first, {}), SingleInstance::Role::primary);
+
+    SingleInstance later;
+    const QList<QUrl> files{QUrl::fromLocalFile("/tmp/Мой микс.selvo"),
+                            QUrl::fromLocalFile("/tmp/b.json")};
+    EXPECT_EQ(SingleInstance::claim(later, second, files), SingleInstance::Role::forwarded);
+    ASSERT_TRUE(opened.count() == 1 || opened.wait(2000));
+    EXPECT_EQ(opened.at(0).at(0).value<QList<QUrl>>(), files);
+    EXPECT_EQ(activated.count(), 1);
+
+    // A launch without files only brings the window forward.
+    EXPECT_EQ(SingleInstance::claim(later, second, {}), SingleInstance::Role::forwarded);
+    EXPECT_EQ(activated.count(), 2);
+    EXPECT_EQ(opened.count(), 1);
+}
+
+TEST(SingleInstanceTest, WithoutABusTheProgramRunsAlone) {
+    SingleInstance self;
+    EXPECT_EQ(SingleInstance::claim(self, QDBusConnection("selvo-no-such-bus"), {}),
+              SingleInstance::Role::alone);
+}
+
+TEST(SingleInstanceTest, OnlyLocalFileUrlsArriveFromTheBus) {
+    SingleInstance self;
+    QSignalSpy opened(&self, &SingleInstance::filesOpened);
+    self.Open({"https://example.org/a.selvo", "not a url at all %%", "file:///tmp/a.selvo"});
+    ASSERT_EQ(opened.count(), 1);
+    EXPECT_EQ(opened.at(0).at(0).value<QList<QUrl>>(), (QList<QUrl>{QUrl("file:///tmp/a.selvo")}));
+}
+
+TEST(QuitSignalsTest, TermAndIntArriveOnTheEventLoopInsteadOfKillingTheProcess) {
+    QuitSignals signals_;
+    ASSERT_TRUE(signals_.isInstalled());
+    QSignalSpy quit(&signals_, &QuitSignals::quitRequested);
+    std::raise(SIGTERM);
+    ASSERT_TRUE(quit.wait(2000));
+    EXPECT_EQ(quit.at(0).at(0).toInt(), SIGTERM);
+    std::raise(SIGINT);
+    ASSERT_TRUE(quit.count() == 2 || quit.wait(2000));
+    EXPECT_EQ(quit.at(1).at(0).toInt(), SIGINT);
+}
+
+} // namespace
+} // namespace selvo

@@ -1,0 +1,175 @@
+// Rituals and journeys in the session: refusal, the sound taken aside and brought back, skipping
+// and saving.
+#include "session_fixture.h"
+
+#include "programmes/StoredRituals.h"
+
+namespace selvo::test {
+namespace {
+
+RitualStep step(RitualIntent intent, int minutes = 1) {
+    RitualStep s;
+    s.id = QUuid::createUuid();
+    s.name = QStringLiteral("Этап");
+    s.minutes = minutes;
+    s.intent = intent;
+    s.mix = sceneMix(SoundScene::flow);
+    s.character = 0.8;
+    s.balance = 0.3;
+    return s;
+}
+
+RitualDefinition ritual(std::vector<RitualIntent> intents) {
+    RitualDefinition d{QUuid::createUuid(), QStringLiteral("Вечер"), {}};
+    for (RitualIntent i : intents)
+        d.steps.push_back(step(i));
+    return d;
+}
+
+class RitualsTest : public SessionFixture {
+  protected:
+    // An own sound with every switch the programmes take aside set away from its default.
+    void startWithOwnSound() {
+        start();
+        session->select(SoundScene::flow);
+        session->setAdaptive(true);
+        session->setHeartSync(true);
+        session->setWeatherSync(true);
+        session->setBalance(0.7);
+        session->setCharacter(0.4);
+        own = session->mix();
+    }
+    void expectOwnSoundBack() {
+        EXPECT_EQ(session->mix(), own);
+        EXPECT_EQ(session->scene(), SoundScene::flow);
+        EXPECT_TRUE(session->adaptive());
+        EXPECT_TRUE(session->heartSync());
+        EXPECT_TRUE(session->weatherSync());
+        EXPECT_DOUBLE_EQ(session->balance(), 0.7);
+        EXPECT_DOUBLE_EQ(session->character(), 0.4);
+        EXPECT_EQ(store.stringValue(QStringLiteral("scene")), QStringLiteral("Поток"));
+        EXPECT_TRUE(store.boolValue(QStringLiteral("adaptive")));
+        EXPECT_DOUBLE_EQ(store.realValue(QStringLiteral("balance")), 0.7);
+    }
+    Mix own;
+};
+
+TEST_F(RitualsTest, RitualOfThirteenStepsIsRefusedWithItsMessage) {
+    start();
+    session->setTimer(10);
+    const Mix before = session->mix();
+    session->startRitual(ritual(std::vector<RitualIntent>(13, RitualIntent::focus)));
+    EXPECT_EQ(session->errorText(),
+              QStringLiteral("Проверь этапы ритуала: 1–12 этапов, до 12 часов всего."));
+    EXPECT_FALSE(session->ritual());
+    EXPECT_EQ(session->mix(), before);
+    EXPECT_DOUBLE_EQ(*session->remaining(), 600.0);
+    EXPECT_TRUE(session->modeConfigured());
+    EXPECT_FALSE(session->playing());
+}
+
+TEST_F(RitualsTest, RitualTakesTheSoundAsideAndItsEndRestoresItInOrder) {
+    startWithOwnSound();
+    session->startRitual(ritual({RitualIntent::sleep, RitualIntent::relax}));
+    ASSERT_TRUE(session->ritual());
+    EXPECT_TRUE(session->playing());
+    EXPECT_EQ(session->scene(), SoundScene::sleep);
+    EXPECT_FALSE(session->adaptive());
+    EXPECT_FALSE(session->heartSync());
+    EXPECT_FALSE(session->weatherSync());
+    EXPECT_FALSE(session->weather().enabled());
+    EXPECT_EQ(session->mix(), own); // the ritual's sound is the effective one
+    // Nothing of the ritual reaches the store.
+    EXPECT_EQ(store.stringValue(QStringLiteral("scene")), QStringLiteral("Поток"));
+    EXPECT_TRUE(store.boolValue(QStringLiteral("adaptive")));
+
+    session->skipRitualStep();
+    EXPECT_EQ(session->scene(), SoundScene::relax);
+    EXPECT_TRUE(session->playing());
+    session->skipRitualStep(); // the last step: the end, with a pause
+    EXPECT_FALSE(session->ritual());
+    EXPECT_FALSE(session->playing());
+    expectOwnSoundBack();
+    EXPECT_TRUE(session->weather().enabled());
+}
+
+TEST_F(RitualsTest, TicksFollowTheStepsAndTheEndPauses) {
+    startWithOwnSound();
+    session->startRitual(ritual({RitualIntent::focus, RitualIntent::sleep}));
+    for (int i = 0; i < 30; ++i)
+        tick(2.0);
+    EXPECT_EQ(session->scene(), SoundScene::sleep);
+    for (int i = 0; i < 30; ++i)
+        tick(2.0);
+    EXPECT_FALSE(session->ritual());
+    EXPECT_FALSE(session->playing());
+    expectOwnSoundBack();
+}
+
+TEST_F(RitualsTest, RitualStartedDuringAJourneyKeepsTheSoundFromBeforeTheJourney) {
+    startWithOwnSound();
+    session->startJourney(SoundJourney::horizon);
+    EXPECT_DOUBLE_EQ(session->mix().carrier, 170.0);
+    session->startRitual(ritual({RitualIntent::focus}));
+    EXPECT_FALSE(session->journey());
+    EXPECT_EQ(session->ritual()->entryMix, own);
+    session->endRitual(true);
+    expectOwnSoundBack();
+}
+
+TEST_F(RitualsTest, ProgrammeDetachesAnOwningModeAndStoresItSo) {
+    start();
+    ASSERT_TRUE(session->modeConfigured());
+    session->setJourneyMinutes(45);
+    session->startJourney(SoundJourney::imagery);
+    EXPECT_FALSE(session->modeConfigured());
+    EXPECT_DOUBLE_EQ(session->journey()->duration, 2700.0);
+    EXPECT_DOUBLE_EQ(session->mix().pad, 0.45);
+    EXPECT_DOUBLE_EQ(session->balance(), 0.65);
+    EXPECT_DOUBLE_EQ(session->character(), 0.2);
+    EXPECT_TRUE(store.dataValue(QStringLiteral("modeState.v1")).contains("\"configured\":false"));
+}
+
+TEST_F(RitualsTest, EndingWithoutARitualStillPauses) {
+    start();
+    session->play();
+    session->endRitual(true);
+    EXPECT_FALSE(session->playing());
+}
+
+TEST_F(RitualsTest, SavingABuiltInRitualMakesACustomCopyThatLaterSavesReplace) {
+    start();
+    RitualDefinition builtIn = RitualDefinition::library().front();
+    const auto id = session->saveRitual(builtIn);
+    ASSERT_TRUE(id);
+    EXPECT_NE(*id, builtIn.id);
+    ASSERT_EQ(session->customRituals().size(), 1u);
+    builtIn.id = *id;
+    builtIn.name = QStringLiteral("Мой вечер");
+    EXPECT_EQ(session->saveRitual(builtIn), id);
+    ASSERT_EQ(session->customRituals().size(), 1u);
+    EXPECT_EQ(session->customRituals()[0].name, QStringLiteral("Мой вечер"));
+    const StoredRituals stored = StoredRituals::decode(store.dataValue(QStringLiteral("rituals")));
+    EXPECT_EQ(stored.rituals, session->customRituals());
+
+    EXPECT_FALSE(session->saveRitual(ritual({}))); // no steps: refused
+    EXPECT_EQ(session->customRituals().size(), 1u);
+}
+
+TEST_F(RitualsTest, UnreadableStoredRitualsAreKeptAsideByTheFirstSave) {
+    const QByteArray unreadable("[{\"id\": 1}]");
+    store.setData(QStringLiteral("rituals"), unreadable);
+    start();
+    EXPECT_TRUE(session->customRituals().empty());
+    EXPECT_FALSE(store.contains(QStringLiteral("rituals.unreadable")));
+    session->saveRitual(ritual({RitualIntent::focus}));
+    EXPECT_EQ(store.dataValue(QStringLiteral("rituals.unreadable")), unreadable);
+    // Only once: a second save leaves the kept text alone.
+    store.setData(QStringLiteral("rituals.unreadable"), QByteArray("kept"));
+    session->saveRitual(ritual({RitualIntent::flow}));
+    EXPECT_EQ(store.dataValue(QStringLiteral("rituals.unreadable")), QByteArray("kept"));
+    EXPECT_EQ(session->customRituals().size(), 2u);
+}
+
+} // namespace
+} // namespace selvo::test
