@@ -209,8 +209,8 @@ bool FileSettingsStore::save() {
     const QString failed = QStringLiteral("Не удалось сохранить настройки в «%1».")
                                .arg(QDir::toNativeSeparators(path_));
     QSaveFile file(path_);
-    const bool opened = text && QDir().mkpath(QFileInfo(path_).absolutePath()) &&
-                        file.open(QIODevice::WriteOnly);
+    const bool opened =
+        text && QDir().mkpath(QFileInfo(path_).absolutePath()) && file.open(QIODevice::WriteOnly);
     // Settings name the listener's habits (sleep hours, places): readable by the owner only,
     // whatever mode an older file had. A file system without modes still gets its settings.
     if (opened) file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -316,8 +316,8 @@ TEST_F(ExportFiles, EveryFrameFollowsTheEnvelopeAndConversion) {
         ASSERT_EQ(b.size(), 44 + 4 * n);
         int mismatches = 0;
         for (std::int64_t y = 0; y < n; ++y) {
-            const double g = std::min({static_cast<double>(y) / 8820.0,
-                                       static_cast<double>(n - 1 - y) / 26460.0, 1.0});
+            const double g = std::min(
+                {static_cast<double>(y) / 8820.0, static_cast<double>(n - 1 - y) / 26460.0, 1.0});
             const auto gain = static_cast<float>(g * g * (3.0 - 2.0 * g));
             const float v = value * gain;
             const long expected = v < -1.0f ? -32767 : std::lround(std::min(v, 1.0f) * 32767.0f);
