@@ -7,7 +7,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools qt6-qpa-plugins
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
   qml6-module-qtquick-window qml6-module-qtquick-layouts qml6-module-qtquick-dialogs
-  qml6-module-qtqml-workerscript qml6-module-qttest libgl-dev
+  qml6-module-qtqml-workerscript qml6-module-qttest qml6-module-qt-labs-folderlistmodel
+  qt6-translations-l10n libgl-dev
   portaudio19-dev sox dbus-daemon
   libgtest-dev libgmock-dev libbenchmark-dev
 )

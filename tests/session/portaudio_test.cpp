@@ -1,7 +1,7 @@
 // The live output on a real PortAudio stream. ALSA's configuration comes from ALSA_CONFIG_PATH,
 // set per test group by CTest: "NullOutput" runs on a null device (one output, not clocked),
 // "NoOutput" on a configuration without a working output.
-#include "allocation_counter.h"
+#include "support/allocation_counter.h"
 #include "session/AudioEngine.h"
 #include "session/PortAudioBackend.h"
 

@@ -1,4 +1,4 @@
-#include "allocation_counter.h"
+#include "support/allocation_counter.h"
 
 #include <atomic>
 #include <cstddef>
@@ -37,6 +37,13 @@ long watchedAllocations() {
 }
 long watchedLocks() {
     return g_locks.load();
+}
+bool locksCounted() {
+#ifdef SELVO_COUNT_LOCKS
+    return true;
+#else
+    return false;
+#endif
 }
 } // namespace selvo::test
 

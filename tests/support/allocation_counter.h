@@ -7,5 +7,7 @@ namespace selvo::test {
 void watchThisThread(bool on);
 long watchedAllocations();
 long watchedLocks();
+// Locks are counted where glibc's own lock can be reached by its versioned name (x86_64).
+bool locksCounted();
 
 } // namespace selvo::test
