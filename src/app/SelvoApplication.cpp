@@ -12,10 +12,6 @@
 
 namespace selvo {
 
-QUrl SelvoApplication::communityUrl() {
-    return QUrl(QStringLiteral("https://selvo.app/#community"));
-}
-
 SelvoApplication::SelvoApplication() : store_(FileSettingsStore::defaultPath(), &scheduler_) {
     SessionEnvironment env;
     env.defaults = &store_;
@@ -31,7 +27,8 @@ SelvoApplication::SelvoApplication() : store_(FileSettingsStore::defaultPath(), 
     session_ = std::make_unique<Session>(std::move(env));
     if (!store_.lastError().isEmpty()) session_->setErrorText(store_.lastError());
 
-    views_ = std::make_unique<ShellViews>(*session_, communityUrl());
+    // The community page is a setting; without a valid one the views offer no link.
+    views_ = std::make_unique<ShellViews>(*session_, session_->communityURL());
     connect(&views_->miniPlayer(), &MiniPlayerModel::openMainWindowRequested, this,
             &SelvoApplication::showMainWindow);
     connect(&views_->miniPlayer(), &MiniPlayerModel::quitRequested, qApp, &QCoreApplication::quit,

@@ -26,9 +26,6 @@ class SelvoApplication : public QObject {
     Q_OBJECT
 
   public:
-    // The address behind the home screen's "Сообщество".
-    static QUrl communityUrl();
-
     SelvoApplication();
     ~SelvoApplication() override;
 

@@ -1,5 +1,6 @@
 // Selvo: one instance per user session; a later launch hands its files to the running one.
 #include "app/FileArguments.h"
+#include "app/QtTranslations.h"
 #include "app/QuitSignals.h"
 #include "app/SelvoApplication.h"
 #include "app/SingleInstance.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Selvo"));
     QApplication::setDesktopFileName(QStringLiteral("selvo"));
     QQuickStyle::setStyle(QStringLiteral("Basic"));
+    selvo::installQtTranslations(app);
 
     const QList<QUrl> files =
         selvo::fileArguments(QApplication::arguments().mid(1), QDir::currentPath());

@@ -56,6 +56,8 @@ Session::Session(SessionEnvironment env, QObject* parent)
     lastTick_ = wallClock_->epochSeconds();
     restoreSettings();
     wireServices();
+    if (auto text = storedText(settings::communityURL)) communityURL_ = validCommunityURL(*text);
+    publishedAppearanceKey_ = appearanceKey();
 
     if (env.listenForSystemSleep) {
         sleepNotifier_ = new SleepNotifier(this);
@@ -78,8 +80,30 @@ Session::Session(SessionEnvironment env, QObject* parent)
 }
 
 Session::~Session() {
+    // Services may still report while they shut down (a request aborted, a sensor dropped, a
+    // voice restoring its duck), and members go in reverse order, the audio engine before them.
+    // Whatever arrives from here on must not reach the session.
+    going_ = true;
+    stationTimer_.reset();
+    tick_.reset();
+    QObject::disconnect(terminateConnection_);
+    if (sleepNotifier_) sleepNotifier_->disconnect(this);
     stopWork_.cancel();
     layerPersistWork_.cancel();
+    // No-ops rather than empty callbacks: a service may call what it holds without testing it.
+    heart_->setOnReading([](std::optional<int>) {});
+    weather_->setOnChange([] {});
+    audio_->setOnFailure([](const QString&) {});
+    stationVoice_->setOnDuck([](double) {});
+    stationVoice_->setOnStatus([](const QString&) {});
+    stationVoice_->setMusicPlaying([] { return false; });
+    // Their commands check `going_`, so a command sent while they go does nothing.
+    nowPlaying_.reset();
+    globalHotKey_.reset();
+}
+
+Session* Session::live(const QPointer<Session>& self) {
+    return self && !self->going_ ? self.data() : nullptr;
 }
 
 // Steps 1 to 24 of start-up: every stored value, read and cleaned in a fixed order.
@@ -109,18 +133,21 @@ void Session::restoreSettings() {
     // Step 6: the announcer's callbacks.
     QPointer<Session> self(this);
     stationVoice_->setOnDuck([self](double level) {
-        if (!self) return;
+        Session* s = live(self);
+        if (!s) return;
         const double duck = std::isfinite(level) ? std::clamp(level, 0.1, 1.0) : 1.0;
-        self->audio_->setVoiceDuck(duck);
+        s->audio_->setVoiceDuck(duck);
     });
     stationVoice_->setOnStatus([self](const QString& status) {
-        if (self && self->stationStatus_ != status) {
-            self->stationStatus_ = status;
-            emit self->stationStatusChanged();
+        Session* s = live(self);
+        if (s && s->stationStatus_ != status) {
+            s->stationStatus_ = status;
+            emit s->stationStatusChanged();
         }
     });
     stationVoice_->setMusicPlaying([self] {
-        return self && self->playing_ && self->audio_->isRunning() && self->audio_->hasCore();
+        const Session* s = live(self);
+        return s && s->playing_ && s->audio_->isRunning() && s->audio_->hasCore();
     });
 
     const std::optional<QByteArray> savedMix = storedData(settings::lastMix);
@@ -193,13 +220,13 @@ void Session::restoreSettings() {
 void Session::wireServices() {
     QPointer<Session> self(this);
     heart_->setOnReading([self](std::optional<int> bpm) {
-        if (self) self->onHeartReading(bpm);
+        if (Session* s = live(self)) s->onHeartReading(bpm);
     });
     weather_->setOnChange([self] {
-        if (self) self->sync();
+        if (Session* s = live(self)) s->sync();
     });
     audio_->setOnFailure([self](const QString& message) {
-        if (self) self->onAudioFailure(message);
+        if (Session* s = live(self)) s->onAudioFailure(message);
     });
 }
 
@@ -227,6 +254,7 @@ void Session::terminate() {
     persistModeState();
     sleepLog_->flush();
     if (nowPlaying_) nowPlaying_->invalidate();
+    defaults_->flush();
 }
 
 // --- Change hooks -----------------------------------------------------------------------------
@@ -267,7 +295,9 @@ void Session::setAdaptive(bool adaptive) {
     if (!programmeRunning()) store(settings::adaptive, adaptive_);
 }
 
-void Session::setCharacter(double character) {
+void Session::setCharacter(double value) {
+    // Views may write anything; what is kept is what start-up would read back.
+    const double character = clampedUnitOrZero(value);
     const bool changed = !(character_ == character);
     character_ = character;
     if (changed) emit characterChanged();
@@ -276,7 +306,8 @@ void Session::setCharacter(double character) {
     if (!programmeRunning()) store(settings::character, character_);
 }
 
-void Session::setBalance(double balance) {
+void Session::setBalance(double value) {
+    const double balance = clampedUnitOrZero(value);
     const bool changed = !(balance_ == balance);
     balance_ = balance;
     if (changed) emit balanceChanged();
@@ -298,6 +329,7 @@ void Session::setAppearanceSelection(int selection) {
     appearanceSelection_ = selection;
     if (changed) emit appearanceSelectionChanged();
     store(settings::appearanceSelection, appearanceSelection_);
+    publishAppearanceKey(effectiveMix());
     publishNowPlaying();
 }
 
@@ -326,26 +358,39 @@ void Session::setCycles(bool cycles) {
     store(settings::cycles, cycles_);
 }
 
-void Session::setWakeHour(double hour) {
+void Session::setWakeHour(double value) {
+    // Wrapped into the day as start-up does; an hour that is not finite changes nothing.
+    const double hour = wrappedHour(value).value_or(wakeHour_);
     const bool changed = !(wakeHour_ == hour);
     wakeHour_ = hour;
-    if (changed) emit wakeHourChanged();
+    if (changed) {
+        emit wakeHourChanged();
+        emit rhythmChanged();
+    }
     sync();
     store(settings::wakeHour, wakeHour_);
 }
 
-void Session::setSleepHour(double hour) {
+void Session::setSleepHour(double value) {
+    const double hour = wrappedHour(value).value_or(sleepHour_);
     const bool changed = !(sleepHour_ == hour);
     sleepHour_ = hour;
-    if (changed) emit sleepHourChanged();
+    if (changed) {
+        emit sleepHourChanged();
+        emit rhythmChanged();
+    }
     sync();
     store(settings::sleepHour, sleepHour_);
 }
 
-void Session::setCycleMinutes(double minutes) {
+void Session::setCycleMinutes(double value) {
+    const double minutes = std::isnan(value) ? 60.0 : std::clamp(value, 60.0, 120.0);
     const bool changed = !(cycleMinutes_ == minutes);
     cycleMinutes_ = minutes;
-    if (changed) emit cycleMinutesChanged();
+    if (changed) {
+        emit cycleMinutesChanged();
+        emit rhythmChanged();
+    }
     sync();
     store(settings::cycleMinutes, cycleMinutes_);
 }
@@ -403,7 +448,7 @@ void Session::scheduleLayerPersistence() {
     layerPersistWork_.cancel();
     QPointer<Session> self(this);
     layerPersistWork_ = scheduler_->schedule(0.3, [self] {
-        if (self) self->flushLayerEdits();
+        if (Session* s = live(self)) s->flushLayerEdits();
     });
 }
 
@@ -420,8 +465,11 @@ bool Session::stored(const SettingKey& key) const {
 }
 
 std::optional<QByteArray> Session::storedData(const SettingKey& key) const {
-    if (!stored(key)) return std::nullopt;
-    return defaults_->dataValue(key.key());
+    // Only a data entry holds data: a stray text or number under a data key counts as missing.
+    const auto v = defaults_->value(key.key());
+    const QByteArray* data = v ? std::get_if<QByteArray>(&*v) : nullptr;
+    if (!data) return std::nullopt;
+    return *data;
 }
 
 std::optional<QString> Session::storedText(const SettingKey& key) const {

@@ -6,6 +6,7 @@
 //
 // Every assignment of a field with a change hook runs that hook, changed or not (the hooks clean,
 // push the sound and store). The change signal of a property fires only on a real change.
+#include "adaptation/DailyRhythm.h"
 #include "adaptation/GlobalHotKey.h"
 #include "adaptation/HeartRate.h"
 #include "adaptation/HeartTempoFollower.h"
@@ -129,13 +130,14 @@ class Session : public QObject {
         int journeyMinutes READ journeyMinutes WRITE setJourneyMinutes NOTIFY journeyMinutesChanged)
     Q_PROPERTY(int appearanceSelection READ appearanceSelection WRITE setAppearanceSelection NOTIFY
                    appearanceSelectionChanged)
-    Q_PROPERTY(int appearanceKey READ appearanceKey NOTIFY appearanceSelectionChanged)
+    Q_PROPERTY(int appearanceKey READ appearanceKey NOTIFY appearanceKeyChanged)
     Q_PROPERTY(bool ritualsRequested READ ritualsRequested WRITE setRitualsRequested NOTIFY
                    ritualsRequestedChanged)
     Q_PROPERTY(QString error READ errorText WRITE setErrorText NOTIFY errorChanged)
     Q_PROPERTY(
         double effectiveMusicTempo READ effectiveMusicTempo NOTIFY effectiveMusicTempoChanged)
     Q_PROPERTY(QString phaseName READ phaseName NOTIFY sessionChanged)
+    Q_PROPERTY(QUrl communityURL READ communityURL CONSTANT)
 
   public:
     explicit Session(SessionEnvironment environment, QObject* parent = nullptr);
@@ -189,6 +191,10 @@ class Session : public QObject {
     bool pomodoro() const { return pomodoro_; }
     bool breakTime() const { return breakTime_; }
     double effectiveMusicTempo() const { return effectiveMusicTempo_; }
+    // The community web page, read from the settings at start-up: an http or https address
+    // whose fragment is "community", else empty (the views then offer no link).
+    const QUrl& communityURL() const { return communityURL_; }
+    static QUrl validCommunityURL(const QString& text);
 
     // --- Owned services ---------------------------------------------------------------------
     StationVoice& stationVoice() const { return *stationVoice_; }
@@ -202,6 +208,9 @@ class Session : public QObject {
     const HeartTempoFollower& heartTempoFollower() const { return heartTempoFollower_; }
 
     // --- Setters with change hooks ----------------------------------------------------------
+    // Views write these freely: character and balance are clamped into 0 to 1 (not-a-number
+    // gives 0), hours wrapped into 0 to 24 (not finite keeps the hour), the cycle length
+    // clamped into 60 to 120 minutes (not-a-number gives 60), as start-up reads them.
     void setVolume(double volume);
     void setScene(SoundScene scene);
     void setSceneName(const QString& raw); // an unknown name is ignored
@@ -237,6 +246,11 @@ class Session : public QObject {
     double fadeFactor() const;
     // Whether the daily rhythm shapes the sound: adaptive with an awake span of 6 to 20 hours.
     bool rhythmActive() const;
+    // The day curve of the wake hour, the sleep hour and the cycle length; a fresh value on
+    // every read.
+    DailyRhythm rhythm() const { return DailyRhythm{wakeHour_, sleepHour_, cycleMinutes_}; }
+    // The local clock hour the day curve is read at, to the whole second.
+    double rhythmHour() const;
     // The 37 values for the current state; advances nothing.
     SessionParameters parameters(double musicTempo) const;
     // Pushes every parameter; writes reach the core only while the engine holds one.
@@ -379,6 +393,10 @@ class Session : public QObject {
     void customRitualsChanged();
     void journeyMinutesChanged();
     void appearanceSelectionChanged();
+    // The appearance in use changed: another selection, or the music's theme while following it.
+    void appearanceKeyChanged();
+    // The wake hour, the sleep hour or the cycle length changed.
+    void rhythmChanged();
     void ritualsRequestedChanged();
     void errorChanged();
     void favoritesChanged();
@@ -396,6 +414,10 @@ class Session : public QObject {
     void pushDrumDesign();
     QDateTime nowDate() const;
     void publishNowPlaying();
+    int appearanceKeyFor(const Mix& effective) const;
+    void publishAppearanceKey(const Mix& effective);
+    // The session behind a callback's weak reference, or null once it is gone or going.
+    static Session* live(const QPointer<Session>& self);
     std::optional<double> dayLevelNow() const;
     void onHeartReading(std::optional<int> bpm);
     void onAudioFailure(const QString& message);
@@ -498,6 +520,11 @@ class Session : public QObject {
     Scheduler* scheduler_;
     NowPlayingFactory makeNowPlaying_;
     GlobalHotKeyFactory makeGlobalHotKey_;
+
+    int publishedAppearanceKey_ = 0;
+    QUrl communityURL_;
+    // Set first thing in the destructor: nothing reported from then on reaches the session.
+    bool going_ = false;
 };
 
 } // namespace selvo

@@ -52,19 +52,19 @@ void Session::play() {
         QPointer<Session> self(this);
         NowPlayingCommands commands;
         commands.play = [self] {
-            if (self) self->play();
+            if (Session* s = live(self)) s->play();
         };
         commands.pause = [self] {
-            if (self) self->pause();
+            if (Session* s = live(self)) s->pause();
         };
         commands.toggle = [self] {
-            if (self) self->playing_ ? self->pause() : self->play();
+            if (Session* s = live(self)) s->playing_ ? s->pause() : s->play();
         };
         commands.next = [self] {
-            if (self) self->changeNowPlayingTheme(1);
+            if (Session* s = live(self)) s->changeNowPlayingTheme(1);
         };
         commands.previous = [self] {
-            if (self) self->changeNowPlayingTheme(-1);
+            if (Session* s = live(self)) s->changeNowPlayingTheme(-1);
         };
         nowPlaying_ = makeNowPlaying_(std::move(commands));
     }
@@ -82,7 +82,7 @@ void Session::pause() {
     QPointer<Session> self(this);
     stopWork_ = scheduler_->schedule(enginePauseDelay, [self] {
         // Checked when it runs: a play within the delay keeps the output running.
-        if (self && !self->playing_) self->audio_->pause();
+        if (Session* s = live(self); s && !s->playing_) s->audio_->pause();
     });
 }
 
@@ -106,7 +106,7 @@ void Session::registerGlobalHotKey() {
     if (globalHotKey_ || !makeGlobalHotKey_) return;
     QPointer<Session> self(this);
     globalHotKey_ = makeGlobalHotKey_([self] {
-        if (self) self->playing_ ? self->pause() : self->play();
+        if (Session* s = live(self)) s->playing_ ? s->pause() : s->play();
     });
     emit sessionChanged();
 }

@@ -51,8 +51,19 @@ int wrapped(int position, int step, int count) {
 } // namespace
 
 int Session::appearanceKey() const {
+    return appearanceKeyFor(effectiveMix());
+}
+
+int Session::appearanceKeyFor(const Mix& effective) const {
     if (appearanceSelection_ >= 0) return appearanceSelection_;
-    return int(saturatingTrunc(effectiveMix().theme, -1, 1000, 0));
+    return int(saturatingTrunc(effective.theme, -1, 1000, 0));
+}
+
+void Session::publishAppearanceKey(const Mix& effective) {
+    const int key = appearanceKeyFor(effective);
+    if (key == publishedAppearanceKey_) return;
+    publishedAppearanceKey_ = key;
+    emit appearanceKeyChanged();
 }
 
 NowPlayingPresentation Session::nowPlayingPresentation() const {

@@ -3,6 +3,7 @@
 #include "session/Session.h"
 
 #include "adaptation/DailyRhythm.h"
+#include "model/Numbers.h"
 
 #include <cmath>
 
@@ -61,10 +62,18 @@ bool Session::rhythmActive() const {
     return d >= 6.0 && d <= 20.0;
 }
 
+double Session::rhythmHour() const {
+    const double hour = wallClock_->localHour();
+    if (!std::isfinite(hour)) return hour; // the day curve counts it as asleep
+    // To the millisecond first: a whole second that arrives as 29.9999… must still read 30.
+    constexpr std::int64_t msPerDay = 86'400'000;
+    const std::int64_t ms = saturatingRound(hour * 3'600'000.0, 0, msPerDay - 1, 0);
+    return double(ms / 1000) / 3600.0;
+}
+
 std::optional<double> Session::dayLevelNow() const {
     if (!rhythmActive()) return std::nullopt;
-    return DailyRhythm{wakeHour_, sleepHour_, cycleMinutes_}.combinedLevel(wallClock_->localHour(),
-                                                                           cycles_);
+    return rhythm().combinedLevel(rhythmHour(), cycles_);
 }
 
 SessionParameters Session::parameters(double musicTempo) const {
@@ -103,6 +112,7 @@ void Session::sync() {
         for (int id = 0; id < coreParameterCount; ++id)
             audio_->setParameter(id, p[id]);
     }
+    publishAppearanceKey(m);
     publishNowPlaying();
 }
 

@@ -46,19 +46,16 @@ inline constexpr SettingKey adaptive{"adaptive", SettingKind::boolean, 1};
 inline constexpr SettingKey heartSync{"heartSync", SettingKind::boolean, 0};
 inline constexpr SettingKey cycles{"cycles", SettingKind::boolean, 1};
 inline constexpr SettingKey modeState{"modeState.v1", SettingKind::data, 0};
+// The community web page (an http or https address ending in "#community"); read only, and
+// empty unless the user puts an address there.
+inline constexpr SettingKey communityURL{"communityURL", SettingKind::text, 0};
 
-inline constexpr std::array all{drumDesign,     musicalIntent,
-                                station,        retailProfile,
-                                retailSnapshot, lastMix,
-                                favorites,      volume,
-                                basicGoal,      basicMood,
-                                basicSnapshot,  rituals,
-                                ritualsBackup,  appearanceSelection,
-                                scene,          character,
-                                balance,        wakeHour,
-                                sleepHour,      cycleMinutes,
-                                adaptive,       heartSync,
-                                cycles,         modeState};
+inline constexpr std::array all{
+    drumDesign,    musicalIntent, station,       retailProfile,       retailSnapshot,
+    lastMix,       favorites,     volume,        basicGoal,           basicMood,
+    basicSnapshot, rituals,       ritualsBackup, appearanceSelection, scene,
+    character,     balance,       wakeHour,      sleepHour,           cycleMinutes,
+    adaptive,      heartSync,     cycles,        modeState,           communityURL};
 
 } // namespace settings
 } // namespace selvo

@@ -1,7 +1,9 @@
 #include "app/FileArguments.h"
+#include "app/QtTranslations.h"
 #include "app/QuitSignals.h"
 #include "app/SingleInstance.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QProcess>
 #include <QSignalSpy>
@@ -98,6 +100,13 @@ TEST(QuitSignalsTest, TermAndIntArriveOnTheEventLoopInsteadOfKillingTheProcess) 
     std::raise(SIGINT);
     ASSERT_TRUE(quit.count() == 2 || quit.wait(2000));
     EXPECT_EQ(quit.at(1).at(0).toInt(), SIGINT);
+}
+
+TEST(QtTranslationsTest, QtsOwnButtonsSpeakRussian) {
+    ASSERT_TRUE(installQtTranslations(*QCoreApplication::instance()))
+        << "Qt's Russian catalogue (qt6-translations-l10n) is missing";
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Отмена");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Open"), "Открыть");
 }
 
 } // namespace

@@ -20,11 +20,19 @@ struct NowPlayingLog {
     int invalidations = 0;
     int created = 0;
     NowPlayingCommands commands;
+    // Sends every command once as the display goes, as a system display may while it closes.
+    bool commandsOnDestruction = false;
 };
 
 class RecordingNowPlaying final : public NowPlaying {
   public:
     explicit RecordingNowPlaying(NowPlayingLog* log) : log_(log) {}
+    ~RecordingNowPlaying() override {
+        if (!log_->commandsOnDestruction) return;
+        const NowPlayingCommands& c = log_->commands;
+        for (const auto* command : {&c.play, &c.pause, &c.toggle, &c.next, &c.previous})
+            if (*command) (*command)();
+    }
     void update(const NowPlayingPresentation& p, bool playing) override {
         log_->updates.emplace_back(p, playing);
     }
@@ -42,13 +50,21 @@ class SessionFixture : public ::testing::Test {
     FakeAudioBackend* backend = nullptr;
     NowPlayingLog nowPlaying;
     std::unique_ptr<Session> session;
+    // What the next start() uses instead of `store` and the quiet services, when set.
+    SettingsStore* defaults = &store;
+    std::unique_ptr<StationVoice> voice;
+    std::unique_ptr<HeartRate> heart;
+    std::unique_ptr<Weather> weather;
 
     void start(double outputRate = 48000.0) {
         auto device = std::make_unique<FakeAudioBackend>();
         device->rate = outputRate;
         backend = device.get();
         SessionEnvironment env;
-        env.defaults = &store;
+        env.defaults = defaults;
+        env.stationVoice = std::move(voice);
+        env.heart = std::move(heart);
+        env.weather = std::move(weather);
         env.wallClock = &clock;
         env.scheduler = &scheduler;
         env.heartClock = [this] { return clock.seconds(); };

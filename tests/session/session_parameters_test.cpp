@@ -146,6 +146,70 @@ TEST_F(SessionSyncTest, TimerFadesTheLastFifteenSecondsButTheCycleDoesNot) {
     EXPECT_FLOAT_EQ(session->parameters(64)[CoreParameter::masterGain], 0.8f);
 }
 
+TEST_F(SessionSyncTest, RhythmIsBuiltFreshFromTheScheduleAndNotifies) {
+    start();
+    int changed = 0;
+    QObject::connect(session.get(), &Session::rhythmChanged, [&changed] { ++changed; });
+    session->setWakeHour(6);
+    session->setSleepHour(22);
+    session->setCycleMinutes(90);
+    EXPECT_EQ(session->rhythm(), (DailyRhythm{6, 22, 90}));
+    EXPECT_EQ(changed, 3);
+    session->setCycleMinutes(90); // the same value: stored again, no change to announce
+    EXPECT_EQ(changed, 3);
+}
+
+TEST_F(SessionSyncTest, DayCurveReadsTheClockToTheWholeSecond) {
+    start();
+    session->setAdaptive(true);
+    const double whole = 14.0 + 5.0 / 60.0 + 30.0 / 3600.0;
+    for (const double fraction : {0.0, 0.9, 0.999}) {
+        clock.setLocalHour(whole + fraction / 3600.0);
+        EXPECT_DOUBLE_EQ(session->rhythmHour(), whole) << fraction;
+    }
+    clock.setLocalHour(whole + 0.9 / 3600.0);
+    const double level = session->rhythm().combinedLevel(whole, session->cycles());
+    ASSERT_NE(level, session->rhythm().combinedLevel(whole + 0.9 / 3600.0, session->cycles()));
+    // The pad is lifted by the level of 14:05:30, not of 14:05:30.9.
+    const Mix m = session->effectiveMix();
+    const double mus = std::min(2.0 * session->balance(), 1.0);
+    EXPECT_FLOAT_EQ(session->parameters(64)[CoreParameter::pad],
+                    float(mus * std::min((0.7 * level + 0.65) * m.pad, 1.0)));
+}
+
+TEST_F(SessionSyncTest, ValuesFromTheViewsAreCleanedAsStartUpCleansThem) {
+    start();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        void (Session::*write)(double);
+        double (Session::*read)() const;
+        const char* key;
+        double written, kept;
+    };
+    const Case cases[] = {
+        {&Session::setBalance, &Session::balance, "balance", nan, 0.0},
+        {&Session::setBalance, &Session::balance, "balance", 1.4, 1.0},
+        {&Session::setCharacter, &Session::character, "character", nan, 0.0},
+        {&Session::setCharacter, &Session::character, "character", -inf, 0.0},
+        {&Session::setCycleMinutes, &Session::cycleMinutes, "cycleMinutes", nan, 60.0},
+        {&Session::setCycleMinutes, &Session::cycleMinutes, "cycleMinutes", 500.0, 120.0},
+        {&Session::setWakeHour, &Session::wakeHour, "wakeHour", 25.5, 1.5},
+        {&Session::setWakeHour, &Session::wakeHour, "wakeHour", nan, 1.5}, // keeps the hour
+        {&Session::setSleepHour, &Session::sleepHour, "sleepHour", -2.0, 22.0},
+        {&Session::setSleepHour, &Session::sleepHour, "sleepHour", inf, 22.0},
+    };
+    for (const Case& c : cases) {
+        (session.get()->*c.write)(c.written);
+        EXPECT_EQ((session.get()->*c.read)(), c.kept) << c.key << " " << c.written;
+        EXPECT_EQ(store.realValue(QString::fromLatin1(c.key)), c.kept) << c.key;
+    }
+    session->setAdaptive(true);
+    session->play();
+    for (int id = 0; id < coreParameterCount; ++id)
+        EXPECT_TRUE(std::isfinite(session->parameters(64)[id])) << id;
+}
+
 struct FakeHeart final : HeartRate {
     ReadingCallback callback;
     QString status() const override { return {}; }

@@ -117,6 +117,48 @@ TEST_F(OwnMixPresentation, PreviousFromTheFirstThemeWrapsToTheLast) {
     EXPECT_EQ(session->mix().theme, 0.0);
 }
 
+TEST_F(OwnMixPresentation, AppearanceKeyAnnouncesEveryChangeOfTheAppearanceInUse) {
+    int changed = 0;
+    QObject::connect(session.get(), &Session::appearanceKeyChanged, [&changed] { ++changed; });
+    ASSERT_EQ(session->appearanceSelection(), -1);
+    ASSERT_EQ(session->appearanceKey(), 2);
+    const auto expectKey = [&](int key, int announcements) {
+        EXPECT_EQ(session->appearanceKey(), key);
+        EXPECT_EQ(changed, announcements);
+    };
+
+    Mix m = session->mix();
+    m.theme = 5;
+    session->setMix(m); // following the music
+    expectKey(5, 1);
+    session->setMusicTheme(MusicTheme::night);
+    expectKey(4, 2);
+    session->setAppearanceSelection(1);
+    expectKey(1, 3);
+    session->setMusicTheme(MusicTheme::dawn); // a chosen appearance stays
+    expectKey(1, 3);
+    session->setAppearanceSelection(-1);
+    expectKey(6, 4);
+
+    // A ritual crossing into a step of another theme.
+    RitualDefinition r{QUuid::createUuid(), QStringLiteral("Вечер"), {}};
+    for (const double theme : {3.0, 0.0}) {
+        RitualStep step;
+        step.id = QUuid::createUuid();
+        step.name = QStringLiteral("Этап");
+        step.minutes = 1;
+        step.mix = sceneMix(SoundScene::focus);
+        step.mix.theme = theme;
+        r.steps.push_back(step);
+    }
+    session->startRitual(r);
+    expectKey(3, 5);
+    for (int i = 0; i < 31; ++i) // 62 s: into the second step
+        tick(2.0);
+    ASSERT_TRUE(session->ritual());
+    expectKey(0, 6);
+}
+
 TEST_F(PresentationTest, OwningModeStepsThroughTheModesInBothDirections) {
     start();
     ASSERT_TRUE(session->modeConfigured());

@@ -78,6 +78,28 @@ TEST_F(RetailTest, PresetIsReappliedEveryHourAndAfterTheDaytimeCurveComesBack) {
     EXPECT_FALSE(session->retailSnapshot());
 }
 
+TEST_F(RetailTest, StoredSnapshotWithAnUnknownSceneRestoresEverythingButTheScene) {
+    RetailSessionSnapshot own;
+    own.mix = sceneMix(SoundScene::flow);
+    own.mix.seed = 77;
+    own.character = 0.3;
+    own.balance = 0.7;
+    own.mode = SoundMode::depth;
+    own.scene = QStringLiteral("Ночь");
+    store.setData(QStringLiteral("retailSnapshot.v1"), *own.toCompact());
+    start();
+    ASSERT_TRUE(session->retailSnapshot());
+    session->select(SoundScene::sleep);
+
+    session->restoreRetailMix();
+    EXPECT_EQ(session->mix(), own.mix);
+    EXPECT_DOUBLE_EQ(session->character(), 0.3);
+    EXPECT_DOUBLE_EQ(session->balance(), 0.7);
+    EXPECT_EQ(session->selectedMode(), SoundMode::depth);
+    EXPECT_EQ(session->scene(), SoundScene::sleep);
+    EXPECT_FALSE(store.contains(QStringLiteral("retailSnapshot.v1")));
+}
+
 TEST_F(RetailTest, PresetAndPackageAreRefusedWhileAProgrammeRuns) {
     start();
     session->startJourney(SoundJourney::stillness);

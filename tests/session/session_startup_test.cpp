@@ -136,6 +136,53 @@ TEST_F(StartupTest, UndecodableLastMixKeepsTheDefaultButCountsAsSaved) {
     EXPECT_EQ(session->scene(), SoundScene::focus);
 }
 
+TEST_F(StartupTest, LastMixOfAnotherKindIsNoSavedMix) {
+    // Only data counts: a stray text, number or flag under "lastMix" is a first start.
+    const SettingValue strays[] = {SettingValue(QStringLiteral("not data")),
+                                   SettingValue(std::int64_t(3)), SettingValue(true)};
+    for (const SettingValue& stray : strays) {
+        store = MemorySettingsStore();
+        store.setValue(QStringLiteral("lastMix"), stray);
+        start();
+        EXPECT_TRUE(session->modeConfigured()) << stray.index();
+        EXPECT_EQ(session->selectedMode(), SoundMode::gather);
+    }
+}
+
+TEST_F(StartupTest, CommunityAddressIsOfferedOnlyWhenItIsAWebPageEndingInCommunity) {
+    start();
+    EXPECT_TRUE(session->communityURL().isEmpty()); // nothing stored: no address of our own
+    const struct {
+        const char* stored;
+        const char* offered; // empty: refused
+    } cases[] = {
+        {"https://example.org/#community", "https://example.org/#community"},
+        {"  http://example.org/club/#community\n", "http://example.org/club/#community"},
+        {"HTTPS://Example.org/#community", "https://example.org/#community"},
+        {"https://example.org/", ""},
+        {"https://example.org/#Community", ""},
+        {"https://example.org/#community-2", ""},
+        {"ftp://example.org/#community", ""},
+        {"javascript:alert(1)#community", ""},
+        {"file:///etc/passwd#community", ""},
+        {"https:///#community", ""},
+        {"https://exa mple.org/#community", ""},
+        {"#community", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        store = MemorySettingsStore();
+        store.setString(QStringLiteral("communityURL"), QString::fromUtf8(c.stored));
+        start();
+        EXPECT_EQ(session->communityURL().toString(), QString::fromUtf8(c.offered)) << c.stored;
+    }
+    // Another kind under the key is no address either.
+    store = MemorySettingsStore();
+    store.setInteger(QStringLiteral("communityURL"), 7);
+    start();
+    EXPECT_TRUE(session->communityURL().isEmpty());
+}
+
 TEST_F(StartupTest, SceneIsReadOrInferredFromTheMix) {
     store.setString(QStringLiteral("scene"), QStringLiteral("Сон"));
     store.setData(QStringLiteral("lastMix"), *json::compact(Mix().toJson()));

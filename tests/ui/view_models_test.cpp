@@ -9,6 +9,7 @@
 #include "adaptation/GlobalHotKey.h"
 #include "model/ModeCatalogue.h"
 #include "programmes/MixRecipe.h"
+#include "programmes/RitualDefinition.h"
 
 #include <QDir>
 #include <QFile>
@@ -290,6 +291,51 @@ TEST(AppCommandsTest, TheToggleReadsPlayingWhenItRunsAndImportsGoThroughTheActio
     EXPECT_TRUE(commands.openUrl(QUrl::fromLocalFile(path)));
     EXPECT_TRUE(s.session->errorText().startsWith("Не удалось импортировать микс: "))
         << s.session->errorText().toStdString();
+}
+
+TEST(MiniPlayerModelTest, TheTimerAndRitualLinesShowWhileTheyCountDown) {
+    UiSession s;
+    MiniPlayerModel mini(*s.session);
+    ModePlayerModel player(*s.session);
+    EXPECT_FALSE(mini.timerLineShown());
+    EXPECT_FALSE(mini.ritualLineShown());
+    EXPECT_FALSE(player.timerRunning());
+
+    s.session->setTimer(90); // set while paused: the line shows all the same
+    EXPECT_TRUE(mini.timerLineShown());
+    EXPECT_TRUE(player.timerRunning());
+    EXPECT_EQ(mini.timerLine(), "Осталось 90:00");
+    s.session->setTimer(0);
+    EXPECT_FALSE(mini.timerLineShown());
+    EXPECT_FALSE(player.timerRunning());
+
+    const RitualDefinition ritual = RitualDefinition::library().front();
+    s.session->startRitual(ritual);
+    ASSERT_TRUE(s.session->ritual().has_value());
+    EXPECT_TRUE(mini.ritualLineShown());
+    EXPECT_EQ(mini.ritualLine(),
+              ritual.steps.front().name + " · " + Session::clock(ritual.totalDuration()));
+}
+
+TEST(AppCommandsTest, TheFileChosenInTheDialogIsImportedWhateverItsName) {
+    UiSession s;
+    AppCommands commands(*s.session);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("вечер.Selvo.bak");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const auto recipe = MixRecipe::forExport("Вечер", s.session->mix(), 0.4, 0.6).fileData();
+    ASSERT_TRUE(recipe.has_value());
+    file.write(*recipe);
+    file.close();
+
+    const auto before = s.session->favorites().size();
+    EXPECT_FALSE(commands.openUrl(QUrl::fromLocalFile(path))) << "not a mix name for the system";
+    EXPECT_TRUE(commands.importChosen(QUrl::fromLocalFile(path)));
+    EXPECT_FALSE(s.session->error().has_value()) << s.session->errorText().toStdString();
+    EXPECT_EQ(s.session->favorites().size(), before + 1);
+    EXPECT_FALSE(commands.importChosen(QUrl("https://example.org/a.selvo")));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -167,6 +168,82 @@ TEST_F(WindowTest, TheMiniPlayerLoadsAndPlays) {
 
     click(mini, item(mini, "miniPlayButton"));
     EXPECT_TRUE(s.session->playing());
+}
+
+// WCAG contrast ratio of two opaque colours.
+double contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(WindowTest, TheStandardControlsKeepTheirTextReadableInEveryTheme) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    // Text on the fill the standard controls put under it: the menu bar's open title, menus,
+    // the file dialog's header and fields, selections.
+    const struct {
+        const char* text;
+        const char* fill;
+    } pairs[] = {
+        {"buttonText", "mid"},
+        {"buttonText", "button"},
+        {"text", "light"},
+        {"text", "midlight"},
+        {"text", "base"},
+        {"windowText", "window"},
+        {"highlightedText", "highlight"},
+    };
+    for (int theme = 0; theme < 7; ++theme) {
+        s.session->setAppearanceSelection(theme);
+        QCoreApplication::processEvents();
+        auto* palette = window->property("palette").value<QObject*>();
+        ASSERT_NE(palette, nullptr);
+        for (const auto& p : pairs) {
+            const QColor text = palette->property(p.text).value<QColor>();
+            const QColor fill = palette->property(p.fill).value<QColor>();
+            EXPECT_GE(contrast(text, fill), 4.5) << theme << ' ' << p.text << " on " << p.fill;
+        }
+    }
+}
+
+TEST_F(WindowTest, TheCardsOfOneRowShareTheHeightOfTheTallest) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    // One row per category: gather, flow, energize; unwind, sleep; depth, space, threshold.
+    const std::vector<std::vector<int>> rows{{0, 1, 2}, {3, 4}, {5, 6, 7}};
+    for (const std::vector<int>& row : rows) {
+        QQuickItem* first = item(window, ("modeCard" + std::to_string(row.front())).c_str());
+        ASSERT_NE(first, nullptr);
+        EXPECT_GE(first->height(), 112.0);
+        for (const int index : row) {
+            QQuickItem* card = item(window, ("modeCard" + std::to_string(index)).c_str());
+            ASSERT_NE(card, nullptr);
+            EXPECT_EQ(card->height(), first->height()) << index;
+            EXPECT_EQ(card->y(), first->y()) << index;
+            EXPECT_EQ(card->width(), first->width()) << index;
+        }
+    }
+}
+
+TEST_F(WindowTest, CtrlOOpensTheMixDialog) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    auto* dialog = window->findChild<QObject*>(QStringLiteral("mixDialog"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->property("visible").toBool());
+    QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_TRUE(dialog->property("visible").toBool());
+    QMetaObject::invokeMethod(dialog, "reject");
+    EXPECT_FALSE(dialog->property("visible").toBool());
+    EXPECT_FALSE(s.session->error().has_value());
 }
 
 } // namespace

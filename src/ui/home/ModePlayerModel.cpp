@@ -57,6 +57,10 @@ QString ModePlayerModel::remainingText() const {
     return remainingTextFor(session_.remaining());
 }
 
+bool ModePlayerModel::timerRunning() const {
+    return session_.remaining().has_value();
+}
+
 bool ModePlayerModel::playing() const {
     return session_.playing();
 }

@@ -19,6 +19,8 @@ class ModePlayerModel : public QObject {
     Q_PROPERTY(QString artworkIcon READ artworkIcon NOTIFY changed)
     // "mm:ss" of a running timer; empty without one.
     Q_PROPERTY(QString remainingText READ remainingText NOTIFY changed)
+    // A timer or the work/break cycle counts down: the timer button shows its time.
+    Q_PROPERTY(bool timerRunning READ timerRunning NOTIFY changed)
     Q_PROPERTY(bool playing READ playing NOTIFY changed)
     Q_PROPERTY(QString playSymbol READ playSymbol NOTIFY changed)
     Q_PROPERTY(QString playLabel READ playLabel NOTIFY changed)
@@ -40,6 +42,7 @@ class ModePlayerModel : public QObject {
     QString subtitle() const;
     QString artworkIcon() const;
     QString remainingText() const;
+    bool timerRunning() const;
     bool playing() const;
     QString playSymbol() const { return playSymbolFor(playing()); }
     QString playLabel() const { return playLabelFor(playing()); }

@@ -99,18 +99,21 @@ Item {
                             font.weight: Font.Medium
                             color: screen.appearance.muted
                         }
-                        Grid {
+                        // The cards of one row share the height of the tallest.
+                        GridLayout {
                             id: grid
-                            Layout.preferredWidth: column.width
-                            readonly property real cellWidth: (width - 3 * Theme.gridSpacing) / 4
+                            Layout.fillWidth: true
+                            readonly property real cellWidth: (column.width - 3 * Theme.gridSpacing) / 4
                             columns: 4
-                            spacing: Theme.gridSpacing
+                            columnSpacing: Theme.gridSpacing
+                            rowSpacing: Theme.gridSpacing
                             Repeater {
                                 model: category.modelData.modes
                                 delegate: ModeCard {
                                     required property var modelData
                                     objectName: "modeCard" + modelData.index
-                                    width: Math.max(10, grid.cellWidth)
+                                    Layout.preferredWidth: Math.max(10, grid.cellWidth)
+                                    Layout.fillHeight: true
                                     appearance: screen.appearance
                                     modeIndex: modelData.index
                                     modeTitle: modelData.title
@@ -142,6 +145,8 @@ Item {
                         appearance: screen.appearance
                         glyph: "person.2"
                         text: "Сообщество"
+                        // Only a valid address reaches here; without one there is no link.
+                        visible: screen.communityUrl.toString() !== ""
                         onClicked: Qt.openUrlExternally(screen.communityUrl)
                     }
                 }

@@ -27,14 +27,25 @@ ApplicationWindow {
         ColorAnimation { duration: Theme.appearanceFadeMs; easing.type: Easing.InOutQuad }
     }
 
+    // Every role is set: the standard controls (menu bar, dialogs, the file dialog) otherwise
+    // mix the light default palette into the dark window and lose their contrast.
     palette.window: appearance.background
     palette.windowText: appearance.text
     palette.base: appearance.panel
+    palette.alternateBase: Theme.tint(appearance.panel, appearance.text, 0.04)
     palette.text: appearance.text
     palette.button: appearance.panel
     palette.buttonText: appearance.text
+    palette.brightText: appearance.text
     palette.highlight: appearance.accent
     palette.highlightedText: appearance.background
+    palette.light: Theme.tint(appearance.panel, appearance.text, 0.1)
+    palette.midlight: Theme.tint(appearance.panel, appearance.text, 0.06)
+    palette.mid: Theme.tint(appearance.panel, appearance.accent, 0.25)
+    palette.dark: Theme.alpha(appearance.muted, 0.45)
+    palette.shadow: "black"
+    palette.placeholderText: appearance.muted
+    palette.link: appearance.accent
     palette.toolTipBase: appearance.panel
     palette.toolTipText: appearance.text
 
@@ -61,9 +72,11 @@ ApplicationWindow {
         background: Rectangle { color: window.appearance.background }
         Menu {
             title: "Файл"
-            MenuItem { action: playAction }
-            MenuItem { action: ritualsAction }
-            MenuItem { action: importAction }
+            // A menu takes the width of its background, not of its commands and their keys.
+            width: Theme.menuWidth
+            CommandMenuItem { action: playAction; keys: "Пробел" }
+            CommandMenuItem { action: ritualsAction; keys: "Ctrl+Shift+R" }
+            CommandMenuItem { action: importAction; keys: "Ctrl+O" }
         }
     }
 
@@ -237,10 +250,13 @@ ApplicationWindow {
 
     FileDialog {
         id: mixDialog
+        objectName: "mixDialog"
         title: "Импорт микса «Selvo»"
         fileMode: FileDialog.OpenFile
-        nameFilters: ["Миксы Selvo (*.selvo *.selvotrack *.json)"]
-        onAccepted: window.commands.openUrl(selectedFile)
+        // The file system's names are case-sensitive; the import takes any case.
+        nameFilters: ["Миксы Selvo (*.selvo *.SELVO *.selvotrack *.SELVOTRACK *.json *.JSON *.Json)",
+                      "Все файлы (*)"]
+        onAccepted: window.commands.importChosen(selectedFile)
     }
     Connections {
         target: window.commands

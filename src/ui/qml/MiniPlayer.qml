@@ -80,14 +80,14 @@ Rectangle {
         }
 
         Label {
-            visible: text.length > 0
+            visible: panel.mini.timerLineShown
             text: panel.mini.timerLine
             font.pixelSize: Theme.miniCaptionSize
             color: panel.appearance.muted
         }
         Label {
             Layout.fillWidth: true
-            visible: text.length > 0
+            visible: panel.mini.ritualLineShown
             text: panel.mini.ritualLine
             elide: Text.ElideRight
             font.pixelSize: Theme.miniCaptionSize

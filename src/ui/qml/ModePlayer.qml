@@ -104,7 +104,7 @@ Rectangle {
             onClicked: bar.viewState.toggleTimer()
             contentItem: Column {
                 spacing: 3
-                topPadding: bar.player.remainingText.length > 0 ? 4 : 13
+                topPadding: bar.player.timerRunning ? 4 : 13
                 Glyph {
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: 17
@@ -114,7 +114,7 @@ Rectangle {
                 }
                 Label {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    visible: bar.player.remainingText.length > 0
+                    visible: bar.player.timerRunning
                     text: bar.player.remainingText
                     font.pixelSize: Theme.timerDigitsSize
                     font.family: "monospace"

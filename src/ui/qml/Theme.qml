@@ -77,9 +77,15 @@ QtObject {
     readonly property int drawerRadius: 18
     readonly property int miniButtonHeight: 36
     readonly property int alertWidth: 420
+    readonly property int menuWidth: 300
 
     // A colour at another opacity.
     function alpha(c: color, a: real): color {
         return Qt.rgba(c.r, c.g, c.b, a)
+    }
+
+    // `over` laid on `base` at opacity `a`, as one opaque colour.
+    function tint(base: color, over: color, a: real): color {
+        return Qt.tint(base, alpha(over, a))
     }
 }

@@ -36,4 +36,10 @@ bool AppCommands::openUrl(const QUrl& url) {
     return true;
 }
 
+bool AppCommands::importChosen(const QUrl& url) {
+    if (!url.isLocalFile()) return false;
+    session_.importRecipe(url);
+    return true;
+}
+
 } // namespace selvo

@@ -32,6 +32,9 @@ class AppCommands : public QObject {
     Q_INVOKABLE void chooseMix() { emit chooseMixRequested(); }
     // Imports a mix file; anything that is not one is ignored. True when it went to the import.
     Q_INVOKABLE bool openUrl(const QUrl& url);
+    // The file chosen in the open dialog: the listener picked it as a mix, so any local file
+    // goes to the import, which explains what it cannot read. True when it went there.
+    Q_INVOKABLE bool importChosen(const QUrl& url);
 
   signals:
     void playTitleChanged();

@@ -65,6 +65,14 @@ QString MiniPlayerModel::ritualLine() const {
     return ritualLineFor(ritual->sample().step.name, ritual->remaining());
 }
 
+bool MiniPlayerModel::timerLineShown() const {
+    return session_.remaining().has_value();
+}
+
+bool MiniPlayerModel::ritualLineShown() const {
+    return session_.ritual().has_value();
+}
+
 bool MiniPlayerModel::hotKeyHintVisible() const {
     const GlobalHotKey* key = session_.globalHotKey();
     return key != nullptr && key->isRegistered();

@@ -25,6 +25,10 @@ class MiniPlayerModel : public QObject {
     // Empty when the line is not shown.
     Q_PROPERTY(QString timerLine READ timerLine NOTIFY changed)
     Q_PROPERTY(QString ritualLine READ ritualLine NOTIFY changed)
+    // A timer or the work/break cycle counts down, playing or not.
+    Q_PROPERTY(bool timerLineShown READ timerLineShown NOTIFY changed)
+    // A ritual runs.
+    Q_PROPERTY(bool ritualLineShown READ ritualLineShown NOTIFY changed)
     Q_PROPERTY(bool hotKeyHintVisible READ hotKeyHintVisible NOTIFY changed)
     Q_PROPERTY(QString hotKeyHint READ hotKeyHint CONSTANT)
 
@@ -49,6 +53,8 @@ class MiniPlayerModel : public QObject {
     void setVolume(double volume);
     QString timerLine() const;
     QString ritualLine() const;
+    bool timerLineShown() const;
+    bool ritualLineShown() const;
     bool hotKeyHintVisible() const;
     QString hotKeyHint() const { return hotKeyHintText(); }
 
