@@ -1,6 +1,7 @@
 #include "session/NativeMusicExportWriter.h"
 
 #include "session/MusicExportError.h"
+#include "session/SessionParameters.h"
 
 #include <QFile>
 #include <algorithm>
@@ -127,15 +128,10 @@ NativeMusicExportWriter::parameters(const MusicExportSnapshot& snapshot) {
         !unitValue(snapshot.exportGain))
         fail(MusicExportError::invalid);
 
-    Mix mix = snapshot.mix;
-    // A legacy mix never had its musical shapes edited: they follow the character.
-    if (mix.shapeVersion <= 0) {
-        for (SoundLayer layer : musicalSoundLayers)
-            mix.setShape(LayerShape{snapshot.character, mix.storedShape(layer).warmth}, layer);
-    }
-
-    const double amb = std::min(2.0 * (1.0 - snapshot.balance), 1.0);
-    const double mus = std::min(2.0 * snapshot.balance, 1.0);
+    const Mix mix = withExplicitShapes(snapshot.mix, snapshot.character);
+    const BalanceShares shares = BalanceShares::of(snapshot.balance);
+    const double amb = shares.ambience;
+    const double mus = shares.music;
     Parameters p{};
     p[0] = snapshot.exportGain;
     p[1] = mix.noise * amb;
@@ -157,10 +153,9 @@ NativeMusicExportWriter::parameters(const MusicExportSnapshot& snapshot) {
     p[17] = snapshot.character;
     for (SoundLayer layer : allSoundLayers) {
         const auto k = static_cast<std::size_t>(layerIndex(layer));
-        const LayerShape& shape = mix.storedShape(layer);
+        const LayerShape shape = mix.shape(layer);
         p[18 + 2 * k] = shape.complexity;
-        p[19 + 2 * k] = (layer == SoundLayer::noise && mix.shapeVersion < 1) ? 1.0 - mix.brightness
-                                                                             : shape.warmth;
+        p[19 + 2 * k] = shape.warmth;
     }
     p[34] = mix.scale;
     p[35] = mix.tonic;

@@ -139,11 +139,8 @@ void Session::restoreSettings() {
         s->audio_->setVoiceDuck(duck);
     });
     stationVoice_->setOnStatus([self](const QString& status) {
-        Session* s = live(self);
-        if (s && s->stationStatus_ != status) {
-            s->stationStatus_ = status;
-            emit s->stationStatusChanged();
-        }
+        if (Session* s = live(self))
+            s->assignPublished(s->stationStatus_, status, &Session::stationStatusChanged);
     });
     stationVoice_->setMusicPlaying([self] {
         const Session* s = live(self);
@@ -249,8 +246,7 @@ void Session::terminate() {
     stationVoice_->stop(QString());
     stationScheduler_.reset();
     flushLayerEdits();
-    endRitual(true);
-    endJourney(true);
+    endProgrammes(true);
     persistModeState();
     sleepLog_->flush();
     if (nowPlaying_) nowPlaying_->invalidate();
@@ -259,15 +255,10 @@ void Session::terminate() {
 
 // --- Change hooks -----------------------------------------------------------------------------
 
-void Session::setVolume(double volume) {
-    const bool changed = !(volume_ == volume);
-    volume_ = volume;
-    if (changed) emit volumeChanged();
-    const double cleaned = std::isfinite(volume) ? std::clamp(volume, 0.0, 1.0) : 0.5;
-    if (!(cleaned == volume_)) {
-        setVolume(cleaned);
-        return;
-    }
+void Session::setVolume(double value) {
+    // Cleaned before it is kept, so the views only ever see the value in force.
+    const double volume = std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : 0.5;
+    assignPublished(volume_, volume, &Session::volumeChanged);
     if (stationVoice_->speaking() && std::abs(volume_ - stationVoice_->lastMaster()) > 0.001)
         stationVoice_->stop(QStringLiteral("Голос остановлен после изменения громкости"));
     sync();
@@ -275,9 +266,7 @@ void Session::setVolume(double volume) {
 }
 
 void Session::setScene(SoundScene scene) {
-    const bool changed = scene_ != scene;
-    scene_ = scene;
-    if (changed) emit sceneChanged();
+    assignPublished(scene_, scene, &Session::sceneChanged);
     if (!programmeRunning()) store(settings::scene, rawValue(scene_));
     updateSleepTracking();
 }
@@ -287,9 +276,7 @@ void Session::setSceneName(const QString& raw) {
 }
 
 void Session::setAdaptive(bool adaptive) {
-    const bool changed = adaptive_ != adaptive;
-    adaptive_ = adaptive;
-    if (changed) emit adaptiveChanged();
+    assignPublished(adaptive_, adaptive, &Session::adaptiveChanged);
     reconcileModeOwnership();
     sync();
     if (!programmeRunning()) store(settings::adaptive, adaptive_);
@@ -297,120 +284,87 @@ void Session::setAdaptive(bool adaptive) {
 
 void Session::setCharacter(double value) {
     // Views may write anything; what is kept is what start-up would read back.
-    const double character = clampedUnitOrZero(value);
-    const bool changed = !(character_ == character);
-    character_ = character;
-    if (changed) emit characterChanged();
+    assignPublished(character_, clampedUnitOrZero(value), &Session::characterChanged);
     sync();
     if (modeTransient_ || editingLayerShape_) return;
     if (!programmeRunning()) store(settings::character, character_);
 }
 
 void Session::setBalance(double value) {
-    const double balance = clampedUnitOrZero(value);
-    const bool changed = !(balance_ == balance);
-    balance_ = balance;
-    if (changed) emit balanceChanged();
+    assignPublished(balance_, clampedUnitOrZero(value), &Session::balanceChanged);
     reconcileModeOwnership();
     sync();
     if (!programmeRunning()) store(settings::balance, balance_);
 }
 
 void Session::setHeartSync(bool heartSync) {
-    const bool changed = heartSync_ != heartSync;
-    heartSync_ = heartSync;
-    if (changed) emit heartSyncChanged();
+    assignPublished(heartSync_, heartSync, &Session::heartSyncChanged);
     sync();
     if (!programmeRunning()) store(settings::heartSync, heartSync_);
 }
 
 void Session::setAppearanceSelection(int selection) {
-    const bool changed = appearanceSelection_ != selection;
-    appearanceSelection_ = selection;
-    if (changed) emit appearanceSelectionChanged();
+    // As start-up reads a stored value: anything but a theme number means "follow the music".
+    const int cleaned = musicThemeFromRawValue(selection) ? selection : -1;
+    assignPublished(appearanceSelection_, cleaned, &Session::appearanceSelectionChanged);
     store(settings::appearanceSelection, appearanceSelection_);
-    publishAppearanceKey(effectiveMix());
-    publishNowPlaying();
+    const Mix effective = effectiveMix();
+    publishAppearanceKey(effective);
+    publishNowPlaying(effective);
 }
 
 void Session::setPlaying(bool playing) {
-    const bool changed = playing_ != playing;
-    playing_ = playing;
-    if (changed) emit playingChanged();
+    assignPublished(playing_, playing, &Session::playingChanged);
     updateSleepTracking();
     publishNowPlaying();
 }
 
 void Session::setWeatherSync(bool weatherSync) {
-    const bool changed = weatherSync_ != weatherSync;
-    weatherSync_ = weatherSync;
-    if (changed) emit weatherSyncChanged();
+    assignPublished(weatherSync_, weatherSync, &Session::weatherSyncChanged);
     reconcileModeOwnership();
     weather_->setEnabled(weatherSync_);
     sync();
 }
 
 void Session::setCycles(bool cycles) {
-    const bool changed = cycles_ != cycles;
-    cycles_ = cycles;
-    if (changed) emit cyclesChanged();
+    assignPublished(cycles_, cycles, &Session::cyclesChanged);
     sync();
     store(settings::cycles, cycles_);
 }
 
+void Session::setRhythmField(double& field, double value, void (Session::*changed)(),
+                             const SettingKey& key) {
+    if (assignPublished(field, value, changed)) emit rhythmChanged();
+    sync();
+    store(key, field);
+}
+
 void Session::setWakeHour(double value) {
     // Wrapped into the day as start-up does; an hour that is not finite changes nothing.
-    const double hour = wrappedHour(value).value_or(wakeHour_);
-    const bool changed = !(wakeHour_ == hour);
-    wakeHour_ = hour;
-    if (changed) {
-        emit wakeHourChanged();
-        emit rhythmChanged();
-    }
-    sync();
-    store(settings::wakeHour, wakeHour_);
+    setRhythmField(wakeHour_, wrappedHour(value).value_or(wakeHour_), &Session::wakeHourChanged,
+                   settings::wakeHour);
 }
 
 void Session::setSleepHour(double value) {
-    const double hour = wrappedHour(value).value_or(sleepHour_);
-    const bool changed = !(sleepHour_ == hour);
-    sleepHour_ = hour;
-    if (changed) {
-        emit sleepHourChanged();
-        emit rhythmChanged();
-    }
-    sync();
-    store(settings::sleepHour, sleepHour_);
+    setRhythmField(sleepHour_, wrappedHour(value).value_or(sleepHour_), &Session::sleepHourChanged,
+                   settings::sleepHour);
 }
 
 void Session::setCycleMinutes(double value) {
     const double minutes = std::isnan(value) ? 60.0 : std::clamp(value, 60.0, 120.0);
-    const bool changed = !(cycleMinutes_ == minutes);
-    cycleMinutes_ = minutes;
-    if (changed) {
-        emit cycleMinutesChanged();
-        emit rhythmChanged();
-    }
-    sync();
-    store(settings::cycleMinutes, cycleMinutes_);
+    setRhythmField(cycleMinutes_, minutes, &Session::cycleMinutesChanged, settings::cycleMinutes);
 }
 
 void Session::setJourneyMinutes(int minutes) {
-    if (journeyMinutes_ == minutes) return;
-    journeyMinutes_ = minutes;
-    emit journeyMinutesChanged();
+    assignPublished(journeyMinutes_, minutes, &Session::journeyMinutesChanged);
 }
 
 void Session::setRitualsRequested(bool requested) {
-    if (ritualsRequested_ == requested) return;
-    ritualsRequested_ = requested;
-    emit ritualsRequestedChanged();
+    assignPublished(ritualsRequested_, requested, &Session::ritualsRequestedChanged);
 }
 
 void Session::setError(std::optional<QString> error) {
-    if (error_ == error) return;
-    error_ = std::move(error);
-    emit errorChanged();
+    assignPublished(error_, error, &Session::errorChanged);
 }
 
 void Session::setErrorText(const QString& text) {
@@ -418,9 +372,7 @@ void Session::setErrorText(const QString& text) {
 }
 
 void Session::setMix(const Mix& mix) {
-    const bool changed = !(mix_ == mix);
-    mix_ = mix;
-    if (changed) emit mixChanged();
+    assignPublished(mix_, mix, &Session::mixChanged);
     detachRetailForEdit();
     reconcileModeOwnership();
     sync();
@@ -428,9 +380,7 @@ void Session::setMix(const Mix& mix) {
 }
 
 void Session::setRemaining(std::optional<double> remaining) {
-    if (remaining_ == remaining) return;
-    remaining_ = remaining;
-    emit timerChanged();
+    assignPublished(remaining_, remaining, &Session::timerChanged);
 }
 
 // --- Persistence --------------------------------------------------------------------------------

@@ -208,9 +208,11 @@ class Session : public QObject {
     const HeartTempoFollower& heartTempoFollower() const { return heartTempoFollower_; }
 
     // --- Setters with change hooks ----------------------------------------------------------
-    // Views write these freely: character and balance are clamped into 0 to 1 (not-a-number
-    // gives 0), hours wrapped into 0 to 24 (not finite keeps the hour), the cycle length
-    // clamped into 60 to 120 minutes (not-a-number gives 60), as start-up reads them.
+    // Views write these freely and each keeps what start-up would read back: the volume and
+    // character and balance are clamped into 0 to 1 (a volume that is not finite gives 0.5,
+    // a character or balance that is not a number gives 0), hours wrapped into 0 to 24 (not
+    // finite keeps the hour), the cycle length clamped into 60 to 120 minutes (not-a-number
+    // gives 60), an appearance other than a theme number 0 to 6 reads -1 (follow the music).
     void setVolume(double volume);
     void setScene(SoundScene scene);
     void setSceneName(const QString& raw); // an unknown name is ignored
@@ -337,6 +339,8 @@ class Session : public QObject {
     void startJourney(SoundJourney journey);
     void endRitual(bool pauseAudio);
     void endJourney(bool pauseAudio);
+    // Ends a running ritual, then a running journey.
+    void endProgrammes(bool pauseAudio);
     bool programmeRunning() const { return ritual_.has_value() || journey_.has_value(); }
 
     // --- Station and retail -----------------------------------------------------------------
@@ -414,6 +418,9 @@ class Session : public QObject {
     void pushDrumDesign();
     QDateTime nowDate() const;
     void publishNowPlaying();
+    void publishNowPlaying(const Mix& effective);
+    NowPlayingPresentation nowPlayingPresentation(const Mix& effective) const;
+    SessionParameters parameters(const Mix& effective, double musicTempo) const;
     int appearanceKeyFor(const Mix& effective) const;
     void publishAppearanceKey(const Mix& effective);
     // The session behind a callback's weak reference, or null once it is gone or going.
@@ -431,6 +438,25 @@ class Session : public QObject {
     void followRitualStep();
     // Layer edits: assign the mix without a "lastMix" write, then debounce the save.
     void assignEditedMix(const Mix& mix);
+    // Before a ritual or journey starts: the mode lets go of the sound, a running programme and
+    // the timer end. Returns the sound as it is then, restored when the new programme ends.
+    ProgrammeSnapshot beginProgramme();
+    template <typename Run>
+    void endProgramme(std::optional<Run>& run, std::optional<ProgrammeSnapshot>& snapshot,
+                      bool pauseAudio);
+
+    // Assigns a published field; its change signal fires only on a real change (a NaN always
+    // counts as one). Returns whether it changed.
+    template <typename T>
+    bool assignPublished(T& field, const T& value, void (Session::*changed)()) {
+        const bool differs = !(field == value);
+        field = value;
+        if (differs) emit(this->*changed)();
+        return differs;
+    }
+    // The change hook shared by the wake hour, the sleep hour and the cycle length.
+    void setRhythmField(double& field, double value, void (Session::*changed)(),
+                        const SettingKey& key);
 
     // Settings store access.
     bool stored(const SettingKey& key) const;

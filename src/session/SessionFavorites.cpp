@@ -16,9 +16,7 @@ double unitOrMiddle(std::optional<double> v) {
 } // namespace
 
 void Session::setFavorites(const QList<Favorite>& favorites) {
-    const bool changed = favorites_ != favorites;
-    favorites_ = favorites;
-    if (changed) emit favoritesChanged();
+    assignPublished(favorites_, favorites, &Session::favoritesChanged);
     persistFavorites();
 }
 
@@ -36,8 +34,7 @@ void Session::saveFavorite() {
 
 void Session::loadFavorite(const Favorite& favorite) {
     if (!favorite.mix.isValid()) return; // never played, never stored
-    endRitual(false);
-    endJourney(false);
+    endProgrammes(false);
     setMix(favorite.mix);
     setCharacter(unitOrMiddle(favorite.character));
     setBalance(unitOrMiddle(favorite.balance));

@@ -113,9 +113,7 @@ QString Session::modeTitle() const {
 }
 
 void Session::setModeConfigured(bool configured) {
-    if (modeConfigured_ == configured) return;
-    modeConfigured_ = configured;
-    emit modeChanged();
+    assignPublished(modeConfigured_, configured, &Session::modeChanged);
 }
 
 bool Session::modeHasOverrides() const {
@@ -210,8 +208,7 @@ void Session::setMode(SoundMode mode) {
     persistRetail();
     flushLayerEdits();
     applyingMode_ = true;
-    endRitual(false);
-    endJourney(false);
+    endProgrammes(false);
     if (pomodoro_) cancelPomodoro();
     selectedMode_ = mode;
     modeTuning_ = modeData(mode).defaultTuning;
@@ -252,11 +249,7 @@ void Session::selectMusicPalette(int palette) {
 
 void Session::setMusicalIntent(const MusicalIntent& intent) {
     if (programmeRunning()) return;
-    const MusicalIntent cleaned = intent.cleaned();
-    if (!(musicalIntent_ == cleaned)) {
-        musicalIntent_ = cleaned;
-        emit musicalIntentChanged();
-    }
+    assignPublished(musicalIntent_, intent.cleaned(), &Session::musicalIntentChanged);
     audio_->setMusicalIntent(musicalIntent_.style, musicalIntent_.mood);
     if (auto data = musicalIntent_.encode()) storeData(settings::musicalIntent, *data);
 }

@@ -17,11 +17,22 @@ double driftedWarmth(double w, double s) {
 
 } // namespace
 
+Mix withExplicitShapes(Mix mix, double character) {
+    if (mix.isLegacy())
+        for (SoundLayer layer : musicalSoundLayers)
+            mix.setShape(LayerShape{character, mix.storedShape(layer).warmth}, layer);
+    return mix;
+}
+
+BalanceShares BalanceShares::of(double balance) {
+    return {std::min(2.0 * (1.0 - balance), 1.0), std::min(2.0 * balance, 1.0)};
+}
+
 SessionParameters SessionParameters::compute(const ParameterInputs& in) {
     const Mix& m = in.mix;
-    const double b = in.balance;
-    const double amb = std::min(2.0 * (1.0 - b), 1.0);
-    const double mus = std::min(2.0 * b, 1.0);
+    const BalanceShares shares = BalanceShares::of(in.balance);
+    const double amb = shares.ambience;
+    const double mus = shares.music;
 
     // Above a day level of 0.5 the sound brightens and the pad and pulse lift; below it darkens.
     const bool rhythm = in.dayLevel.has_value();
@@ -52,12 +63,10 @@ SessionParameters SessionParameters::compute(const ParameterInputs& in) {
     set(17, in.character);
     for (SoundLayer layer : allSoundLayers) {
         const int k = layerIndex(layer);
-        const LayerShape& shape = m.storedShape(layer);
-        const double w =
-            layer == SoundLayer::noise && m.isLegacy() ? 1.0 - m.brightness : shape.warmth;
+        const LayerShape shape = m.shape(layer); // a legacy noise warmth read from brightness
         const bool drifts = layer == SoundLayer::noise || isMusical(layer);
         set(18 + 2 * k, shape.complexity);
-        set(19 + 2 * k, driftedWarmth(w, drifts ? t : 0.0));
+        set(19 + 2 * k, driftedWarmth(shape.warmth, drifts ? t : 0.0));
     }
     set(34, m.scale);
     set(35, m.tonic);

@@ -35,6 +35,19 @@ enum class CoreParameter {
 
 inline constexpr int coreParameterCount = 37;
 
+// A legacy mix (shape version 0 or less) never had its musical shapes edited: they follow the
+// character. Returns the mix with those shapes made explicit; any other mix is left as it is.
+Mix withExplicitShapes(Mix mix, double character);
+
+// The balance split into the share of the ambience and of the music: each is full up to the
+// middle and falls to 0 at its far end.
+struct BalanceShares {
+    double ambience = 1.0;
+    double music = 1.0;
+
+    static BalanceShares of(double balance);
+};
+
 struct ParameterInputs {
     Mix mix;                // the effective mix, legacy shapes already made explicit
     double character = 0.5; // effective character

@@ -112,7 +112,11 @@ void Session::registerGlobalHotKey() {
 }
 
 void Session::publishNowPlaying() {
-    if (nowPlaying_) nowPlaying_->update(nowPlayingPresentation(), playing_);
+    if (nowPlaying_) publishNowPlaying(effectiveMix());
+}
+
+void Session::publishNowPlaying(const Mix& effective) {
+    if (nowPlaying_) nowPlaying_->update(nowPlayingPresentation(effective), playing_);
 }
 
 } // namespace selvo

@@ -67,10 +67,14 @@ void Session::publishAppearanceKey(const Mix& effective) {
 }
 
 NowPlayingPresentation Session::nowPlayingPresentation() const {
+    return nowPlayingPresentation(effectiveMix());
+}
+
+NowPlayingPresentation Session::nowPlayingPresentation(const Mix& effective) const {
     NowPlayingPresentation p;
-    const Mix m = effectiveMix();
-    p.theme = musicThemeOrKeys(m.theme);
-    p.appearanceTheme = musicThemeFromRawValue(appearanceKey()).value_or(MusicTheme::keys);
+    p.theme = musicThemeOrKeys(effective.theme);
+    p.appearanceTheme =
+        musicThemeFromRawValue(appearanceKeyFor(effective)).value_or(MusicTheme::keys);
     const QString atmosphere = appearance(p.appearanceTheme).atmosphere;
 
     if (ritual_) {

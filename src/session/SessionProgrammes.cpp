@@ -33,19 +33,22 @@ void Session::followRitualStep() {
     if (ritual_) setScene(sceneOfIntent(ritual_->sample().step.intent));
 }
 
+ProgrammeSnapshot Session::beginProgramme() {
+    if (modeConfigured_ && !applyingMode_) {
+        setModeConfigured(false);
+        persistModeState();
+    }
+    endProgrammes(false);
+    setTimer(0);
+    return takeProgrammeSnapshot();
+}
+
 void Session::startRitual(const RitualDefinition& definition) {
     if (!definition.valid()) {
         setError(QStringLiteral("Проверь этапы ритуала: 1–12 этапов, до 12 часов всего."));
         return;
     }
-    if (modeConfigured_ && !applyingMode_) {
-        setModeConfigured(false);
-        persistModeState();
-    }
-    endRitual(false);
-    endJourney(false);
-    setTimer(0);
-    ritualSnapshot_ = takeProgrammeSnapshot();
+    ritualSnapshot_ = beginProgramme();
     ritual_ = RitualRun{definition, mix_, character_, balance_, 0.0};
     emit programmeChanged();
     setAdaptive(false);
@@ -93,14 +96,7 @@ std::optional<QUuid> Session::saveRitual(const RitualDefinition& definition) {
 }
 
 void Session::startJourney(SoundJourney journey) {
-    if (modeConfigured_ && !applyingMode_) {
-        setModeConfigured(false);
-        persistModeState();
-    }
-    endRitual(false);
-    endJourney(false);
-    setTimer(0);
-    journeySnapshot_ = takeProgrammeSnapshot();
+    journeySnapshot_ = beginProgramme();
     journey_ = JourneyRun{journey, double(journeyMinutes_) * 60.0, 0.0};
     emit programmeChanged();
     setScene(SoundScene::relax);
@@ -113,24 +109,29 @@ void Session::startJourney(SoundJourney journey) {
     play();
 }
 
-void Session::endRitual(bool pauseAudio) {
+template <typename Run>
+void Session::endProgramme(std::optional<Run>& run, std::optional<ProgrammeSnapshot>& snapshot,
+                           bool pauseAudio) {
     if (pauseAudio) pause();
-    if (!ritual_) return;
-    ritual_.reset();
+    if (!run) return;
+    run.reset();
     emit programmeChanged();
-    if (ritualSnapshot_) restoreProgrammeSnapshot(*ritualSnapshot_);
-    ritualSnapshot_.reset();
+    if (snapshot) restoreProgrammeSnapshot(*snapshot);
+    snapshot.reset();
     sync();
 }
 
+void Session::endRitual(bool pauseAudio) {
+    endProgramme(ritual_, ritualSnapshot_, pauseAudio);
+}
+
 void Session::endJourney(bool pauseAudio) {
-    if (pauseAudio) pause();
-    if (!journey_) return;
-    journey_.reset();
-    emit programmeChanged();
-    if (journeySnapshot_) restoreProgrammeSnapshot(*journeySnapshot_);
-    journeySnapshot_.reset();
-    sync();
+    endProgramme(journey_, journeySnapshot_, pauseAudio);
+}
+
+void Session::endProgrammes(bool pauseAudio) {
+    endRitual(pauseAudio);
+    endJourney(pauseAudio);
 }
 
 } // namespace selvo

@@ -34,8 +34,7 @@ constexpr double presetPulseRate = 60.0;
 } // namespace
 
 void Session::select(SoundScene scene) {
-    endRitual(false);
-    endJourney(false);
+    endProgrammes(false);
     setScene(scene);
     setMix(sceneMix(scene));
 }
@@ -74,11 +73,7 @@ void Session::resetLayerShape(SoundLayer layer) {
 
 void Session::setDrumDesign(const DrumDesign& design) {
     if (programmeRunning()) return;
-    const DrumDesign bounded = design.bounded();
-    if (!(drumDesign_ == bounded)) {
-        drumDesign_ = bounded;
-        emit drumDesignChanged();
-    }
+    assignPublished(drumDesign_, design.bounded(), &Session::drumDesignChanged);
     pushDrumDesign();
     if (auto data = drumDesign_.encode()) storeData(settings::drumDesign, *data);
 }
@@ -97,8 +92,7 @@ void Session::enableDrums() {
 }
 
 void Session::setMusicTheme(MusicTheme theme) {
-    endRitual(false);
-    endJourney(false);
+    endProgrammes(false);
     setMix(apply(theme, mix_));
     setBalance(0.8);
 }
@@ -131,8 +125,7 @@ void Session::newComposition() {
 }
 
 void Session::applyRhythmPreset(RhythmPreset preset) {
-    endRitual(false);
-    endJourney(false);
+    endProgrammes(false);
     Mix m = mix_;
     m.binaural = 0.0;
     m.pulse = 0.0;

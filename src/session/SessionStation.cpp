@@ -22,24 +22,16 @@ double unitValue(double v) {
 } // namespace
 
 void Session::setRetailProfileID(const QString& id) {
-    if (retailProfileID_ == id) return;
-    retailProfileID_ = id;
-    emit retailProfileIDChanged();
+    assignPublished(retailProfileID_, id, &Session::retailProfileIDChanged);
 }
 
 void Session::setRetailSnapshot(std::optional<RetailSessionSnapshot> snapshot) {
-    if (retailSnapshot_ == snapshot) return;
-    retailSnapshot_ = std::move(snapshot);
-    emit retailSnapshotChanged();
+    assignPublished(retailSnapshot_, snapshot, &Session::retailSnapshotChanged);
 }
 
 void Session::setStationSettings(const StationSettings& settings) {
     const bool wasDaytimeAuto = stationSettings_.daytimeAuto;
-    const StationSettings normalized = settings.normalized();
-    if (!(stationSettings_ == normalized)) {
-        stationSettings_ = normalized;
-        emit stationSettingsChanged();
-    }
+    assignPublished(stationSettings_, settings.normalized(), &Session::stationSettingsChanged);
     resetStation();
     if (auto data = stationSettings_.toCompact()) storeData(settings::station, *data);
     // The next station tick applies the preset again for the current hour.

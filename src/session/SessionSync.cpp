@@ -17,11 +17,7 @@ constexpr double fadeSeconds = 15.0;
 
 Mix Session::effectiveMix() const {
     Mix m = ritual_ ? ritual_->sample().mix : mix_;
-    if (m.isLegacy()) {
-        const double c = effectiveCharacter();
-        for (SoundLayer layer : musicalSoundLayers)
-            m.setShape(LayerShape{c, m.storedShape(layer).warmth}, layer);
-    }
+    if (m.isLegacy()) m = withExplicitShapes(std::move(m), effectiveCharacter());
     return m;
 }
 
@@ -77,8 +73,12 @@ std::optional<double> Session::dayLevelNow() const {
 }
 
 SessionParameters Session::parameters(double musicTempo) const {
+    return parameters(effectiveMix(), musicTempo);
+}
+
+SessionParameters Session::parameters(const Mix& effective, double musicTempo) const {
     ParameterInputs in;
-    in.mix = effectiveMix();
+    in.mix = effective;
     in.character = effectiveCharacter();
     in.balance = effectiveBalance();
     in.volume = volume_;
@@ -93,6 +93,7 @@ SessionParameters Session::parameters(double musicTempo) const {
 }
 
 void Session::sync() {
+    // Runs on every tick: the effective mix is built once and handed on.
     const Mix m = effectiveMix();
     const double now = heartClock_();
     double tempo = m.tempo;
@@ -103,17 +104,14 @@ void Session::sync() {
         heartTempoFollower_.lastAdvance =
             std::isfinite(now) ? std::optional<double>(now) : std::nullopt;
     }
-    if (!(effectiveMusicTempo_ == tempo)) {
-        effectiveMusicTempo_ = tempo;
-        emit effectiveMusicTempoChanged();
-    }
+    assignPublished(effectiveMusicTempo_, tempo, &Session::effectiveMusicTempoChanged);
     if (audio_->hasCore()) {
-        const SessionParameters p = parameters(tempo);
+        const SessionParameters p = parameters(m, tempo);
         for (int id = 0; id < coreParameterCount; ++id)
             audio_->setParameter(id, p[id]);
     }
     publishAppearanceKey(m);
-    publishNowPlaying();
+    publishNowPlaying(m);
 }
 
 } // namespace selvo

@@ -11,8 +11,7 @@ constexpr double workSeconds = 1500.0;
 } // namespace
 
 void Session::setTimer(int minutes) {
-    endRitual(false);
-    endJourney(false);
+    endProgrammes(false);
     if (pomodoro_) cancelPomodoro();
     // A negative length would count down from below zero; it means "no timer" like 0.
     const int m = std::max(minutes, 0);
@@ -25,8 +24,7 @@ void Session::setTimer(int minutes) {
 }
 
 void Session::startPomodoro() {
-    endRitual(false);
-    endJourney(false);
+    endProgrammes(false);
     pomodoro_ = true;
     breakTime_ = false;
     preBreakMix_.reset();

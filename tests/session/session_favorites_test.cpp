@@ -69,10 +69,11 @@ TEST_F(FavoritesTest, RemoveDeletesEveryMatchAndRenameWritesTheList) {
     EXPECT_EQ(Favorite::decodeList(store.dataValue(QStringLiteral("favorites")))->size(), 1);
 }
 
-TEST_F(FavoritesTest, WorkBreakCycleRestoresThePreBreakMixAndNeverFades) {
+TEST_F(FavoritesTest, WorkBreakCycleSwitchesScenesRestoresThePreBreakMixAndNeverFades) {
     start();
     session->setVolume(0.8);
     session->startPomodoro();
+    ASSERT_TRUE(session->playing());
     EXPECT_EQ(session->timerMinutes(), 25);
     EXPECT_DOUBLE_EQ(*session->remaining(), 1500.0);
     EXPECT_FALSE(session->modeConfigured());
@@ -88,6 +89,7 @@ TEST_F(FavoritesTest, WorkBreakCycleRestoresThePreBreakMixAndNeverFades) {
     for (int i = 0; i < 5; ++i)
         tick(2.0);
     EXPECT_TRUE(session->breakTime());
+    EXPECT_EQ(session->scene(), SoundScene::relax);
     EXPECT_EQ(session->mix(), sceneMix(SoundScene::relax));
     EXPECT_DOUBLE_EQ(*session->remaining(), 300.0);
     for (int i = 0; i < 150; ++i)

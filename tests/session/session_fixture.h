@@ -8,8 +8,10 @@
 #include "support/ManualClock.h"
 #include "support/ManualScheduler.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace selvo::test {
@@ -40,6 +42,65 @@ class RecordingNowPlaying final : public NowPlaying {
 
   private:
     NowPlayingLog* log_;
+};
+
+// A heart-rate sensor the test drives: `report` sends a reading as the real client does, and
+// `lastReadings` are sent as it is destroyed, as a client may while it shuts down.
+class TestHeartRate final : public HeartRate {
+  public:
+    std::vector<std::optional<int>> lastReadings;
+
+    ~TestHeartRate() override {
+        for (const std::optional<int>& bpm : lastReadings)
+            report(bpm);
+    }
+    void report(std::optional<int> bpm) {
+        if (onReading_) onReading_(bpm);
+    }
+
+    QString status() const override { return {}; }
+    std::optional<int> bpm() const override { return {}; }
+    bool searching() const override { return false; }
+    QList<HeartRateDevice> devices() const override { return {}; }
+    QString deviceName() const override { return {}; }
+    void scan() override {}
+    void connectTo(const QString&) override {}
+    void disconnectSensor() override {}
+    void setOnReading(ReadingCallback c) override { onReading_ = std::move(c); }
+
+  private:
+    ReadingCallback onReading_;
+};
+
+// A weather service the test drives: `rain` is what it answers, `change` reports an update, and
+// with `changeOnDestruction` it reports one more as it is destroyed.
+class TestWeather final : public Weather {
+  public:
+    bool rain = false;
+    bool changeOnDestruction = false;
+
+    ~TestWeather() override {
+        if (changeOnDestruction) change();
+    }
+    void change() {
+        if (onChange_) onChange_();
+    }
+
+    QString city() const override { return {}; }
+    void setCity(const QString&) override {}
+    QString status() const override { return {}; }
+    std::optional<double> temperature() const override { return {}; }
+    std::optional<int> code() const override { return {}; }
+    bool loading() const override { return false; }
+    void fetch() override {}
+    bool enabled() const override { return enabled_; }
+    void setEnabled(bool enabled) override { enabled_ = enabled; }
+    bool rainy() const override { return rain; }
+    void setOnChange(std::function<void()> c) override { onChange_ = std::move(c); }
+
+  private:
+    bool enabled_ = false;
+    std::function<void()> onChange_;
 };
 
 class SessionFixture : public ::testing::Test {

@@ -9,49 +9,7 @@
 namespace selvo::test {
 namespace {
 
-// What the stand-ins below send as they are destroyed.
-class DyingWeather final : public Weather {
-  public:
-    ~DyingWeather() override {
-        if (onChange_) onChange_();
-    }
-    QString city() const override { return {}; }
-    void setCity(const QString&) override {}
-    QString status() const override { return {}; }
-    std::optional<double> temperature() const override { return {}; }
-    std::optional<int> code() const override { return {}; }
-    bool loading() const override { return false; }
-    void fetch() override {}
-    bool enabled() const override { return true; }
-    void setEnabled(bool) override {}
-    bool rainy() const override { return true; }
-    void setOnChange(std::function<void()> c) override { onChange_ = std::move(c); }
-
-  private:
-    std::function<void()> onChange_;
-};
-
-class DyingHeart final : public HeartRate {
-  public:
-    ~DyingHeart() override {
-        if (!onReading_) return;
-        onReading_(72);           // a last reading
-        onReading_(std::nullopt); // then the sensor is dropped
-    }
-    QString status() const override { return {}; }
-    std::optional<int> bpm() const override { return {}; }
-    bool searching() const override { return false; }
-    QList<HeartRateDevice> devices() const override { return {}; }
-    QString deviceName() const override { return {}; }
-    void scan() override {}
-    void connectTo(const QString&) override {}
-    void disconnectSensor() override {}
-    void setOnReading(ReadingCallback c) override { onReading_ = std::move(c); }
-
-  private:
-    ReadingCallback onReading_;
-};
-
+// What the voice sends as it is destroyed.
 class DyingVoice final : public StationVoice {
   public:
     ~DyingVoice() override {
@@ -77,8 +35,13 @@ class DyingVoice final : public StationVoice {
 using LifetimeTest = SessionFixture;
 
 TEST_F(LifetimeTest, ServicesReportingWhileTheSessionGoesReachNothing) {
-    weather = std::make_unique<DyingWeather>();
-    heart = std::make_unique<DyingHeart>();
+    auto dyingWeather = std::make_unique<TestWeather>();
+    dyingWeather->rain = true;
+    dyingWeather->changeOnDestruction = true;
+    weather = std::move(dyingWeather);
+    auto dyingHeart = std::make_unique<TestHeartRate>();
+    dyingHeart->lastReadings = {72, std::nullopt}; // a last reading, then the sensor dropped
+    heart = std::move(dyingHeart);
     voice = std::make_unique<DyingVoice>();
     nowPlaying.commandsOnDestruction = true;
     start();

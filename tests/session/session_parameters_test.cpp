@@ -4,8 +4,10 @@
 
 #include "session/SessionParameters.h"
 
+#include <QSignalSpy>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace selvo::test {
 namespace {
@@ -210,42 +212,65 @@ TEST_F(SessionSyncTest, ValuesFromTheViewsAreCleanedAsStartUpCleansThem) {
         EXPECT_TRUE(std::isfinite(session->parameters(64)[id])) << id;
 }
 
-struct FakeHeart final : HeartRate {
-    ReadingCallback callback;
-    QString status() const override { return {}; }
-    std::optional<int> bpm() const override { return {}; }
-    bool searching() const override { return false; }
-    QList<HeartRateDevice> devices() const override { return {}; }
-    QString deviceName() const override { return {}; }
-    void scan() override {}
-    void connectTo(const QString&) override {}
-    void disconnectSensor() override {}
-    void setOnReading(ReadingCallback c) override { callback = std::move(c); }
-};
+TEST_F(SessionSyncTest, AVolumeFromTheViewsIsAnnouncedOnceAndOnlyCleaned) {
+    start();
+    session->setVolume(0.8);
+    QSignalSpy spy(session.get(), &Session::volumeChanged);
+    std::vector<double> announced; // the volume as each change signal finds it
+    QObject::connect(session.get(), &Session::volumeChanged,
+                     [&] { announced.push_back(session->volume()); });
+    struct Case {
+        double written, kept;
+        int announcements; // in all, after this write
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const Case c : {Case{7.0, 1.0, 1}, Case{nan, 0.5, 2}, Case{-3.0, 0.0, 3},
+                         Case{inf, 0.5, 4}, Case{nan, 0.5, 4}, Case{0.25, 0.25, 5}}) {
+        SCOPED_TRACE(c.written);
+        session->setVolume(c.written);
+        EXPECT_EQ(session->volume(), c.kept);
+        EXPECT_EQ(store.realValue(QStringLiteral("volume")), c.kept);
+        ASSERT_EQ(spy.count(), c.announcements);
+        EXPECT_EQ(announced.back(), c.kept);
+    }
+}
+
+TEST_F(SessionSyncTest, AnAppearanceFromTheViewsOutsideTheThemesFollowsTheMusic) {
+    start();
+    session->setAppearanceSelection(3);
+    QSignalSpy spy(session.get(), &Session::appearanceSelectionChanged);
+    struct Case {
+        int written, kept;
+    };
+    for (const Case c : {Case{9, -1}, Case{7, -1}, Case{-2, -1}, Case{6, 6}, Case{0, 0},
+                         Case{std::numeric_limits<int>::min(), -1}}) {
+        SCOPED_TRACE(c.written);
+        session->setAppearanceSelection(c.written);
+        EXPECT_EQ(session->appearanceSelection(), c.kept);
+        EXPECT_EQ(store.integerValue(QStringLiteral("appearanceSelection")), c.kept);
+    }
+    EXPECT_EQ(spy.count(), 4); // 3 to -1, to 6, to 0, to -1
+    EXPECT_EQ(session->appearanceKey(), rawValue(musicThemeOrKeys(session->mix().theme)));
+}
 
 TEST_F(SessionSyncTest, HeartReadingLeadsThePulseRateForTwelveSeconds) {
-    auto heart = std::make_unique<FakeHeart>();
-    FakeHeart* sensor = heart.get();
-    SessionEnvironment env;
-    env.defaults = &store;
-    env.wallClock = &clock;
-    env.scheduler = &scheduler;
-    env.heartClock = [this] { return clock.seconds(); };
-    env.heart = std::move(heart);
-    env.audio = std::make_unique<AudioEngine>(std::make_unique<FakeAudioBackend>());
-    Session s(std::move(env));
-    s.setHeartSync(true);
+    auto sensor = std::make_unique<TestHeartRate>();
+    TestHeartRate* h = sensor.get();
+    heart = std::move(sensor);
+    start();
+    session->setHeartSync(true);
 
-    sensor->callback(72);
+    h->report(72);
     clock.setMonotonicSeconds(clock.seconds() + 12.0);
-    EXPECT_TRUE(s.heartFollowActive());
-    EXPECT_DOUBLE_EQ(s.actualBPM(), 72.0);
+    EXPECT_TRUE(session->heartFollowActive());
+    EXPECT_DOUBLE_EQ(session->actualBPM(), 72.0);
     clock.setMonotonicSeconds(clock.seconds() + 0.1);
-    EXPECT_FALSE(s.heartFollowActive());
-    EXPECT_DOUBLE_EQ(s.actualBPM(), s.effectiveMix().bpm);
+    EXPECT_FALSE(session->heartFollowActive());
+    EXPECT_DOUBLE_EQ(session->actualBPM(), session->effectiveMix().bpm);
 
-    sensor->callback(250); // out of range: forgotten
-    EXPECT_FALSE(s.heartTempoFollower().reading);
+    h->report(250); // out of range: forgotten
+    EXPECT_FALSE(session->heartTempoFollower().reading);
 }
 
 TEST(HeartTempoFollowerTest, OffsetMovesSlowlyTowardsTheHeart) {

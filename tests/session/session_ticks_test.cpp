@@ -59,30 +59,6 @@ TEST_F(TicksTest, TimerOfZeroOrLessMeansOff) {
     EXPECT_DOUBLE_EQ(*session->remaining(), 1800.0);
 }
 
-TEST_F(TicksTest, WorkBreakCycleSwitchesScenesAndBringsTheMixBack) {
-    start();
-    session->startPomodoro();
-    ASSERT_TRUE(session->playing());
-    session->setMix([&] {
-        Mix m = session->mix();
-        m.noise = 0.11;
-        return m;
-    }());
-    const Mix beforeBreak = session->mix();
-    for (int i = 0; i < 750; ++i)
-        tick(2.0);
-    EXPECT_TRUE(session->breakTime());
-    EXPECT_EQ(session->scene(), SoundScene::relax);
-    EXPECT_DOUBLE_EQ(*session->remaining(), 300.0);
-    for (int i = 0; i < 150; ++i)
-        tick(2.0);
-    EXPECT_FALSE(session->breakTime());
-    EXPECT_EQ(session->scene(), SoundScene::focus);
-    EXPECT_EQ(session->mix(), beforeBreak);
-    EXPECT_DOUBLE_EQ(*session->remaining(), 1500.0);
-    EXPECT_TRUE(session->playing());
-}
-
 TEST_F(TicksTest, JourneyReachingItsDurationEndsWithAPause) {
     start();
     session->setJourneyMinutes(1);

@@ -8,6 +8,7 @@
 
 #include "adaptation/GlobalHotKey.h"
 #include "model/ModeCatalogue.h"
+#include "model/MusicTheme.h"
 #include "programmes/MixRecipe.h"
 #include "programmes/RitualDefinition.h"
 
@@ -21,6 +22,15 @@ namespace selvo {
 namespace {
 
 using test::UiSession;
+
+// Writes the session's mix as a mix file named "Вечер" at `path`.
+void writeMixFile(const QString& path, const Session& session) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const auto recipe = MixRecipe::forExport("Вечер", session.mix(), 0.4, 0.6).fileData();
+    ASSERT_TRUE(recipe.has_value());
+    file.write(*recipe);
+}
 
 TEST(ViewStateTest, StartsOnTheMusicTabAndSignalsOnlyRealChanges) {
     ViewState state;
@@ -136,6 +146,39 @@ TEST(ContentModelTest, TheAppearanceFollowsTheSessionsKey) {
     s.session->setAppearanceSelection(4);
     EXPECT_EQ(root.appearance()->key(), 4);
     EXPECT_EQ(root.appearance()->atmosphere(), "Синий час");
+}
+
+TEST(ShellAppearanceTest, TheColoursFollowTheAppearanceKeyAndNothingElseAnnouncesIt) {
+    UiSession s;
+    ContentModel root(*s.session);
+    MiniPlayerModel mini(*s.session);
+    QSignalSpy rootColours(root.appearance(), &AppearanceModel::changed);
+    QSignalSpy miniColours(mini.appearance(), &AppearanceModel::changed);
+    QSignalSpy rootState(&root, &ContentModel::sessionStateChanged);
+    QSignalSpy miniState(&mini, &MiniPlayerModel::changed);
+    ASSERT_EQ(s.session->appearanceSelection(), -1);
+    const auto expectKey = [&](int key, int colourChanges) {
+        EXPECT_EQ(s.session->appearanceKey(), key);
+        EXPECT_EQ(root.appearance()->key(), key);
+        EXPECT_EQ(mini.appearance()->key(), key);
+        EXPECT_EQ(rootColours.count(), colourChanges);
+        EXPECT_EQ(miniColours.count(), colourChanges);
+    };
+
+    // Following the music, a change of its theme alone recolours both.
+    const int next = (s.session->appearanceKey() + 1) % 7;
+    s.session->setMusicTheme(allMusicThemes[std::size_t(next)]);
+    expectKey(next, 1);
+
+    // Choosing an appearance recolours them, and nothing else of theirs announces a change.
+    const int rootStates = int(rootState.count());
+    const int miniStates = int(miniState.count());
+    s.session->setAppearanceSelection(next); // the same colours: nothing to redraw
+    expectKey(next, 1);
+    s.session->setAppearanceSelection((next + 3) % 7);
+    expectKey((next + 3) % 7, 2);
+    EXPECT_EQ(rootState.count(), rootStates);
+    EXPECT_EQ(miniState.count(), miniStates);
 }
 
 TEST(HomeModelTest, ChoosingACardLetsThatModeComposeAndSelectsIt) {
@@ -272,12 +315,7 @@ TEST(AppCommandsTest, TheToggleReadsPlayingWhenItRunsAndImportsGoThroughTheActio
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath("Вечер.SELVO");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    const auto recipe = MixRecipe::forExport("Вечер", s.session->mix(), 0.4, 0.6).fileData();
-    ASSERT_TRUE(recipe.has_value());
-    file.write(*recipe);
-    file.close();
+    ASSERT_NO_FATAL_FAILURE(writeMixFile(path, *s.session));
     const auto before = s.session->favorites().size();
     EXPECT_TRUE(commands.openUrl(QUrl::fromLocalFile(path)));
     EXPECT_FALSE(s.session->error().has_value()) << s.session->errorText().toStdString();
@@ -285,6 +323,7 @@ TEST(AppCommandsTest, TheToggleReadsPlayingWhenItRunsAndImportsGoThroughTheActio
     EXPECT_EQ(s.session->favorites().constLast().name, "Вечер");
 
     // A damaged file reaches the import too, which says what went wrong.
+    QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write("{ not json");
     file.close();
@@ -323,12 +362,7 @@ TEST(AppCommandsTest, TheFileChosenInTheDialogIsImportedWhateverItsName) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath("вечер.Selvo.bak");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    const auto recipe = MixRecipe::forExport("Вечер", s.session->mix(), 0.4, 0.6).fileData();
-    ASSERT_TRUE(recipe.has_value());
-    file.write(*recipe);
-    file.close();
+    ASSERT_NO_FATAL_FAILURE(writeMixFile(path, *s.session));
 
     const auto before = s.session->favorites().size();
     EXPECT_FALSE(commands.openUrl(QUrl::fromLocalFile(path))) << "not a mix name for the system";

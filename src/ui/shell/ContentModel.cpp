@@ -13,16 +13,12 @@ bool ContentModel::drumsAudibleAt(double drumsLevel) {
 }
 
 ContentModel::ContentModel(Session& session, QObject* parent) : QObject(parent), session_(session) {
-    appearance_.setKey(session_.appearanceKey());
-    const auto sessionState = [this] {
-        refreshAppearance();
-        emit sessionStateChanged();
-    };
+    refreshAppearance();
+    connect(&session_, &Session::appearanceKeyChanged, this, &ContentModel::refreshAppearance);
     for (const auto signal :
          {&Session::programmeChanged, &Session::ritualsRequestedChanged, &Session::errorChanged,
-          &Session::mixChanged, &Session::appearanceSelectionChanged, &Session::elapsedChanged,
-          &Session::sessionChanged})
-        connect(&session_, signal, this, sessionState);
+          &Session::mixChanged, &Session::elapsedChanged, &Session::sessionChanged})
+        connect(&session_, signal, this, &ContentModel::sessionStateChanged);
 }
 
 bool ContentModel::basicLocked() const {

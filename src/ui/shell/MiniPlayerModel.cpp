@@ -27,12 +27,13 @@ QString MiniPlayerModel::playTitleFor(bool playing) {
 
 MiniPlayerModel::MiniPlayerModel(Session& session, QObject* parent)
     : QObject(parent), session_(session) {
-    appearance_.setKey(session_.appearanceKey());
+    refreshAppearance();
+    connect(&session_, &Session::appearanceKeyChanged, this, &MiniPlayerModel::refreshAppearance);
     for (const auto signal :
-         {&Session::mixChanged, &Session::appearanceSelectionChanged, &Session::programmeChanged,
-          &Session::elapsedChanged, &Session::timerChanged, &Session::playingChanged,
-          &Session::volumeChanged, &Session::sessionChanged})
-        connect(&session_, signal, this, &MiniPlayerModel::refresh);
+         {&Session::mixChanged, &Session::programmeChanged, &Session::elapsedChanged,
+          &Session::timerChanged, &Session::playingChanged, &Session::volumeChanged,
+          &Session::sessionChanged})
+        connect(&session_, signal, this, &MiniPlayerModel::changed);
 }
 
 QString MiniPlayerModel::themeName() const {
@@ -82,9 +83,8 @@ void MiniPlayerModel::togglePlay() {
     session_.playing() ? session_.pause() : session_.play();
 }
 
-void MiniPlayerModel::refresh() {
+void MiniPlayerModel::refreshAppearance() {
     appearance_.setKey(session_.appearanceKey());
-    emit changed();
 }
 
 } // namespace selvo

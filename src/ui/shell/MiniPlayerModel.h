@@ -69,7 +69,7 @@ class MiniPlayerModel : public QObject {
     void quitRequested();
 
   private:
-    void refresh();
+    void refreshAppearance();
 
     Session& session_;
     AppearanceModel appearance_;
