@@ -89,12 +89,6 @@ int DailyRhythm::cycleRemaining(double hour) const {
     return static_cast<int>(saturatingTrunc(std::ceil(c - m), 1, whole, whole));
 }
 
-double DailyRhythm::hour(const QDateTime& at, const QTimeZone& zone) {
-    const QTime t = at.toTimeZone(zone).time();
-    if (!t.isValid()) return 0.0;
-    return t.hour() + t.minute() / 60.0 + t.second() / 3600.0;
-}
-
 QString DailyRhythm::timeLabel(double hour) {
     const auto minutes = saturatingRound(wrap(hour) * 60.0, 0, 1440, 0) % 1440;
     return QString::asprintf("%02d:%02d", static_cast<int>(minutes / 60),

@@ -6,9 +6,7 @@
 // Hours are real clock hours (7.5 is 07:30); every operation wraps the hour it is given into
 // 0 to 24 itself, so 25.5 means 01:30. A non-finite hour counts as asleep; a non-finite
 // schedule is not usable.
-#include <QDateTime>
 #include <QString>
-#include <QTimeZone>
 
 namespace selvo {
 
@@ -42,8 +40,6 @@ struct DailyRhythm {
     // Whole minutes until the next cycle begins, 1 to the cycle length.
     int cycleRemaining(double hour) const;
 
-    // The clock hour of `at` in `zone` (the system's by default), to the whole second.
-    static double hour(const QDateTime& at, const QTimeZone& zone = QTimeZone::systemTimeZone());
     // "HH:MM" to the nearest minute; 24:00 wraps to "00:00".
     static QString timeLabel(double hour);
     // x wrapped into 0 to 24 (the remainder takes the sign of x, then 24 is added to a

@@ -63,6 +63,10 @@ bool readDouble(const QJsonObject& o, const QString& key, double& out, Need need
     return readWith(o, key, out, need, toDouble);
 }
 
+bool readDouble(const QJsonObject& o, const QString& key, std::optional<double>& out, Need need) {
+    return readWith(o, key, out, need, toDouble);
+}
+
 bool readInt(const QJsonObject& o, const QString& key, int& out, Need need) {
     return readWith(o, key, out, need, toInt);
 }

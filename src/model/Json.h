@@ -15,6 +15,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace selvo::json {
 
@@ -22,6 +23,9 @@ enum class Need { optional, required };
 
 // Each returns false when the key breaks the rules above; `out` is then unchanged.
 bool readDouble(const QJsonObject& o, const QString& key, double& out, Need need = Need::optional);
+// Also tells afterwards whether the key held a number: `out` is set only then.
+bool readDouble(const QJsonObject& o, const QString& key, std::optional<double>& out,
+                Need need = Need::optional);
 bool readInt(const QJsonObject& o, const QString& key, int& out, Need need = Need::optional);
 bool readInt64(const QJsonObject& o, const QString& key, std::int64_t& out,
                Need need = Need::optional);
@@ -41,6 +45,32 @@ std::optional<double> toDouble(const QJsonValue& v);
 std::optional<std::int64_t> toInt64(const QJsonValue& v);
 std::optional<int> toInt(const QJsonValue& v);
 std::optional<int> toChoice(const QJsonValue& v, int lo, int hi, int outside = 0);
+
+// A nested part read by `decode(value, &why)`, which returns std::optional<T>. Absent or null
+// leaves `out` untouched and succeeds, so a required part is one still empty afterwards; a value
+// the decoder refuses fails with the decoder's reason in `why`.
+template <typename T, typename Decode>
+bool readPart(const QJsonObject& o, const QString& key, std::optional<T>& out, QString* why,
+              Decode decode) {
+    const QJsonValue v = o.value(key);
+    if (v.isUndefined() || v.isNull()) return true;
+    QString reason;
+    auto decoded = decode(v, &reason);
+    if (!decoded) {
+        if (why) *why = reason;
+        return false;
+    }
+    out = std::move(*decoded);
+    return true;
+}
+
+// The same, decoded by `T::fromJson(value, &why)`.
+template <typename T>
+bool readPart(const QJsonObject& o, const QString& key, std::optional<T>& out,
+              QString* why = nullptr) {
+    return readPart(o, key, out, why,
+                    [](const QJsonValue& v, QString* reason) { return T::fromJson(v, reason); });
+}
 
 // Parses a whole document whose top level is an object; nullopt for anything else.
 std::optional<QJsonObject> parseObject(const QByteArray& text);
@@ -77,6 +107,19 @@ class JsonWriter {
 
 // Appends the values; nullopt when any of them failed to encode.
 std::optional<QJsonArray> arrayOf(const std::initializer_list<std::optional<QJsonObject>>& items);
+
+// Appends `encode(item)` for every item (an optional JSON value or object); nullopt as soon as
+// one of them fails to encode.
+template <typename Range, typename Encode>
+std::optional<QJsonArray> arrayOf(const Range& items, Encode encode) {
+    QJsonArray a;
+    for (const auto& item : items) {
+        const auto value = encode(item);
+        if (!value) return std::nullopt;
+        a.append(*value);
+    }
+    return a;
+}
 
 // Encoders. Both fail (nullopt) on a missing value, so a failed encode writes nothing.
 std::optional<QByteArray> compact(const std::optional<QJsonObject>& o);

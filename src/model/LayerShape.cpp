@@ -1,14 +1,14 @@
 #include "model/LayerShape.h"
 
 #include "model/Json.h"
+#include "model/Numbers.h"
 
 #include <cmath>
 
 namespace selvo {
 
 double cleanedShapeValue(double v) {
-    if (!std::isfinite(v)) return 0.5;
-    return std::fmin(1.0, std::fmax(0.0, v));
+    return clamp01Or(v, 0.5);
 }
 
 LayerShape LayerShape::cleaned() const {

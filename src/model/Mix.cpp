@@ -1,6 +1,7 @@
 #include "model/Mix.h"
 
 #include "model/Json.h"
+#include "model/Numbers.h"
 
 #include <array>
 #include <cmath>
@@ -54,12 +55,8 @@ std::size_t slot(SoundLayer layer) {
     return static_cast<std::size_t>(layerIndex(layer));
 }
 
-bool within(double v, double lo, double hi) {
-    return v >= lo && v <= hi;
-} // NaN fails
-
 bool isWholeIn(double v, double lo, double hi) {
-    return within(v, lo, hi) && v == std::floor(v);
+    return isWithin(v, lo, hi) && v == std::floor(v);
 }
 
 // Older mixes had no theme: three known presets are recognised by exact values and given the
@@ -82,14 +79,6 @@ void migrateLegacyTheme(Mix& m) {
         m.bass = 0.18;
         m.melody = 0.25;
     }
-}
-
-// Progress 0 and 1 give the end points exactly (from + (to - from) can miss `to` by a unit in
-// the last place).
-double blend(double from, double to, double t) {
-    if (t == 0.0) return from;
-    if (t == 1.0) return to;
-    return from + (to - from) * t;
 }
 
 } // namespace
@@ -130,17 +119,17 @@ void Mix::setShape(const LayerShape& shape, SoundLayer layer) {
 
 bool Mix::isValid() const {
     for (double v : {noise, rain, ocean, pad, binaural, pulse, brightness, melody, bass, drums})
-        if (!within(v, 0, 1)) return false;
-    if (!within(carrier, 80, 400) || !within(beat, 0.5, 40) || !within(bpm, 30, 220) ||
-        !within(tempo, 35, 110))
+        if (!isWithin(v, 0, 1)) return false;
+    if (!isWithin(carrier, 80, 400) || !isWithin(beat, 0.5, 40) || !isWithin(bpm, 30, 220) ||
+        !isWithin(tempo, 35, 110))
         return false;
     if (!isWholeIn(theme, 0, 6) || !(rhythmMode == 0 || rhythmMode == 1)) return false;
     for (SoundLayer layer : allSoundLayers) {
         const LayerShape s = shape(layer);
-        if (!within(s.complexity, 0, 1) || !within(s.warmth, 0, 1)) return false;
+        if (!isWithin(s.complexity, 0, 1) || !isWithin(s.warmth, 0, 1)) return false;
     }
-    return scale >= 0 && scale <= 9 && tonic >= -1 && tonic <= 11 && seed >= 0 && seed <= 1048575 &&
-           (shapeVersion == 0 || shapeVersion == 1);
+    return scale >= 0 && scale <= 9 && tonic >= -1 && tonic <= 11 && seed >= 0 &&
+           seed < seedCount && (shapeVersion == 0 || shapeVersion == 1);
 }
 
 Mix Mix::interpolate(const Mix& from, const Mix& to, double progress) {
@@ -149,12 +138,12 @@ Mix Mix::interpolate(const Mix& from, const Mix& to, double progress) {
     for (RealField f :
          {&Mix::noise, &Mix::rain, &Mix::ocean, &Mix::pad, &Mix::binaural, &Mix::pulse,
           &Mix::carrier, &Mix::beat, &Mix::bpm, &Mix::melody, &Mix::bass, &Mix::drums, &Mix::tempo})
-        m.*f = blend(from.*f, to.*f, t);
+        m.*f = lerpExact(from.*f, to.*f, t);
     for (SoundLayer layer : allSoundLayers) {
         const LayerShape a = from.shape(layer);
         const LayerShape b = to.shape(layer);
         m.storedShape(layer) =
-            LayerShape{blend(a.complexity, b.complexity, t), blend(a.warmth, b.warmth, t)}
+            LayerShape{lerpExact(a.complexity, b.complexity, t), lerpExact(a.warmth, b.warmth, t)}
                 .cleaned();
     }
     m.brightness = 1.0 - m.noiseShape.warmth;
@@ -179,17 +168,15 @@ std::optional<Mix> Mix::fromJson(const QJsonValue& v, QString* error) {
         if (!json::readDouble(o, QString::fromLatin1(key), m.*field)) return wrongType(key);
 
     for (SoundLayer layer : allSoundLayers) {
-        const char* key = shapeKeys[slot(layer)];
-        const QJsonValue value = o.value(QString::fromLatin1(key));
-        if (value.isUndefined() || value.isNull()) {
-            // An absent noise shape follows the brightness just read.
-            if (layer == SoundLayer::noise) m.noiseShape = {0.0, 1.0 - m.brightness};
-            continue;
-        }
+        const QString key = QString::fromLatin1(shapeKeys[slot(layer)]);
+        std::optional<LayerShape> shape;
         QString why;
-        const auto shape = LayerShape::fromJson(value, &why);
-        if (!shape) return fail(QStringLiteral("ключ «%1»: %2").arg(QString::fromLatin1(key), why));
-        m.storedShape(layer) = *shape;
+        if (!json::readPart(o, key, shape, &why))
+            return fail(QStringLiteral("ключ «%1»: %2").arg(key, why));
+        if (shape)
+            m.storedShape(layer) = *shape;
+        else if (layer == SoundLayer::noise) // an absent noise shape follows the brightness
+            m.noiseShape = {0.0, 1.0 - m.brightness};
     }
 
     // Files written before shapes carried a version are authoritative once they hold the

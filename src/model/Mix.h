@@ -12,11 +12,15 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+#include <cstdint>
 #include <optional>
 
 namespace selvo {
 
 struct Mix {
+    // Seeds run from 0 to seedCount - 1 (2^20 of them).
+    static constexpr std::int64_t seedCount = 1048576;
+
     double noise = 0.48;
     double rain = 0.18;
     double ocean = 0.0;

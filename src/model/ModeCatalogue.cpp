@@ -1,6 +1,7 @@
 #include "model/ModeCatalogue.h"
 
 #include "model/Json.h"
+#include "model/Mix.h"
 #include "model/MusicScale.h"
 #include "model/MusicTheme.h"
 
@@ -10,6 +11,8 @@
 #include <QtGlobal>
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 namespace selvo {
 
@@ -17,8 +20,6 @@ namespace {
 
 // The largest note number a tonic may reach: MIDI's highest note.
 constexpr int highestNote = 127;
-// A seed must fit the range a mix accepts (0 to 1048575).
-constexpr std::int64_t largestSeedModulus = 1048576;
 
 // Records the first reason a decode failed; every reader below returns false after it.
 class Reader {
@@ -67,19 +68,21 @@ class Reader {
         return true;
     }
 
-    // A map of text to real: every value must be a finite number.
-    bool realMap(const QJsonObject& o, const char* key, std::map<QString, double>& out,
-                 const QString& where) {
+    // An object of named reals: every value, known or not, must be a finite number; the
+    // known names fill `fields`, a missing one with 0.
+    bool realFields(const QJsonObject& o, const char* key,
+                    std::initializer_list<std::pair<const char*, double*>> fields,
+                    const QString& where) {
         QJsonObject m;
         if (!object(o, key, m, where)) return false;
-        out.clear();
         for (auto it = m.begin(); it != m.end(); ++it) {
             const auto v = json::toDouble(it.value());
             if (!v || !std::isfinite(*v))
                 return fail(
                     QStringLiteral("%1: «%2».«%3» должно быть числом").arg(where, key, it.key()));
-            out.emplace(it.key(), *v);
         }
+        for (const auto& [name, field] : fields)
+            *field = m.value(QLatin1String(name)).toDouble(0.0);
         return true;
     }
 
@@ -116,7 +119,15 @@ bool decodeMode(Reader& r, const QJsonValue& v, ModeData& m, const QString& wher
         m.tonics.push_back(*tonic);
     }
 
-    if (!(r.realMap(o, "levels", m.levels, at) && r.realMap(o, "natureMax", m.natureMax, at)))
+    if (!(r.realFields(
+              o, "levels",
+              {{"pad", &m.levels.pad}, {"melody", &m.levels.melody}, {"bass", &m.levels.bass}},
+              at) &&
+          r.realFields(o, "natureMax",
+                       {{"noise", &m.natureMax.noise},
+                        {"rain", &m.natureMax.rain},
+                        {"ocean", &m.natureMax.ocean}},
+                       at)))
         return false;
 
     QString why;
@@ -136,8 +147,8 @@ bool decodeMode(Reader& r, const QJsonValue& v, ModeData& m, const QString& wher
 
 // What the recipe and the session rely on beyond the JSON types.
 bool checkUsable(Reader& r, const ModeCatalogData& c) {
-    if (c.seedModulus < 1 || c.seedModulus > largestSeedModulus)
-        return r.fail(QStringLiteral("«seedModulus» вне 1…%1").arg(largestSeedModulus));
+    if (c.seedModulus < 1 || c.seedModulus > Mix::seedCount)
+        return r.fail(QStringLiteral("«seedModulus» вне 1…%1").arg(Mix::seedCount));
     if (c.seedStep < 0) return r.fail(QStringLiteral("«seedStep» отрицателен"));
     if (c.binaural.carrierMidiOctave < 0 || c.binaural.carrierMidiOctave > highestNote - 11)
         return r.fail(QStringLiteral("«carrierMidiOctave» вне 0…%1").arg(highestNote - 11));
@@ -157,11 +168,6 @@ bool checkUsable(Reader& r, const ModeCatalogData& c) {
     return true;
 }
 
-double valueOrZero(const std::map<QString, double>& m, const QString& key) {
-    const auto it = m.find(key);
-    return it == m.end() ? 0.0 : it->second;
-}
-
 ModeCatalogData loadBuiltIn() {
     QFile file(QStringLiteral(":/selvo/modes.json"));
     QString why;
@@ -177,14 +183,6 @@ ModeCatalogData loadBuiltIn() {
 }
 
 } // namespace
-
-double ModeData::level(const QString& key) const {
-    return valueOrZero(levels, key);
-}
-
-double ModeData::natureLevel(const QString& key) const {
-    return valueOrZero(natureMax, key);
-}
 
 const ModeData* ModeCatalogData::find(SoundMode mode) const {
     const QString id = rawValue(mode);

@@ -8,7 +8,6 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -27,26 +26,37 @@ struct ModeFrame {
 };
 
 struct ModeData {
-    QString id;                          // SoundMode raw value
-    QString title;                       // Russian name of the mode
-    QString detail;                      // one Russian line describing the sound
-    QString icon;                        // symbol name of the mode's icon
-    QString category;                    // Russian group heading of the mode screen
-    int theme = 0;                       // MusicTheme number
-    int scale = 0;                       // MusicScale number
-    double tempo = 0.0;                  // base music tempo, beats per minute
-    double drumsMax = 0.0;               // drums level at full rhythm tuning
-    double pulseMax = 0.0;               // pulse level at full rhythm tuning and full arc motion
-    double duration = 0.0;               // length of the arc in seconds; 0: no arc
-    std::vector<int> tonics;             // candidate pitch classes, chosen by seed
-    std::map<QString, double> levels;    // "pad", "melody", "bass"
-    std::map<QString, double> natureMax; // "noise", "rain", "ocean" at full nature tuning
+    QString id;              // SoundMode raw value
+    QString title;           // Russian name of the mode
+    QString detail;          // one Russian line describing the sound
+    QString icon;            // symbol name of the mode's icon
+    QString category;        // Russian group heading of the mode screen
+    int theme = 0;           // MusicTheme number
+    int scale = 0;           // MusicScale number
+    double tempo = 0.0;      // base music tempo, beats per minute
+    double drumsMax = 0.0;   // drums level at full rhythm tuning
+    double pulseMax = 0.0;   // pulse level at full rhythm tuning and full arc motion
+    double duration = 0.0;   // length of the arc in seconds; 0: no arc
+    std::vector<int> tonics; // candidate pitch classes, chosen by seed
+    // Music layer levels; a name missing from the catalogue's "levels" counts as 0.
+    struct Levels {
+        double pad = 0.0;
+        double melody = 0.0;
+        double bass = 0.0;
+        friend bool operator==(const Levels&, const Levels&) = default;
+    };
+    // Nature layer levels at full nature tuning; a missing name in "natureMax" counts as 0.
+    struct NatureMax {
+        double noise = 0.0;
+        double rain = 0.0;
+        double ocean = 0.0;
+        friend bool operator==(const NatureMax&, const NatureMax&) = default;
+    };
+    Levels levels;
+    NatureMax natureMax;
     ModeTuning defaultTuning;
     std::vector<ModeFrame> keyframes; // empty without an arc
 
-    // A key missing from `levels` or `natureMax` counts as 0.
-    double level(const QString& key) const;
-    double natureLevel(const QString& key) const;
     bool hasArc() const { return duration > 0.0; }
 
     friend bool operator==(const ModeData&, const ModeData&) = default;

@@ -37,10 +37,8 @@ ModeFrame ModeRecipe::frame(const ModeData& entry, double elapsed, double neutra
         const ModeFrame& a = keys[k];
         const ModeFrame& b = keys[k + 1];
         if (!(phase <= b.at)) continue;
-        double t = (phase - a.at) / (b.at - a.at);
-        // Two keyframes at one position give 0/0: the first of them applies unchanged.
-        t = (std::isnan(t) || t < 0.0) ? 0.0 : std::min(t, 1.0);
-        const double h = t * t * (3.0 - 2.0 * t);
+        // Two keyframes at one position give 0/0, which eases as 0: the first of them applies.
+        const double h = smoothstep((phase - a.at) / (b.at - a.at));
         auto ease = [h](double from, double to) { return from + (to - from) * h; };
         return ModeFrame{phase,
                          ease(a.tempo, b.tempo),
@@ -80,15 +78,13 @@ Mix ModeRecipe::mix(const ModeCatalogData& catalog, SoundMode mode, const ModeTu
         double complexity;
     };
     const LayerPlan plan[] = {
-        {SoundLayer::noise, N * e.natureLevel(QStringLiteral("noise")), 0.12},
-        {SoundLayer::rain, N * e.natureLevel(QStringLiteral("rain")), 0.12},
-        {SoundLayer::ocean, N * e.natureLevel(QStringLiteral("ocean")), 0.12},
-        {SoundLayer::pad, e.level(QStringLiteral("pad")) * f.pad,
-         clamp01((0.55 * M + 0.25) * f.motion)},
-        {SoundLayer::melody, (0.7 * M + 0.65) * e.level(QStringLiteral("melody")) * f.melody,
+        {SoundLayer::noise, N * e.natureMax.noise, 0.12},
+        {SoundLayer::rain, N * e.natureMax.rain, 0.12},
+        {SoundLayer::ocean, N * e.natureMax.ocean, 0.12},
+        {SoundLayer::pad, e.levels.pad * f.pad, clamp01((0.55 * M + 0.25) * f.motion)},
+        {SoundLayer::melody, (0.7 * M + 0.65) * e.levels.melody * f.melody,
          clamp01((0.75 * M + 0.15) * f.motion)},
-        {SoundLayer::bass, (0.5 * R + 0.75) * e.level(QStringLiteral("bass")),
-         clamp01(0.65 * R + 0.2)},
+        {SoundLayer::bass, (0.5 * R + 0.75) * e.levels.bass, clamp01(0.65 * R + 0.2)},
         {SoundLayer::drums, R * e.drumsMax, clamp01(0.75 * R + 0.2)},
         {SoundLayer::pulse, f.motion * (R * e.pulseMax), R},
     };

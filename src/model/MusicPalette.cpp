@@ -49,8 +49,8 @@ const std::array<std::array<QString, MusicPalette::bandCount>, 7>& MusicPalette:
 }
 
 int MusicPalette::band(std::int64_t seed) {
-    const std::int64_t s = std::clamp<std::int64_t>(seed, 0, seedCount - 1);
-    return static_cast<int>(s * bandCount / seedCount);
+    const std::int64_t s = std::clamp<std::int64_t>(seed, 0, Mix::seedCount - 1);
+    return static_cast<int>(s * bandCount / Mix::seedCount);
 }
 
 std::int64_t MusicPalette::seed(std::int64_t seed, std::int64_t select) {

@@ -1,6 +1,8 @@
 #pragma once
 // Ten named palettes per theme. A palette is a tenth of the seed range (a seed band); picking
 // one moves the mix's seed into that band, keeping its offset from the band's start.
+#include "model/Mix.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -8,7 +10,6 @@
 namespace selvo {
 
 struct MusicPalette {
-    static constexpr std::int64_t seedCount = 1048576; // 2^20 seeds, 0 to 1048575
     static constexpr int bandCount = 10;
 
     // [theme raw value][band]: the palette names.
@@ -16,11 +17,11 @@ struct MusicPalette {
 
     // First seed of band b (0 to 9): b * 2^20 / 10 rounded up.
     static constexpr std::int64_t bandStart(int band) {
-        return (static_cast<std::int64_t>(band) * seedCount + bandCount - 1) / bandCount;
+        return (static_cast<std::int64_t>(band) * Mix::seedCount + bandCount - 1) / bandCount;
     }
     // Last seed of band b; band 9 ends at 1048575.
     static constexpr std::int64_t bandEnd(int band) {
-        return band >= bandCount - 1 ? seedCount - 1 : bandStart(band + 1) - 1;
+        return band >= bandCount - 1 ? Mix::seedCount - 1 : bandStart(band + 1) - 1;
     }
     // The band a seed lies in, the seed first clamped into 0 to 1048575.
     static int band(std::int64_t seed);

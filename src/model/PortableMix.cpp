@@ -13,10 +13,6 @@ namespace selvo {
 
 namespace {
 
-bool within(double v, double lo, double hi) {
-    return v >= lo && v <= hi;
-} // NaN fails
-
 int narrowed(std::int64_t v) {
     return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
                                                      std::numeric_limits<int>::max()));
@@ -87,14 +83,14 @@ class Reader {
 
 bool PortableMix::valid() const {
     if (schemaVersion != 1 || !musicThemeFromCaseName(theme)) return false;
-    if (!within(tempo, 35, 110) || !within(balance, 0, 1)) return false;
+    if (!isWithin(tempo, 35, 110) || !isWithin(balance, 0, 1)) return false;
     if (composition.scale < 0 || composition.scale > 9 || composition.tonic < -1 ||
-        composition.tonic > 11 || composition.seed < 0 || composition.seed > 1048575)
+        composition.tonic > 11 || composition.seed < 0 || composition.seed >= Mix::seedCount)
         return false;
     if (layers.size() != allSoundLayers.size()) return false;
     for (const Layer& layer : layers)
-        if (!within(layer.level, 0, 1) || !within(layer.complexity, 0, 1) ||
-            !within(layer.warmth, 0, 1))
+        if (!isWithin(layer.level, 0, 1) || !isWithin(layer.complexity, 0, 1) ||
+            !isWithin(layer.warmth, 0, 1))
             return false;
     return true;
 }
@@ -106,7 +102,7 @@ Mix PortableMix::makeMix() const {
     for (std::size_t i = 0; i < allSoundLayers.size() && i < layers.size(); ++i) {
         const SoundLayer soundLayer = allSoundLayers[i];
         const Layer& entry = layers[i];
-        m.setLevel(soundLayer, std::isfinite(entry.level) ? clamp01(entry.level) : 0.0);
+        m.setLevel(soundLayer, clamp01Or(entry.level, 0.0));
         m.setShape(LayerShape{entry.complexity, entry.warmth}, soundLayer);
     }
     // A portable document carries no binaural or rhythm-mode setting.
@@ -167,11 +163,11 @@ std::optional<PortableMix> PortableMix::fromJson(const QJsonValue& v, QString* e
     if (!json::readArray(o, key("layers"), layers, json::Need::required)) return missing("layers");
     if (!r.layers(layers, doc.layers)) return std::nullopt;
 
-    const QJsonValue drums = o.value(key("drums"));
-    if (drums.isUndefined() || drums.isNull()) return missing("drums");
     QString why;
-    const auto design = DrumDesign::fromJson(drums, &why);
-    if (!design) return failed(QStringLiteral("drums: ") + why);
+    std::optional<DrumDesign> design;
+    if (!json::readPart(o, key("drums"), design, &why))
+        return failed(QStringLiteral("drums: ") + why);
+    if (!design) return missing("drums");
     doc.drums = *design;
 
     QJsonObject station;
@@ -186,12 +182,8 @@ std::optional<PortableMix> PortableMix::fromJson(const QJsonValue& v, QString* e
         doc.retail = retail;
     }
 
-    const QJsonValue intent = o.value(key("intent"));
-    if (!intent.isUndefined() && !intent.isNull()) {
-        const auto decoded = MusicalIntent::fromJson(intent, &why);
-        if (!decoded) return failed(QStringLiteral("intent: ") + why);
-        doc.intent = *decoded;
-    }
+    if (!json::readPart(o, key("intent"), doc.intent, &why))
+        return failed(QStringLiteral("intent: ") + why);
     return doc;
 }
 
@@ -201,19 +193,13 @@ std::optional<QJsonObject> PortableMix::toJson() const {
                                  .set(key("tonic"), this->composition.tonic)
                                  .set(key("seed"), this->composition.seed)
                                  .object();
-    std::optional<QJsonArray> layerArray = QJsonArray();
-    for (const Layer& layer : layers) {
-        const auto entry = json::JsonWriter()
-                               .set(key("level"), layer.level)
-                               .set(key("complexity"), layer.complexity)
-                               .set(key("warmth"), layer.warmth)
-                               .object();
-        if (!entry) {
-            layerArray.reset();
-            break;
-        }
-        layerArray->append(*entry);
-    }
+    const auto layerArray = json::arrayOf(layers, [](const Layer& layer) {
+        return json::JsonWriter()
+            .set(key("level"), layer.level)
+            .set(key("complexity"), layer.complexity)
+            .set(key("warmth"), layer.warmth)
+            .object();
+    });
 
     json::JsonWriter w;
     w.set(key("schemaVersion"), schemaVersion)

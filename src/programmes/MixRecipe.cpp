@@ -53,11 +53,11 @@ std::optional<MixRecipe> MixRecipe::fromJson(const QJsonValue& v, QString* error
         return badKey("character");
     if (!json::readDouble(o, QStringLiteral("balance"), r.balance, Need::required))
         return badKey("balance");
-    const QJsonValue mixValue = o.value(QStringLiteral("mix"));
-    if (mixValue.isUndefined() || mixValue.isNull()) return badKey("mix");
+    std::optional<Mix> mix;
     QString why;
-    const auto mix = Mix::fromJson(mixValue, &why);
-    if (!mix) return fail(QStringLiteral("ключ «mix»: %1").arg(why));
+    if (!json::readPart(o, QStringLiteral("mix"), mix, &why))
+        return fail(QStringLiteral("ключ «mix»: %1").arg(why));
+    if (!mix) return badKey("mix");
     r.mix = *mix;
     return r;
 }

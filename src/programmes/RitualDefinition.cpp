@@ -27,16 +27,11 @@ bool RitualDefinition::isLibraryId(const QUuid& id) {
 }
 
 std::optional<QJsonObject> RitualDefinition::toJson() const {
-    QJsonArray stepArray;
-    for (const RitualStep& step : steps) {
-        const auto o = step.toJson();
-        if (!o) return std::nullopt;
-        stepArray.append(*o);
-    }
     json::JsonWriter w;
     w.set(QStringLiteral("id"), uuidText(id))
         .set(QStringLiteral("name"), name)
-        .set(QStringLiteral("steps"), std::optional<QJsonArray>(stepArray));
+        .set(QStringLiteral("steps"),
+             json::arrayOf(steps, [](const RitualStep& step) { return step.toJson(); }));
     return w.object();
 }
 

@@ -1,23 +1,12 @@
 #include "programmes/RitualRun.h"
 
+#include "model/Numbers.h"
 #include "programmes/LegacyMix.h"
-#include "programmes/Smoothstep.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace selvo {
-
-namespace {
-
-// Exact at both ends, so a finished glide is exactly the step's value.
-double blend(double from, double to, double s) {
-    if (s == 0.0) return from;
-    if (s == 1.0) return to;
-    return from + s * (to - from);
-}
-
-} // namespace
 
 double RitualRun::playedTime() const {
     if (std::isnan(elapsed)) return 0.0;
@@ -68,8 +57,8 @@ RitualSample RitualRun::sample() const {
     out.step = step;
     out.index = static_cast<int>(index);
     out.mix = Mix::interpolate(from, to, s);
-    out.character = blend(originCharacter, step.character, s);
-    out.balance = blend(originBalance, step.balance, s);
+    out.character = lerpExact(originCharacter, step.character, s);
+    out.balance = lerpExact(originBalance, step.balance, s);
     out.stepElapsed = stepElapsed;
     return out;
 }

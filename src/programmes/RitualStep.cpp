@@ -1,20 +1,11 @@
 #include "programmes/RitualStep.h"
 
 #include "model/Json.h"
+#include "model/Numbers.h"
 #include "model/Text.h"
 #include "programmes/UuidText.h"
 
-#include <cmath>
-
 namespace selvo {
-
-namespace {
-
-bool isUnit(double v) {
-    return std::isfinite(v) && v >= 0.0 && v <= 1.0;
-}
-
-} // namespace
 
 bool isValidRitualName(const QString& name) {
     return !name.trimmed().isEmpty() && graphemeCount(name) <= RitualStep::nameLimit;
@@ -63,11 +54,11 @@ std::optional<RitualStep> RitualStep::fromJson(const QJsonValue& v, QString* err
     const auto intent = ritualIntentFromRawValue(text);
     if (!intent) return badKey("intent");
     s.intent = *intent;
-    const QJsonValue mixValue = o.value(QStringLiteral("mix"));
-    if (mixValue.isUndefined() || mixValue.isNull()) return badKey("mix");
+    std::optional<Mix> mix;
     QString why;
-    const auto mix = Mix::fromJson(mixValue, &why);
-    if (!mix) return fail(QStringLiteral("этап: ключ «mix»: %1").arg(why));
+    if (!json::readPart(o, QStringLiteral("mix"), mix, &why))
+        return fail(QStringLiteral("этап: ключ «mix»: %1").arg(why));
+    if (!mix) return badKey("mix");
     s.mix = *mix;
     if (!json::readDouble(o, QStringLiteral("character"), s.character, Need::required))
         return badKey("character");

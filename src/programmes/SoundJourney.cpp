@@ -1,7 +1,7 @@
 #include "programmes/SoundJourney.h"
 
+#include "model/Numbers.h"
 #include "model/RawValue.h"
-#include "programmes/Smoothstep.h"
 
 #include <algorithm>
 #include <cmath>

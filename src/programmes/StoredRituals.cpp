@@ -41,13 +41,8 @@ StoredRituals StoredRituals::decode(const std::optional<QByteArray>& stored) {
 }
 
 std::optional<QByteArray> StoredRituals::encode(const std::vector<RitualDefinition>& rituals) {
-    QJsonArray array;
-    for (const RitualDefinition& definition : rituals) {
-        const auto o = definition.toJson();
-        if (!o) return std::nullopt;
-        array.append(*o);
-    }
-    return json::compact(std::optional<QJsonArray>(array));
+    return json::compact(
+        json::arrayOf(rituals, [](const RitualDefinition& d) { return d.toJson(); }));
 }
 
 } // namespace selvo

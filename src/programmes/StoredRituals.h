@@ -20,9 +20,6 @@ struct StoredRituals {
         undecodable, // not a JSON array of rituals: nothing of it is used
     };
 
-    static QString key() { return QStringLiteral("rituals"); }
-    static QString backupKey() { return QStringLiteral("rituals.unreadable"); }
-
     Status status = Status::absent;
     // The definitions that decoded and pass `valid`, in stored order.
     std::vector<RitualDefinition> rituals;
@@ -34,7 +31,8 @@ struct StoredRituals {
     // definitions dropped); empty otherwise.
     QByteArray unreadText;
 
-    // True when `unreadText` should be written under `backupKey()` before "rituals" is replaced.
+    // True when `unreadText` should be written under "rituals.unreadable" before "rituals" is
+    // replaced.
     bool needsBackup() const { return !unreadText.isEmpty(); }
 
     static StoredRituals decode(const std::optional<QByteArray>& stored);

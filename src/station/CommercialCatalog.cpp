@@ -14,7 +14,7 @@ using json::Need;
 
 std::optional<RetailPreset> decodePreset(const QJsonValue& v, QString& why) {
     if (!v.isObject()) {
-        why = QStringLiteral("a preset is not an object");
+        why = QStringLiteral("предустановка не является объектом JSON");
         return std::nullopt;
     }
     const QJsonObject o = v.toObject();
@@ -31,14 +31,15 @@ std::optional<RetailPreset> decodePreset(const QJsonValue& v, QString& why) {
         !json::readDouble(o, "intensity", p.intensity, Need::required) ||
         !json::readDouble(o, "warmth", p.warmth, Need::required) ||
         !json::readObject(o, "tuning", tuning, Need::required)) {
-        why = QStringLiteral("a preset lacks a key or has one of the wrong type");
+        why = QStringLiteral("в предустановке нет ключа или он неверного типа");
         return std::nullopt;
     }
-    const auto knownVenue = stationVenueFromRaw(venue);
+    const auto knownVenue = stationVenueFromRawValue(venue);
     const auto knownMode = soundModeFromRawValue(mode);
     const auto knownTuning = ModeTuning::fromJson(tuning);
     if (!knownVenue || !knownMode || !knownTuning) {
-        why = QStringLiteral("preset \"%1\" names an unknown venue or mode, or a bad tuning")
+        why = QStringLiteral(
+                  "предустановка «%1»: неизвестное пространство или режим либо неверная настройка")
                   .arg(p.id);
         return std::nullopt;
     }
@@ -68,7 +69,7 @@ std::optional<CommercialData> CommercialCatalog::decode(const QByteArray& text, 
         return std::nullopt;
     };
     const auto root = json::parseObject(text);
-    if (!root) return fail(QStringLiteral("not a JSON object"));
+    if (!root) return fail(QStringLiteral("текст не является объектом JSON"));
 
     QJsonArray presets;
     QJsonArray frames;
@@ -76,7 +77,7 @@ std::optional<CommercialData> CommercialCatalog::decode(const QByteArray& text, 
     if (!json::readArray(*root, "presets", presets, Need::required) ||
         !json::readArray(*root, "dayParts", frames, Need::required) ||
         !json::readObject(*root, "announcements", announcements, Need::required))
-        return fail(QStringLiteral("\"presets\", \"dayParts\" or \"announcements\" is missing"));
+        return fail(QStringLiteral("нет «presets», «dayParts» или «announcements»"));
 
     CommercialData data;
     for (const QJsonValue& v : presets) {
@@ -88,21 +89,20 @@ std::optional<CommercialData> CommercialCatalog::decode(const QByteArray& text, 
 
     for (const QJsonValue& v : frames) {
         const auto f = decodeFrame(v);
-        if (!f) return fail(QStringLiteral("a day-curve keyframe is bad"));
+        if (!f) return fail(QStringLiteral("неверная опорная точка кривой дня"));
         if (!data.dayParts.empty() && !(f->at > data.dayParts.back().at))
-            return fail(QStringLiteral("day-curve keyframes are not in ascending order"));
+            return fail(QStringLiteral("опорные точки кривой дня не идут по возрастанию"));
         data.dayParts.push_back(*f);
     }
-    if (data.dayParts.empty()) return fail(QStringLiteral("the day curve has no keyframes"));
+    if (data.dayParts.empty()) return fail(QStringLiteral("у кривой дня нет опорных точек"));
 
     for (auto it = announcements.begin(); it != announcements.end(); ++it) {
         if (!it.value().isArray())
-            return fail(QStringLiteral("templates \"%1\" are not a list").arg(it.key()));
+            return fail(QStringLiteral("шаблоны «%1» не являются списком").arg(it.key()));
         QStringList list;
         for (const QJsonValue& t : it.value().toArray()) {
             if (!t.isString())
-                return fail(
-                    QStringLiteral("a template under \"%1\" is not a string").arg(it.key()));
+                return fail(QStringLiteral("шаблон в «%1» не является строкой").arg(it.key()));
             list.append(t.toString());
         }
         data.announcements[it.key()] = list;
@@ -113,20 +113,22 @@ std::optional<CommercialData> CommercialCatalog::decode(const QByteArray& text, 
         required.append(rawValue(v));
     for (const QString& key : required)
         if (data.templates(key).isEmpty())
-            return fail(QStringLiteral("no announcement templates for \"%1\"").arg(key));
+            return fail(QStringLiteral("нет шаблонов объявлений для «%1»").arg(key));
     return data;
 }
 
 const CommercialData& CommercialCatalog::data() {
     static const CommercialData decoded = [] {
         QFile file(QStringLiteral(":/selvo/station/catalogue.json"));
-        if (!file.open(QIODevice::ReadOnly))
-            qFatal("The built-in commercial catalogue (catalogue.json) is missing from the build");
         QString why;
-        auto d = decode(file.readAll(), &why);
+        std::optional<CommercialData> d;
+        if (!file.open(QIODevice::ReadOnly))
+            why = QStringLiteral("ресурс не найден");
+        else
+            d = decode(file.readAll(), &why);
         if (!d)
-            qFatal("The built-in commercial catalogue (catalogue.json) does not decode: %s",
-                   qPrintable(why));
+            qFatal("station/CommercialCatalog: встроенный коммерческий каталог не читается: %s",
+                   qUtf8Printable(why));
         return *d;
     }();
     return decoded;

@@ -1,5 +1,7 @@
 #include "station/CommercialData.h"
 
+#include "model/Numbers.h"
+
 #include <cmath>
 
 namespace selvo {
@@ -14,12 +16,11 @@ StationDayOverlay CommercialData::overlay(double hour) const {
         const double span = b.at - a.at;
         // Equal neighbours (a step in the curve) take the later frame.
         const double t = span > 0.0 ? (h - a.at) / span : 1.0;
-        const double s = t * t * (3.0 - 2.0 * t);
+        // Held at 0..1, so an hour before a first keyframe later than 0 takes that keyframe.
+        const double s = smoothstep(t);
         // A keyframe's own hour gives its values exactly, free of rounding.
-        if (s == 0.0) return {a.tempo, a.intensity, a.warmth};
-        if (s == 1.0) return {b.tempo, b.intensity, b.warmth};
-        return {a.tempo + (b.tempo - a.tempo) * s, a.intensity + (b.intensity - a.intensity) * s,
-                a.warmth + (b.warmth - a.warmth) * s};
+        return {lerpExact(a.tempo, b.tempo, s), lerpExact(a.intensity, b.intensity, s),
+                lerpExact(a.warmth, b.warmth, s)};
     }
     return StationDayOverlay::neutral();
 }

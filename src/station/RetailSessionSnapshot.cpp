@@ -32,24 +32,15 @@ std::optional<RetailSessionSnapshot> RetailSessionSnapshot::fromJson(const QJson
     s.mode = *known;
 
     QString why;
-    const QJsonValue mixValue = o.value(QLatin1String("mix"));
-    const QJsonValue tuningValue = o.value(QLatin1String("tuning"));
-    if (mixValue.isUndefined() || mixValue.isNull() || tuningValue.isUndefined() ||
-        tuningValue.isNull())
-        return fail(QStringLiteral("ключ «mix» или «tuning» отсутствует"));
-    auto mix = Mix::fromJson(mixValue, &why);
-    if (!mix) return fail(QStringLiteral("mix: ") + why);
+    std::optional<Mix> mix;
+    std::optional<ModeTuning> tuning;
+    if (!json::readPart(o, "mix", mix, &why)) return fail(QStringLiteral("mix: ") + why);
+    if (!json::readPart(o, "tuning", tuning, &why)) return fail(QStringLiteral("tuning: ") + why);
+    if (!mix || !tuning) return fail(QStringLiteral("ключ «mix» или «tuning» отсутствует"));
     s.mix = *mix;
-    auto tuning = ModeTuning::fromJson(tuningValue, &why);
-    if (!tuning) return fail(QStringLiteral("tuning: ") + why);
     s.tuning = *tuning;
-
-    const QJsonValue recipe = o.value(QLatin1String("recipeSnapshot"));
-    if (!recipe.isUndefined() && !recipe.isNull()) {
-        auto decoded = Mix::fromJson(recipe, &why);
-        if (!decoded) return fail(QStringLiteral("recipeSnapshot: ") + why);
-        s.recipeSnapshot = *decoded;
-    }
+    if (!json::readPart(o, "recipeSnapshot", s.recipeSnapshot, &why))
+        return fail(QStringLiteral("recipeSnapshot: ") + why);
     return s;
 }
 

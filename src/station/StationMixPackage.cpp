@@ -1,19 +1,14 @@
 #include "station/StationMixPackage.h"
 
 #include "model/Json.h"
+#include "model/Numbers.h"
 #include "model/Text.h"
-
-#include <cmath>
 
 namespace selvo {
 
 namespace {
 
 using json::Need;
-
-bool unit(double v) {
-    return std::isfinite(v) && v >= 0.0 && v <= 1.0;
-}
 
 // A portable mix whose embedded station settings decode too: a reader never keeps a part that
 // its own decoder refuses.
@@ -26,22 +21,6 @@ std::optional<PortableMix> decodePortable(const QJsonValue& v, QString* error) {
     return portable;
 }
 
-// Reads an optional object key with the given decoder; absent or null leaves `out` empty.
-template <typename T, typename Decode>
-bool readPart(const QJsonObject& o, const char* key, std::optional<T>& out, QString& why,
-              Decode decode) {
-    const QJsonValue v = o.value(QLatin1String(key));
-    if (v.isUndefined() || v.isNull()) return true;
-    QString inner;
-    auto decoded = decode(v, &inner);
-    if (!decoded) {
-        why = QStringLiteral("%1: %2").arg(QLatin1String(key), inner);
-        return false;
-    }
-    out = std::move(*decoded);
-    return true;
-}
-
 MixFileError unreadable(const QString& why) {
     return {MixFileError::Kind::unreadable,
             QStringLiteral("Файл не является поддерживаемым миксом Selvo: %1.").arg(why)};
@@ -51,7 +30,8 @@ MixFileError unreadable(const QString& why) {
 
 bool StationMixPackage::valid() const {
     return format == formatTag() && version == currentVersion && !name.trimmed().isEmpty() &&
-           graphemeCount(name) <= nameLimit && mix.isValid() && unit(character) && unit(balance);
+           graphemeCount(name) <= nameLimit && mix.isValid() && isUnit(character) &&
+           isUnit(balance);
 }
 
 MixFileResult<QByteArray> StationMixPackage::data() const {
@@ -129,19 +109,19 @@ std::optional<StationMixPackage> StationMixPackage::fromJson(const QJsonValue& v
         return fail(QStringLiteral("ключи «format», «version», «name», «character» и «balance» "
                                    "обязательны и должны иметь верный тип"));
 
-    const QJsonValue mixValue = o.value(QLatin1String("mix"));
-    if (mixValue.isUndefined() || mixValue.isNull())
-        return fail(QStringLiteral("ключ «mix» отсутствует"));
     QString why;
-    auto mix = Mix::fromJson(mixValue, &why);
-    if (!mix) return fail(QStringLiteral("mix: ") + why);
+    std::optional<Mix> mix;
+    if (!json::readPart(o, "mix", mix, &why)) return fail(QStringLiteral("mix: ") + why);
+    if (!mix) return fail(QStringLiteral("ключ «mix» отсутствует"));
     p.mix = *mix;
 
-    if (!readPart(o, "drumDesign", p.drumDesign, why, &DrumDesign::fromJson) ||
-        !readPart(o, "station", p.station, why, &StationSettings::fromJson) ||
-        !readPart(o, "portableMix", p.portableMix, why, &decodePortable) ||
-        !readPart(o, "intent", p.intent, why, &MusicalIntent::fromJson))
-        return fail(why);
+    if (!json::readPart(o, "drumDesign", p.drumDesign, &why))
+        return fail(QStringLiteral("drumDesign: ") + why);
+    if (!json::readPart(o, "station", p.station, &why))
+        return fail(QStringLiteral("station: ") + why);
+    if (!json::readPart(o, "portableMix", p.portableMix, &why, decodePortable))
+        return fail(QStringLiteral("portableMix: ") + why);
+    if (!json::readPart(o, "intent", p.intent, &why)) return fail(QStringLiteral("intent: ") + why);
     return p;
 }
 

@@ -37,14 +37,15 @@ void StationScheduler::reset() {
 std::optional<StationAnnouncement> StationScheduler::poll(std::int64_t step, bool playing,
                                                           const StationSettings& settings) {
     step = std::max<std::int64_t>(step, 0);
-    const StationSettings s = settings.normalized();
-    const std::int64_t interval = stepsPerBar * s.intervalBars;
-
-    if (!playing || !s.enabled || !s.voiceEnabled) {
+    // Normalising keeps both flags, so the idle check (every tick, even paused) skips it.
+    if (!playing || !settings.enabled || !settings.voiceEnabled) {
         active = false;
         previous = step;
         return std::nullopt;
     }
+
+    const StationSettings s = settings.normalized();
+    const std::int64_t interval = stepsPerBar * s.intervalBars;
 
     const std::int64_t phrase = step / stepsPerPhrase;
     if (active && configuration == s && previous && step >= *previous) {

@@ -124,7 +124,7 @@ std::optional<StationSettings> StationSettings::fromJson(const QJsonValue& v, QS
         !json::readDouble(o, "voiceVolume", s.voiceVolume))
         return fail("В настройках станции значение неверного типа.");
 
-    const auto known = stationVenueFromRaw(venue);
+    const auto known = stationVenueFromRawValue(venue);
     if (!known) return fail("В настройках станции неизвестный тип пространства.");
     s.venue = *known;
 

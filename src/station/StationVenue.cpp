@@ -22,7 +22,7 @@ QString rawValue(StationVenue venue) {
     return QStringLiteral("cafe");
 }
 
-std::optional<StationVenue> stationVenueFromRaw(const QString& raw) {
+std::optional<StationVenue> stationVenueFromRawValue(const QString& raw) {
     return fromRawValue(allStationVenues, raw);
 }
 

@@ -16,6 +16,6 @@ inline constexpr std::array<StationVenue, 6> allStationVenues = {
 
 QString rawValue(StationVenue venue);
 // Exactly one of the six raw texts; anything else names no venue.
-std::optional<StationVenue> stationVenueFromRaw(const QString& raw);
+std::optional<StationVenue> stationVenueFromRawValue(const QString& raw);
 
 } // namespace selvo

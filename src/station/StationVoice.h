@@ -1,6 +1,11 @@
 #pragma once
 // The speech announcer: speaks one announcement at a time, lowers the music while it speaks
 // (through `onDuck`: 0.32 while speaking, 1 after) and reports a Russian status line.
+//
+// Threads: every member is called on the main thread, and every callback below is invoked on
+// the main thread. A speech engine that reports on its own thread (speech-dispatcher does) must
+// post each report to the main thread before it calls back, as the audio engine does with its
+// backend failures: the owner's handlers touch the audio engine and the UI without a lock.
 #include <QString>
 #include <functional>
 
@@ -21,6 +26,7 @@ class StationVoice {
     // The master level of the utterance being spoken.
     virtual double lastMaster() const = 0;
 
+    // Each callback is called on the main thread only (see above).
     virtual void setOnDuck(std::function<void(double level)> callback) = 0;
     virtual void setOnStatus(std::function<void(const QString& status)> callback) = 0;
     // Asked whether the music can be heard.

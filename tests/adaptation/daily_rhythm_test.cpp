@@ -4,6 +4,7 @@
 
 #include "adaptation/DailyRhythm.h"
 
+#include <QStringList>
 #include <cmath>
 #include <limits>
 
@@ -164,14 +165,4 @@ TEST(DailyRhythm, ClockTexts) {
           Case{0, "00:00"}, Case{13.2584, "13:16"}, Case{13.2583, "13:15"}, Case{1e12, "16:00"}}) {
         EXPECT_EQ(DailyRhythm::timeLabel(c.hour), QString::fromLatin1(c.text)) << c.hour;
     }
-}
-
-TEST(DailyRhythm, HourOfADateInItsTimeZone) {
-    const QTimeZone zone("Europe/Moscow");
-    ASSERT_TRUE(zone.isValid());
-    const QDateTime at(QDate(2024, 3, 10), QTime(14, 5, 30, 900), zone);
-    EXPECT_NEAR(DailyRhythm::hour(at, zone), 14.0 + 5.0 / 60 + 30.0 / 3600, 1e-12);
-    // The same instant seen from UTC (Moscow is three hours ahead).
-    EXPECT_NEAR(DailyRhythm::hour(at, QTimeZone::utc()), 11.0 + 5.0 / 60 + 30.0 / 3600, 1e-12);
-    EXPECT_DOUBLE_EQ(DailyRhythm::hour(QDateTime()), 0.0);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <vector>
 
 namespace selvo::json {
 namespace {
@@ -118,6 +119,62 @@ TEST(JsonRead, NestedValuesKeepTheirKinds) {
     EXPECT_TRUE(readString(o, "s", text));
     EXPECT_EQ(text, "x");
     EXPECT_FALSE(readString(o, "o", text));
+}
+
+TEST(JsonRead, OptionalNumberTellsWhetherOneWasGiven) {
+    const ReadCase cases[] = {
+        {R"({})", Need::optional, true, false},
+        {R"({"k":null})", Need::optional, true, false},
+        {R"({})", Need::required, false, false},
+        {R"({"k":true})", Need::optional, false, false},
+        {R"({"k":2.5})", Need::optional, true, true},
+    };
+    for (const ReadCase& c : cases) {
+        std::optional<double> v;
+        EXPECT_EQ(readDouble(object(c.doc), "k", v, c.need), c.ok) << c.doc;
+        EXPECT_EQ(v.has_value(), c.changed) << c.doc;
+    }
+}
+
+// A part whose decoder accepts only objects holding a number "n".
+struct Part {
+    double n = 0;
+    static std::optional<Part> fromJson(const QJsonValue& v, QString* why) {
+        double n = 0;
+        if (v.isObject() && readDouble(v.toObject(), "n", n, Need::required)) return Part{n};
+        if (why) *why = QStringLiteral("нет числа");
+        return std::nullopt;
+    }
+};
+
+TEST(JsonRead, PartsAreAbsentWhenNullAndFailWithTheDecodersReason) {
+    struct Case {
+        const char* doc;
+        bool ok;
+        std::optional<double> n;
+    };
+    const Case cases[] = {
+        {R"({})", true, std::nullopt},   {R"({"k":null})", true, std::nullopt},
+        {R"({"k":{"n":3}})", true, 3.0}, {R"({"k":{"n":"3"}})", false, 7.0},
+        {R"({"k":[1]})", false, 7.0},
+    };
+    for (const Case& c : cases) {
+        std::optional<Part> part;
+        if (!c.ok) part = Part{7.0}; // a refused value leaves the target as it was
+        QString why;
+        EXPECT_EQ(readPart(object(c.doc), "k", part, &why), c.ok) << c.doc;
+        EXPECT_EQ(part ? std::optional<double>(part->n) : std::nullopt, c.n) << c.doc;
+        EXPECT_EQ(why, c.ok ? QString() : QStringLiteral("нет числа")) << c.doc;
+    }
+}
+
+TEST(JsonWrite, ArrayOfMapsEveryItemAndFailsOnAnyFailure) {
+    const auto encode = [](double v) { return JsonWriter().set("v", v).object(); };
+    const auto good = arrayOf(std::vector<double>{1.0, 2.0}, encode);
+    ASSERT_TRUE(good);
+    EXPECT_EQ(compact(good), QByteArray(R"([{"v":1},{"v":2}])"));
+    EXPECT_EQ(arrayOf(std::vector<double>{}, encode), QJsonArray());
+    EXPECT_FALSE(arrayOf(std::vector<double>{1.0, std::nan("")}, encode));
 }
 
 TEST(JsonParse, TopLevelMustBeTheKindAskedFor) {

@@ -352,14 +352,14 @@ TEST(ModeCatalogTest, EveryModeEntryHoldsTheValuesOfItsTable) {
         EXPECT_EQ(e.scale, x.scale);
         EXPECT_EQ(e.tempo, x.tempo);
         EXPECT_EQ(e.tonics, x.tonics);
-        EXPECT_EQ(e.level("pad"), x.pad);
-        EXPECT_EQ(e.level("melody"), x.melody);
-        EXPECT_EQ(e.level("bass"), x.bass);
+        EXPECT_EQ(e.levels.pad, x.pad);
+        EXPECT_EQ(e.levels.melody, x.melody);
+        EXPECT_EQ(e.levels.bass, x.bass);
         EXPECT_EQ(e.drumsMax, x.drumsMax);
         EXPECT_EQ(e.pulseMax, x.pulseMax);
-        EXPECT_EQ(e.natureLevel("noise"), x.noise);
-        EXPECT_EQ(e.natureLevel("rain"), x.rain);
-        EXPECT_EQ(e.natureLevel("ocean"), x.ocean);
+        EXPECT_EQ(e.natureMax.noise, x.noise);
+        EXPECT_EQ(e.natureMax.rain, x.rain);
+        EXPECT_EQ(e.natureMax.ocean, x.ocean);
         EXPECT_EQ(e.duration, x.duration);
         EXPECT_EQ(e.hasArc(), x.duration > 0);
         EXPECT_EQ(e.defaultTuning, x.defaultTuning);
@@ -417,12 +417,16 @@ TEST(ModeCatalogTest, UnreadMembersAndMissingMapKeysAreTolerated) {
         QJsonObject nature = m.value("natureMax").toObject();
         nature.remove("rain");
         m.insert("natureMax", nature);
+        QJsonObject levels = m.value("levels").toObject();
+        levels.insert("harp", 0.5);
+        m.insert("levels", levels);
     });
     const auto c = ModeCatalog::decode(textOf(root));
     ASSERT_TRUE(c);
-    EXPECT_EQ(c->find(SoundMode::gather)->natureLevel("rain"), 0.0);
-    EXPECT_EQ(c->find(SoundMode::gather)->natureLevel("noise"), 0.08);
-    EXPECT_EQ(c->find(SoundMode::gather)->level("unknown"), 0.0);
+    EXPECT_EQ(c->find(SoundMode::gather)->natureMax.rain, 0.0);
+    EXPECT_EQ(c->find(SoundMode::gather)->natureMax.noise, 0.08);
+    EXPECT_EQ(c->find(SoundMode::gather)->levels,
+              ModeCatalog::data().find(SoundMode::gather)->levels);
 }
 
 TEST(ModeCatalogTest, AMissingMemberOrAWrongTypeFailsTheWholeCatalogue) {

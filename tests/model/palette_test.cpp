@@ -1,3 +1,4 @@
+#include "model/Mix.h"
 #include "model/MusicPalette.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ TEST(MusicPalette, SeedMovesIntoTheChosenBandKeepingItsOffset) {
 }
 
 TEST(MusicPalette, SelectingTheCurrentBandKeepsEverySeedInRange) {
-    for (std::int64_t s = 0; s < MusicPalette::seedCount; s += 997)
+    for (std::int64_t s = 0; s < Mix::seedCount; s += 997)
         ASSERT_EQ(MusicPalette::seed(s, MusicPalette::band(s)), s);
 }
 

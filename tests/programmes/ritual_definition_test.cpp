@@ -246,8 +246,6 @@ TEST(StoredRituals, UndecodableTextIsKeptForTheBackupKey) {
         EXPECT_EQ(r.unreadText, text);
         EXPECT_FALSE(r.error.isEmpty());
     }
-    EXPECT_EQ(StoredRituals::backupKey(), QStringLiteral("rituals.unreadable"));
-    EXPECT_EQ(StoredRituals::key(), QStringLiteral("rituals"));
 }
 
 TEST(StoredRituals, AbsentEntryAndEmptyArrayLoseNothing) {

@@ -209,6 +209,15 @@ TEST(RetailDayCurve, SingleKeyframeGivesTheNeutralOverlay) {
     EXPECT_EQ(data.overlay(13), StationDayOverlay::neutral());
 }
 
+TEST(RetailDayCurve, HoursBeforeALateFirstKeyframeHoldItInsteadOfOvershooting) {
+    CommercialData data;
+    data.dayParts = {{6, 0.8, 0.6, 0.1}, {12, 1.2, 1.0, -0.1}};
+    const StationDayOverlay first{0.8, 0.6, 0.1};
+    for (double hour : {0.0, 3.0, 5.99})
+        EXPECT_EQ(data.overlay(hour), first) << hour;
+    EXPECT_EQ(data.overlay(20), StationDayOverlay::neutral());
+}
+
 TEST(RetailPresetMix, EveryPresetAtEveryHourIsAValidMix) {
     for (const RetailPreset& p : CommercialCatalog::data().presets) {
         for (std::int64_t seed : {std::int64_t(0), std::int64_t(1), std::int64_t(777777),
