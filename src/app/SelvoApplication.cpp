@@ -12,7 +12,16 @@
 
 namespace selvo {
 
-SelvoApplication::SelvoApplication() : store_(FileSettingsStore::defaultPath(), &scheduler_) {
+namespace {
+
+// A playing mode notes its progress every few seconds; each save rewrites and syncs the whole
+// file, so writes are gathered this long. A pause and the quit save at once.
+constexpr double settingsSaveDelaySeconds = 30.0;
+
+} // namespace
+
+SelvoApplication::SelvoApplication()
+    : store_(FileSettingsStore::defaultPath(), &scheduler_, settingsSaveDelaySeconds) {
     SessionEnvironment env;
     env.defaults = &store_;
     env.heartClock = [this] { return heartClock_.seconds(); };
@@ -27,8 +36,7 @@ SelvoApplication::SelvoApplication() : store_(FileSettingsStore::defaultPath(), 
     session_ = std::make_unique<Session>(std::move(env));
     if (!store_.lastError().isEmpty()) session_->setErrorText(store_.lastError());
 
-    // The community page is a setting; without a valid one the views offer no link.
-    views_ = std::make_unique<ShellViews>(*session_, session_->communityURL());
+    views_ = std::make_unique<ShellViews>(*session_);
     connect(&views_->miniPlayer(), &MiniPlayerModel::openMainWindowRequested, this,
             &SelvoApplication::showMainWindow);
     connect(&views_->miniPlayer(), &MiniPlayerModel::quitRequested, qApp, &QCoreApplication::quit,

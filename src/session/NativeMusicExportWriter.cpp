@@ -1,5 +1,7 @@
 #include "session/NativeMusicExportWriter.h"
 
+#include "model/Numbers.h"
+#include "programmes/LegacyMix.h"
 #include "session/MusicExportError.h"
 #include "session/SessionParameters.h"
 
@@ -19,10 +21,6 @@ namespace {
 
 void fail(MusicExportError error) {
     throw MusicExportFailure(error);
-}
-
-bool unitValue(double v) {
-    return std::isfinite(v) && v >= 0.0 && v <= 1.0;
 }
 
 void putU32(NativeMusicExportWriter::Header& h, std::size_t at, std::uint32_t v) {
@@ -124,42 +122,20 @@ NativeMusicExportWriter::Core NativeMusicExportWriter::Core::real() {
 
 NativeMusicExportWriter::Parameters
 NativeMusicExportWriter::parameters(const MusicExportSnapshot& snapshot) {
-    if (!snapshot.mix.isValid() || !unitValue(snapshot.character) || !unitValue(snapshot.balance) ||
-        !unitValue(snapshot.exportGain))
+    if (!snapshot.mix.isValid() || !isUnit(snapshot.character) || !isUnit(snapshot.balance) ||
+        !isUnit(snapshot.exportGain))
         fail(MusicExportError::invalid);
 
-    const Mix mix = withExplicitShapes(snapshot.mix, snapshot.character);
-    const BalanceShares shares = BalanceShares::of(snapshot.balance);
-    const double amb = shares.ambience;
-    const double mus = shares.music;
-    Parameters p{};
-    p[0] = snapshot.exportGain;
-    p[1] = mix.noise * amb;
-    p[2] = mix.rain * amb;
-    p[3] = mix.ocean * amb;
-    p[4] = mix.pad * mus;
-    p[5] = mix.binaural;
-    p[6] = mix.pulse;
-    p[7] = mix.carrier;
-    p[8] = mix.beat;
-    p[9] = mix.bpm;
-    p[10] = mix.brightness;
-    p[11] = mix.melody * mus;
-    p[12] = mix.bass * mus;
-    p[13] = mix.drums * mus;
-    p[14] = mix.tempo;
-    p[15] = mix.theme;
-    p[16] = mix.rhythmMode;
-    p[17] = snapshot.character;
-    for (SoundLayer layer : allSoundLayers) {
-        const auto k = static_cast<std::size_t>(layerIndex(layer));
-        const LayerShape shape = mix.shape(layer);
-        p[18 + 2 * k] = shape.complexity;
-        p[19 + 2 * k] = shape.warmth;
-    }
-    p[34] = mix.scale;
-    p[35] = mix.tonic;
-    p[36] = mix.seed;
+    // The same mapping as the live sound, at export gain, with nothing from outside.
+    ParameterInputs in;
+    in.mix = settledLegacyMix(snapshot.mix, snapshot.character);
+    in.character = snapshot.character;
+    in.balance = snapshot.balance;
+    in.volume = snapshot.exportGain;
+    in.playing = true;
+    in.pulseRate = in.mix.bpm;
+    in.musicTempo = in.mix.tempo;
+    const Parameters p = SessionParameters::compute(in).values;
 
     if (!std::all_of(p.begin(), p.end(), [](double v) { return std::isfinite(v); }))
         fail(MusicExportError::invalid);
@@ -214,7 +190,7 @@ void NativeMusicExportWriter::render(const MusicExportSnapshot& snapshot, int se
 
     CoreHandle engine(core, core.create(sampleRate));
     if (!engine.get()) fail(MusicExportError::invalid);
-    for (int id = 0; id < parameterCount; ++id)
+    for (int id = 0; id < coreParameterCount; ++id)
         core.set(engine.get(), id, static_cast<float>(values[static_cast<std::size_t>(id)]));
 
     const DrumDesign drums = snapshot.drums.bounded();

@@ -4,6 +4,7 @@
 #include "selvo/sound.h"
 #include "session/MusicExportCancellation.h"
 #include "session/MusicExportSnapshot.h"
+#include "session/SessionParameters.h"
 
 #include <QUrl>
 #include <array>
@@ -19,7 +20,7 @@ class NativeMusicExportWriter {
     static constexpr int maxSeconds = 300;
     static constexpr std::uint32_t blockFrames = 8192;
     static constexpr std::size_t headerSize = 44;
-    static constexpr int parameterCount = 37;
+    static constexpr int parameterCount = coreParameterCount;
     static constexpr std::int64_t fadeInFrames = 8820;   // 0.2 s
     static constexpr std::int64_t fadeOutFrames = 26460; // 0.6 s
 
@@ -42,8 +43,9 @@ class NativeMusicExportWriter {
     using Parameters = std::array<double, parameterCount>;
     using Header = std::array<unsigned char, headerSize>;
 
-    // The core parameters in id order: the snapshot's own values, split by balance into
-    // ambience and music. Throws MusicExportFailure(invalid).
+    // The core parameters in id order, mapped as the live sound maps them: the snapshot's own
+    // values split by balance into ambience and music, at export gain, with no daily rhythm,
+    // weather or journey. Throws MusicExportFailure(invalid).
     static Parameters parameters(const MusicExportSnapshot& snapshot);
 
     // Writes `seconds` (1 to 300) of audio to `target`, a local file that must not exist yet.

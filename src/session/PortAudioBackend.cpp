@@ -12,10 +12,11 @@ namespace {
 constexpr int kChannels = 2;
 constexpr PaSampleFormat kFormat = paFloat32 | paNonInterleaved;
 
+// The user reads the Russian sentence alone: PortAudio's own text is English, and its code
+// travels with the error.
 AudioError portAudioError(const char* what, PaError code) {
     return AudioError(QStringLiteral("PortAudio"), static_cast<int>(code),
-                      QStringLiteral("%1 (%2).")
-                          .arg(QString::fromUtf8(what), QString::fromUtf8(Pa_GetErrorText(code))));
+                      QString::fromUtf8(what) + QLatin1Char('.'));
 }
 
 PaStreamParameters stereoParameters(int device) {

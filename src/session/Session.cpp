@@ -26,12 +26,10 @@ double systemUptime() {
     return double(uptime.msecsSinceReference()) / 1000.0;
 }
 
-// The remainder of v by 24, made non-negative; a non-finite hour keeps the default.
-std::optional<double> wrappedHour(double v) {
-    if (!std::isfinite(v)) return std::nullopt;
-    double r = std::fmod(v, 24.0);
-    if (r < 0) r += 24.0;
-    return r;
+// An hour wrapped into the day; one that is not finite gives `fallback`.
+double wrappedHourOr(double v, double fallback) {
+    const double hour = DailyRhythm::wrap(v);
+    return std::isnan(hour) ? fallback : hour;
 }
 
 double clampedUnitOrZero(double v) {
@@ -106,7 +104,7 @@ Session* Session::live(const QPointer<Session>& self) {
     return self && !self->going_ ? self.data() : nullptr;
 }
 
-// Steps 1 to 24 of start-up: every stored value, read and cleaned in a fixed order.
+// Start-up: every stored value, read and cleaned in a fixed order.
 void Session::restoreSettings() {
     if (auto data = storedData(settings::drumDesign))
         if (auto design = DrumDesign::decode(*data)) drumDesign_ = *design;
@@ -119,18 +117,13 @@ void Session::restoreSettings() {
     if (auto data = storedData(settings::station))
         if (auto s = StationSettings::fromCompact(*data)) stationSettings_ = s->normalized();
 
-    if (auto id = storedText(settings::retailProfile)) {
-        for (const RetailPreset& p : CommercialCatalog::data().presets)
-            if (p.id == *id) {
-                retailProfileID_ = p.id;
-                break;
-            }
-    }
+    if (auto id = storedText(settings::retailProfile))
+        if (const RetailPreset* p = CommercialCatalog::data().preset(*id)) retailProfileID_ = p->id;
     if (auto data = storedData(settings::retailSnapshot))
         if (auto snap = RetailSessionSnapshot::fromCompact(*data); snap && snap->mix.isValid())
             retailSnapshot_ = *snap;
 
-    // Step 6: the announcer's callbacks.
+    // The announcer's callbacks, before the sound they may duck is restored.
     QPointer<Session> self(this);
     stationVoice_->setOnDuck([self](double level) {
         Session* s = live(self);
@@ -196,11 +189,11 @@ void Session::restoreSettings() {
         setBalance(clampedUnitOrZero(defaults_->realValue(settings::balance.key())));
     // A stored hour that is not finite falls back to the default (and is rewritten as such).
     if (stored(settings::wakeHour))
-        setWakeHour(wrappedHour(defaults_->realValue(settings::wakeHour.key()))
-                        .value_or(settings::wakeHour.defaultValue));
+        setWakeHour(wrappedHourOr(defaults_->realValue(settings::wakeHour.key()),
+                                  settings::wakeHour.defaultValue));
     if (stored(settings::sleepHour))
-        setSleepHour(wrappedHour(defaults_->realValue(settings::sleepHour.key()))
-                         .value_or(settings::sleepHour.defaultValue));
+        setSleepHour(wrappedHourOr(defaults_->realValue(settings::sleepHour.key()),
+                                   settings::sleepHour.defaultValue));
     if (stored(settings::cycleMinutes)) {
         const double v = defaults_->realValue(settings::cycleMinutes.key());
         setCycleMinutes(std::isnan(v) ? 60.0 : std::clamp(v, 60.0, 120.0));
@@ -213,7 +206,7 @@ void Session::restoreSettings() {
     persistModeState();
 }
 
-// Step 25: the services report back; each callback holds the session weakly.
+// Last in start-up: the services report back; each callback holds the session weakly.
 void Session::wireServices() {
     QPointer<Session> self(this);
     heart_->setOnReading([self](std::optional<int> bpm) {
@@ -341,12 +334,12 @@ void Session::setRhythmField(double& field, double value, void (Session::*change
 
 void Session::setWakeHour(double value) {
     // Wrapped into the day as start-up does; an hour that is not finite changes nothing.
-    setRhythmField(wakeHour_, wrappedHour(value).value_or(wakeHour_), &Session::wakeHourChanged,
+    setRhythmField(wakeHour_, wrappedHourOr(value, wakeHour_), &Session::wakeHourChanged,
                    settings::wakeHour);
 }
 
 void Session::setSleepHour(double value) {
-    setRhythmField(sleepHour_, wrappedHour(value).value_or(sleepHour_), &Session::sleepHourChanged,
+    setRhythmField(sleepHour_, wrappedHourOr(value, sleepHour_), &Session::sleepHourChanged,
                    settings::sleepHour);
 }
 

@@ -32,6 +32,7 @@
 #include "session/ScheduledTask.h"
 #include "session/Scheduler.h"
 #include "session/SessionParameters.h"
+#include "session/SettingsKeys.h"
 #include "session/SettingsStore.h"
 #include "session/SoundScene.h"
 #include "session/WallClock.h"
@@ -57,7 +58,6 @@
 
 namespace selvo {
 
-struct SettingKey;
 class SleepNotifier;
 
 // What the session is built with. Services left empty get quiet stand-ins, so a session in a
@@ -102,7 +102,7 @@ class Session : public QObject {
     Q_PROPERTY(selvo::ModeTuning modeTuning READ modeTuning NOTIFY modeChanged)
     Q_PROPERTY(bool modeHeadphones READ modeHeadphones NOTIFY modeChanged)
     Q_PROPERTY(bool modeConfigured READ modeConfigured NOTIFY modeChanged)
-    Q_PROPERTY(double modeElapsed READ modeElapsed NOTIFY modeChanged)
+    Q_PROPERTY(double modeElapsed READ modeElapsed NOTIFY modeElapsedChanged)
     Q_PROPERTY(QString modeTitle READ modeTitle NOTIFY modeChanged)
     Q_PROPERTY(QString modeSummary READ modeSummary NOTIFY modeChanged)
     Q_PROPERTY(QString scene READ sceneName WRITE setSceneName NOTIFY sceneChanged)
@@ -236,6 +236,8 @@ class Session : public QObject {
     // --- Playback ---------------------------------------------------------------------------
     Q_INVOKABLE void play();
     Q_INVOKABLE void pause();
+    // Pause while playing, else play.
+    Q_INVOKABLE void togglePlay();
     void updateSleepTracking();
     Q_INVOKABLE void registerGlobalHotKey();
 
@@ -378,6 +380,9 @@ class Session : public QObject {
     void musicalIntentChanged();
     void drumDesignChanged();
     void modeChanged();
+    // Every tick while a mode owns the sound; apart so that views showing the rest of the mode
+    // are not read again each time.
+    void modeElapsedChanged();
     void sceneChanged();
     void mixChanged();
     void volumeChanged();
@@ -417,6 +422,8 @@ class Session : public QObject {
     void resetStation();
     void pushDrumDesign();
     QDateTime nowDate() const;
+    // The local clock hour as a whole number, 0 to 23 (0 when the clock gives no number).
+    int localWholeHour() const;
     void publishNowPlaying();
     void publishNowPlaying(const Mix& effective);
     NowPlayingPresentation nowPlayingPresentation(const Mix& effective) const;
@@ -494,16 +501,16 @@ class Session : public QObject {
     std::optional<Mix> basicSnapshot_;
     SoundScene scene_ = SoundScene::focus;
     Mix mix_ = sceneMix(SoundScene::focus);
-    double volume_ = 0.5;
+    double volume_ = settings::volume.defaultValue;
     bool playing_ = false;
-    bool adaptive_ = true;
-    double character_ = 0.5;
-    double balance_ = 0.5;
-    double wakeHour_ = 7.5;
-    double sleepHour_ = 23.5;
-    double cycleMinutes_ = 110.0;
-    bool cycles_ = true;
-    bool heartSync_ = false;
+    bool adaptive_ = settings::adaptive.defaultValue != 0;
+    double character_ = settings::character.defaultValue;
+    double balance_ = settings::balance.defaultValue;
+    double wakeHour_ = settings::wakeHour.defaultValue;
+    double sleepHour_ = settings::sleepHour.defaultValue;
+    double cycleMinutes_ = settings::cycleMinutes.defaultValue;
+    bool cycles_ = settings::cycles.defaultValue != 0;
+    bool heartSync_ = settings::heartSync.defaultValue != 0;
     bool weatherSync_ = false;
     int timerMinutes_ = 0;
     std::optional<double> remaining_;
@@ -512,7 +519,7 @@ class Session : public QObject {
     std::vector<RitualDefinition> customRituals_;
     // Stored rituals that could not be read; kept aside before the first save replaces them.
     QByteArray unreadRituals_;
-    int appearanceSelection_ = -1;
+    int appearanceSelection_ = int(settings::appearanceSelection.defaultValue);
     bool ritualsRequested_ = false;
     std::optional<ProgrammeSnapshot> ritualSnapshot_;
     std::optional<JourneyRun> journey_;

@@ -6,6 +6,7 @@
 #include "model/ModeCatalogue.h"
 #include "model/ModeRecipe.h"
 #include "model/MusicPalette.h"
+#include "model/Numbers.h"
 #include "session/SettingsKeys.h"
 
 #include <QScopeGuard>
@@ -132,13 +133,23 @@ void Session::applyModeRecipe(std::optional<std::int64_t> seed, bool transient) 
     modeTransient_ = transient;
     const Mix next = ModeRecipe::mix(selectedMode_, modeTuning_, seed.value_or(mix_.seed),
                                      modeHeadphones_, modeElapsed_);
-    setMix(next);
-    setCharacter(next.melodyShape.complexity);
+    if (transient) {
+        // A step along the arc, taken inside the tick: the tick pushes the sound once at its
+        // end, and nothing of the step is stored.
+        assignPublished(mix_, next, &Session::mixChanged);
+        detachRetailForEdit();
+        assignPublished(character_, clamp01(next.melodyShape.complexity),
+                        &Session::characterChanged);
+    } else {
+        setMix(next);
+        setCharacter(next.melodyShape.complexity);
+    }
     modeSnapshot_ = next;
     setModeConfigured(true);
     applyingMode_ = false;
     modeTransient_ = false;
-    if (!transient) persistModeState();
+    if (transient) return;
+    persistModeState();
     publishNowPlaying();
 }
 
@@ -169,6 +180,7 @@ void Session::restoreModeSelection(bool hadSavedMix) {
         modeConfigured_ =
             state->configured && modeSnapshot_ && mix_ == *modeSnapshot_ && !modeHasOverrides();
         emit modeChanged();
+        emit modeElapsedChanged();
         return;
     }
     if (hadSavedMix) {
@@ -184,6 +196,7 @@ void Session::restoreModeSelection(bool hadSavedMix) {
     modeHeadphones_ = false;
     modeElapsed_ = 0.0;
     emit modeChanged();
+    emit modeElapsedChanged();
     applyingMode_ = true;
     if (!stored(settings::adaptive)) setAdaptive(false);
     setBalance(0.5);
@@ -196,7 +209,7 @@ void Session::advanceMode(double dt) {
     reconcileModeOwnership();
     if (!modeConfigured_) return;
     modeElapsed_ += dt;
-    emit modeChanged();
+    emit modeElapsedChanged();
     if (modeData(selectedMode_).hasArc()) applyModeRecipe(std::nullopt, true);
     if (modeElapsed_ - lastModePersistence_ >= 5.0) persistModeState();
 }
@@ -214,6 +227,7 @@ void Session::setMode(SoundMode mode) {
     modeTuning_ = modeData(mode).defaultTuning;
     modeElapsed_ = 0.0;
     emit modeChanged();
+    emit modeElapsedChanged();
     setBalance(0.5);
     setScene(sceneOfMode(mode));
     applyingMode_ = false;

@@ -17,13 +17,6 @@ double driftedWarmth(double w, double s) {
 
 } // namespace
 
-Mix withExplicitShapes(Mix mix, double character) {
-    if (mix.isLegacy())
-        for (SoundLayer layer : musicalSoundLayers)
-            mix.setShape(LayerShape{character, mix.storedShape(layer).warmth}, layer);
-    return mix;
-}
-
 BalanceShares BalanceShares::of(double balance) {
     return {std::min(2.0 * (1.0 - balance), 1.0), std::min(2.0 * balance, 1.0)};
 }
@@ -41,7 +34,7 @@ SessionParameters SessionParameters::compute(const ParameterInputs& in) {
     const double t = rhythm ? (e - 0.5) * 0.16 : 0.0;
 
     SessionParameters out;
-    auto set = [&out](int id, double v) { out.values[static_cast<std::size_t>(id)] = float(v); };
+    auto set = [&out](int id, double v) { out.values[static_cast<std::size_t>(id)] = v; };
 
     set(0, in.playing ? in.volume * in.fadeFactor : 0.0);
     set(1, amb * m.noise);

@@ -35,10 +35,6 @@ enum class CoreParameter {
 
 inline constexpr int coreParameterCount = 37;
 
-// A legacy mix (shape version 0 or less) never had its musical shapes edited: they follow the
-// character. Returns the mix with those shapes made explicit; any other mix is left as it is.
-Mix withExplicitShapes(Mix mix, double character);
-
 // The balance split into the share of the ambience and of the music: each is full up to the
 // middle and falls to 0 at its far end.
 struct BalanceShares {
@@ -63,9 +59,10 @@ struct ParameterInputs {
 };
 
 struct SessionParameters {
-    std::array<float, coreParameterCount> values{};
+    // Kept in double so that an offline render can take them unrounded; the core takes floats.
+    std::array<double, coreParameterCount> values{};
 
-    float operator[](int id) const { return values[static_cast<std::size_t>(id)]; }
+    float operator[](int id) const { return float(values[static_cast<std::size_t>(id)]); }
     float operator[](CoreParameter p) const { return (*this)[static_cast<int>(p)]; }
     float complexity(SoundLayer layer) const { return (*this)[18 + 2 * layerIndex(layer)]; }
     float warmth(SoundLayer layer) const { return (*this)[19 + 2 * layerIndex(layer)]; }

@@ -58,7 +58,7 @@ void Session::play() {
             if (Session* s = live(self)) s->pause();
         };
         commands.toggle = [self] {
-            if (Session* s = live(self)) s->playing_ ? s->pause() : s->play();
+            if (Session* s = live(self)) s->togglePlay();
         };
         commands.next = [self] {
             if (Session* s = live(self)) s->changeNowPlayingTheme(1);
@@ -74,11 +74,19 @@ void Session::play() {
     sync();
 }
 
+void Session::togglePlay() {
+    playing_ ? pause() : play();
+}
+
 void Session::pause() {
+    const bool wasPlaying = playing_;
     resetStation();
     setPlaying(false);
     sync();
     persistModeState();
+    // The store gathers writes for a long while; stopping the sound (by hand, or as the system
+    // goes to sleep) is the moment to put them on disk.
+    if (wasPlaying) defaults_->flush();
     QPointer<Session> self(this);
     stopWork_ = scheduler_->schedule(enginePauseDelay, [self] {
         // Checked when it runs: a play within the delay keeps the output running.
@@ -106,7 +114,7 @@ void Session::registerGlobalHotKey() {
     if (globalHotKey_ || !makeGlobalHotKey_) return;
     QPointer<Session> self(this);
     globalHotKey_ = makeGlobalHotKey_([self] {
-        if (Session* s = live(self)) s->playing_ ? s->pause() : s->play();
+        if (Session* s = live(self)) s->togglePlay();
     });
     emit sessionChanged();
 }

@@ -15,33 +15,21 @@ namespace {
 
 const QString dot = QStringLiteral(" · ");
 
-struct JourneyLines {
-    const char* first;
-    const char* second;
-};
-
-JourneyLines journeyLines(SoundJourney journey) {
+// The second line of a journey's title: its sound, told apart from the style line of its card.
+const char* journeySound(SoundJourney journey) {
     switch (journey) {
     case SoundJourney::stillness:
-        return {"Тихая опора", "Приглушённые клавиши"};
+        return "Приглушённые клавиши";
     case SoundJourney::horizon:
-        return {"Горизонт", "Воздушная сцена"};
+        return "Воздушная сцена";
     case SoundJourney::timeless:
-        return {"Без спешки", "Неспешный эмбиент"};
+        return "Неспешный эмбиент";
     case SoundJourney::kindness:
-        return {"Тёплый свет", "Камерная мелодия"};
+        return "Камерная мелодия";
     case SoundJourney::imagery:
-        return {"Внутренний пейзаж", "Пространственные созвучия"};
+        return "Пространственные созвучия";
     }
-    return {"", ""};
-}
-
-QString journeyPhase(const JourneyRun& run) {
-    const double p = run.elapsed / run.duration;
-    if (run.duration <= 0.0 || p >= 1.0) return QStringLiteral("Завершено");
-    if (p < 0.2) return QStringLiteral("Настройка");
-    if (p < 0.85) return QStringLiteral("Созерцание");
-    return QStringLiteral("Возвращение");
+    return "";
 }
 
 int wrapped(int position, int step, int count) {
@@ -94,10 +82,10 @@ NowPlayingPresentation Session::nowPlayingPresentation(const Mix& effective) con
         return p;
     }
     if (journey_) {
-        const JourneyLines lines = journeyLines(journey_->program);
-        p.title = QString::fromUtf8(lines.first) + dot + QString::fromUtf8(lines.second);
+        p.title =
+            title(journey_->program) + dot + QString::fromUtf8(journeySound(journey_->program));
         p.artist = QStringLiteral("Selvo · Практика внимания");
-        p.album = journeyPhase(*journey_) + dot + atmosphere;
+        p.album = journey_->phaseWord() + dot + atmosphere;
         p.contentID = QStringLiteral("selvo:journey:") + rawValue(journey_->program);
         p.duration = journey_->duration;
         p.elapsed = journey_->elapsed;
@@ -152,7 +140,7 @@ void Session::changeNowPlayingTheme(int step) {
 }
 
 QString Session::phaseName() const {
-    const auto hour = saturatingTrunc(wallClock_->localHour(), 0, 23, 0);
+    const int hour = localWholeHour();
     if (hour < 6) return QStringLiteral("Ночь");
     if (hour < 12) return QStringLiteral("Утро");
     if (hour < 18) return QStringLiteral("День");

@@ -2,6 +2,7 @@
 // drum design and switch, themes, the lo-fi generator, a new composition, rhythm presets.
 #include "session/Session.h"
 
+#include "model/ModeCatalogue.h"
 #include "session/SettingsKeys.h"
 
 #include <algorithm>
@@ -12,8 +13,6 @@ namespace selvo {
 namespace {
 
 constexpr double audibleDrums = 0.24;
-constexpr std::int64_t compositionSeedStep = 7919;
-constexpr std::int64_t seedCount = 1048576;
 
 struct BeatPreset {
     RhythmPreset preset;
@@ -118,9 +117,7 @@ void Session::startLoFiGenerator() {
 void Session::newComposition() {
     if (ritual_) return;
     Mix m = mix_;
-    std::int64_t seed = (std::int64_t(m.seed) + compositionSeedStep) % seedCount;
-    if (seed < 0) seed += seedCount;
-    m.seed = int(seed);
+    m.seed = int(ModeCatalog::data().nextSeed(m.seed));
     setMix(m);
 }
 

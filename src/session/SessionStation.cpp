@@ -57,7 +57,7 @@ void Session::applyRetailPreset(const RetailPreset& preset) {
     modeTuning_ = cleanTuning(preset.tuning);
     emit modeChanged();
     setRetailProfileID(preset.id);
-    const int hour = int(saturatingTrunc(wallClock_->localHour(), 0, 23, 0));
+    const int hour = localWholeHour();
     retailClockHour_ = hour;
     setMix(preset.mix(mix_.seed,
                       stationSettings_.daytimeAuto ? std::optional<int>(hour) : std::nullopt));

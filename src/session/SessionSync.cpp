@@ -4,6 +4,7 @@
 
 #include "adaptation/DailyRhythm.h"
 #include "model/Numbers.h"
+#include "programmes/LegacyMix.h"
 
 #include <cmath>
 
@@ -16,9 +17,7 @@ constexpr double fadeSeconds = 15.0;
 } // namespace
 
 Mix Session::effectiveMix() const {
-    Mix m = ritual_ ? ritual_->sample().mix : mix_;
-    if (m.isLegacy()) m = withExplicitShapes(std::move(m), effectiveCharacter());
-    return m;
+    return settledLegacyMix(ritual_ ? ritual_->sample().mix : mix_, effectiveCharacter());
 }
 
 double Session::effectiveCharacter() const {
@@ -52,10 +51,7 @@ double Session::fadeFactor() const {
 }
 
 bool Session::rhythmActive() const {
-    if (!adaptive_) return false;
-    double d = std::fmod(sleepHour_ - wakeHour_, 24.0);
-    if (d < 0) d += 24.0;
-    return d >= 6.0 && d <= 20.0;
+    return adaptive_ && rhythm().usable();
 }
 
 double Session::rhythmHour() const {
@@ -65,6 +61,10 @@ double Session::rhythmHour() const {
     constexpr std::int64_t msPerDay = 86'400'000;
     const std::int64_t ms = saturatingRound(hour * 3'600'000.0, 0, msPerDay - 1, 0);
     return double(ms / 1000) / 3600.0;
+}
+
+int Session::localWholeHour() const {
+    return int(saturatingTrunc(wallClock_->localHour(), 0, 23, 0));
 }
 
 std::optional<double> Session::dayLevelNow() const {

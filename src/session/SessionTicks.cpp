@@ -87,17 +87,15 @@ void Session::advance() {
 }
 
 void Session::stationTick(std::optional<int> hour) {
-    const int h = hour ? *hour : int(saturatingTrunc(wallClock_->localHour(), 0, 23, 0));
+    const int h = hour ? *hour : localWholeHour();
 
     if (stationSettings_.daytimeAuto && !retailProfileID_.isEmpty() &&
         (!retailClockHour_ || *retailClockHour_ != h)) {
-        for (const RetailPreset& preset : CommercialCatalog::data().presets) {
-            if (preset.id != retailProfileID_) continue;
+        if (const RetailPreset* preset = CommercialCatalog::data().preset(retailProfileID_)) {
             retailClockHour_ = h;
             applyingMode_ = true;
-            setMix(preset.mix(mix_.seed, h));
+            setMix(preset->mix(mix_.seed, h));
             applyingMode_ = false;
-            break;
         }
     }
 

@@ -1,5 +1,7 @@
 #include "session/SoundScene.h"
 
+#include "model/RawValue.h"
+
 namespace selvo {
 
 namespace {
@@ -30,9 +32,7 @@ QString rawValue(SoundScene scene) {
 }
 
 std::optional<SoundScene> soundSceneFromRawValue(const QString& raw) {
-    for (SoundScene scene : allSoundScenes)
-        if (raw == rawValue(scene)) return scene;
-    return std::nullopt;
+    return fromRawValue(allSoundScenes, raw);
 }
 
 Mix sceneMix(SoundScene scene) {

@@ -7,6 +7,7 @@
 #include "model/ModeRecipe.h"
 #include "model/MusicPalette.h"
 
+#include <QSignalSpy>
 #include <cmath>
 #include <limits>
 
@@ -110,6 +111,24 @@ TEST_F(ModesTest, AModeWithoutAnArcOnlyCountsItsTime) {
         tick(2.0);
     EXPECT_DOUBLE_EQ(session->modeElapsed(), 20.0);
     EXPECT_EQ(session->mix(), composed);
+}
+
+TEST_F(ModesTest, ATickMovesOnlyTheModeClockNotTheRestOfTheMode) {
+    for (const SoundMode mode : {SoundMode::gather, SoundMode::depth}) {
+        start();
+        session->setMode(mode);
+        session->play();
+        tick(); // the first tick also marks the minute
+        QSignalSpy modeSpy(session.get(), &Session::modeChanged);
+        QSignalSpy elapsedSpy(session.get(), &Session::modeElapsedChanged);
+        const std::size_t shown = nowPlaying.updates.size();
+        tick(2.0);
+        EXPECT_EQ(modeSpy.count(), 0) << rawValue(mode).toStdString();
+        EXPECT_EQ(elapsedSpy.count(), 1) << rawValue(mode).toStdString();
+        // The arc's step reaches the display once, from the tick's single push.
+        EXPECT_EQ(nowPlaying.updates.size(), shown + 1) << rawValue(mode).toStdString();
+        EXPECT_TRUE(session->modeConfigured());
+    }
 }
 
 QByteArray modeState(double elapsed, bool configured, const std::optional<Mix>& snapshot) {

@@ -3,8 +3,10 @@
 #include "session_fixture.h"
 
 #include "adaptation/QuietGlobalHotKey.h"
+#include "session/FileSettingsStore.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <cmath>
 
 namespace selvo::test {
@@ -29,6 +31,23 @@ TEST_F(PlaybackTest, PauseThenPlayWithinTheDelayNeverStopsTheStreamNorMakesASeco
     EXPECT_EQ(backend->stopCount, 0);
     EXPECT_EQ(backend->openCount, 1);
     EXPECT_EQ(session->audio().core(), core);
+}
+
+TEST_F(PlaybackTest, PausePutsTheGatheredSettingsOnDisk) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("settings.json"));
+    FileSettingsStore file(path, &scheduler, 30.0);
+    defaults = &file;
+    start();
+    session->play();
+    session->setVolume(0.2);
+    ASSERT_TRUE(file.hasPendingWrites());
+
+    session->pause();
+    EXPECT_FALSE(file.hasPendingWrites());
+    EXPECT_DOUBLE_EQ(FileSettingsStore(path).realValue(settings::volume.key()), 0.2);
+    session.reset(); // before the store it writes to
 }
 
 TEST_F(PlaybackTest, IdleForTheDelayPausesTheStreamAndPlayResumesIt) {

@@ -27,7 +27,7 @@ void captureMessage(QtMsgType type, const QMessageLogContext&, const QString& me
 class WindowTest : public ::testing::Test {
   protected:
     test::UiSession s;
-    ShellViews views{*s.session, QUrl("https://example.org/#community")};
+    ShellViews views{*s.session};
     QStringList messages;
     QtMessageHandler previous = nullptr;
     std::unique_ptr<QQmlApplicationEngine> engine;

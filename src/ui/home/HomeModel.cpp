@@ -40,8 +40,8 @@ HomeModel::HomeModel(Session& session, QObject* parent) : QObject(parent), sessi
         categories_.append(
             QVariantMap{{QStringLiteral("name"), category.name}, {QStringLiteral("modes"), modes}});
     }
-    for (const auto signal : {&Session::modeChanged, &Session::mixChanged})
-        connect(&session_, signal, this, &HomeModel::changed);
+    // Title, summary and card follow the mode alone; the mode's clock has a signal of its own.
+    connect(&session_, &Session::modeChanged, this, &HomeModel::changed);
 }
 
 int HomeModel::selectedMode() const {

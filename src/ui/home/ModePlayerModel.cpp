@@ -2,6 +2,7 @@
 
 #include "model/ModeCatalogue.h"
 #include "session/Session.h"
+#include "ui/controls/PlayButton.h"
 
 namespace selvo {
 
@@ -24,18 +25,18 @@ QString ModePlayerModel::remainingTextFor(const std::optional<double>& remaining
 }
 
 QString ModePlayerModel::playSymbolFor(bool playing) {
-    return playing ? QStringLiteral("pause.fill") : QStringLiteral("play.fill");
+    return PlayButton::symbol(playing);
 }
 
 QString ModePlayerModel::playLabelFor(bool playing) {
-    return playing ? QStringLiteral("Пауза") : QStringLiteral("Играть");
+    return PlayButton::title(playing);
 }
 
 ModePlayerModel::ModePlayerModel(Session& session, QObject* parent)
     : QObject(parent), session_(session) {
     for (const auto signal :
-         {&Session::modeChanged, &Session::programmeChanged, &Session::elapsedChanged,
-          &Session::timerChanged, &Session::playingChanged, &Session::volumeChanged})
+         {&Session::modeChanged, &Session::programmeChanged, &Session::timerChanged,
+          &Session::playingChanged, &Session::volumeChanged})
         connect(&session_, signal, this, &ModePlayerModel::changed);
 }
 
@@ -74,7 +75,7 @@ void ModePlayerModel::setVolume(double volume) {
 }
 
 void ModePlayerModel::togglePlay() {
-    session_.playing() ? session_.pause() : session_.play();
+    session_.togglePlay();
 }
 
 void ModePlayerModel::newComposition() {

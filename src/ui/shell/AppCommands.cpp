@@ -1,6 +1,7 @@
 #include "ui/shell/AppCommands.h"
 
 #include "session/Session.h"
+#include "ui/controls/PlayButton.h"
 
 #include <QFileInfo>
 
@@ -19,11 +20,11 @@ AppCommands::AppCommands(Session& session, QObject* parent) : QObject(parent), s
 }
 
 QString AppCommands::playTitle() const {
-    return session_.playing() ? QStringLiteral("Пауза") : QStringLiteral("Играть");
+    return PlayButton::title(session_.playing());
 }
 
 void AppCommands::togglePlay() {
-    session_.playing() ? session_.pause() : session_.play();
+    session_.togglePlay();
 }
 
 void AppCommands::openRituals() {

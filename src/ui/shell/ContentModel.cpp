@@ -17,7 +17,7 @@ ContentModel::ContentModel(Session& session, QObject* parent) : QObject(parent),
     connect(&session_, &Session::appearanceKeyChanged, this, &ContentModel::refreshAppearance);
     for (const auto signal :
          {&Session::programmeChanged, &Session::ritualsRequestedChanged, &Session::errorChanged,
-          &Session::mixChanged, &Session::elapsedChanged, &Session::sessionChanged})
+          &Session::mixChanged, &Session::sessionChanged})
         connect(&session_, signal, this, &ContentModel::sessionStateChanged);
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/MusicTheme.h"
 #include "session/Session.h"
+#include "ui/controls/PlayButton.h"
 
 namespace selvo {
 
@@ -22,7 +23,7 @@ QString MiniPlayerModel::hotKeyHintText() {
 }
 
 QString MiniPlayerModel::playTitleFor(bool playing) {
-    return playing ? QStringLiteral("Пауза") : QStringLiteral("Играть");
+    return PlayButton::title(playing);
 }
 
 MiniPlayerModel::MiniPlayerModel(Session& session, QObject* parent)
@@ -30,9 +31,8 @@ MiniPlayerModel::MiniPlayerModel(Session& session, QObject* parent)
     refreshAppearance();
     connect(&session_, &Session::appearanceKeyChanged, this, &MiniPlayerModel::refreshAppearance);
     for (const auto signal :
-         {&Session::mixChanged, &Session::programmeChanged, &Session::elapsedChanged,
-          &Session::timerChanged, &Session::playingChanged, &Session::volumeChanged,
-          &Session::sessionChanged})
+         {&Session::mixChanged, &Session::programmeChanged, &Session::timerChanged,
+          &Session::playingChanged, &Session::volumeChanged, &Session::sessionChanged})
         connect(&session_, signal, this, &MiniPlayerModel::changed);
 }
 
@@ -45,7 +45,7 @@ bool MiniPlayerModel::playing() const {
 }
 
 QString MiniPlayerModel::playSymbol() const {
-    return playing() ? QStringLiteral("pause.fill") : QStringLiteral("play.fill");
+    return PlayButton::symbol(playing());
 }
 
 double MiniPlayerModel::volume() const {
@@ -80,7 +80,7 @@ bool MiniPlayerModel::hotKeyHintVisible() const {
 }
 
 void MiniPlayerModel::togglePlay() {
-    session_.playing() ? session_.pause() : session_.play();
+    session_.togglePlay();
 }
 
 void MiniPlayerModel::refreshAppearance() {

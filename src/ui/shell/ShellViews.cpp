@@ -1,5 +1,7 @@
 #include "ui/shell/ShellViews.h"
 
+#include "session/Session.h"
+
 namespace selvo {
 
 QUrl ShellViews::mainWindowUrl() {
@@ -10,16 +12,16 @@ QUrl ShellViews::miniPlayerUrl() {
     return QUrl(QStringLiteral("qrc:/qt/qml/Selvo/MiniPlayerWindow.qml"));
 }
 
-ShellViews::ShellViews(Session& session, QUrl communityUrl, QObject* parent)
+ShellViews::ShellViews(Session& session, QObject* parent)
     : QObject(parent), content_(session), home_(session), player_(session), miniPlayer_(session),
-      commands_(session), communityUrl_(std::move(communityUrl)) {}
+      commands_(session), session_(session) {}
 
 QVariantMap ShellViews::mainWindowProperties() {
     return {{QStringLiteral("content"), QVariant::fromValue(&content_)},
             {QStringLiteral("home"), QVariant::fromValue(&home_)},
             {QStringLiteral("player"), QVariant::fromValue(&player_)},
             {QStringLiteral("commands"), QVariant::fromValue(&commands_)},
-            {QStringLiteral("communityUrl"), communityUrl_}};
+            {QStringLiteral("communityUrl"), session_.communityURL()}};
 }
 
 QVariantMap ShellViews::miniPlayerProperties() {

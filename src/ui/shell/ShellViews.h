@@ -1,6 +1,6 @@
 #pragma once
 // The view-models of the main window and the mini player over one session, and the initial
-// properties their QML files take.
+// properties their QML files take (the community page is the session's, empty without one).
 #include "ui/home/HomeModel.h"
 #include "ui/home/ModePlayerModel.h"
 #include "ui/shell/AppCommands.h"
@@ -21,7 +21,7 @@ class ShellViews : public QObject {
     static QUrl mainWindowUrl();
     static QUrl miniPlayerUrl();
 
-    ShellViews(Session& session, QUrl communityUrl, QObject* parent = nullptr);
+    explicit ShellViews(Session& session, QObject* parent = nullptr);
 
     ContentModel& content() { return content_; }
     HomeModel& home() { return home_; }
@@ -38,7 +38,7 @@ class ShellViews : public QObject {
     ModePlayerModel player_;
     MiniPlayerModel miniPlayer_;
     AppCommands commands_;
-    QUrl communityUrl_;
+    Session& session_;
 };
 
 } // namespace selvo
