@@ -166,7 +166,7 @@ float NativeMusicExportWriter::fadeGain(std::int64_t frame, std::int64_t frames)
     const double in = static_cast<double>(frame) / static_cast<double>(fadeInFrames);
     const double out = static_cast<double>(frames - 1 - frame) / static_cast<double>(fadeOutFrames);
     const double g = std::min({in, out, 1.0});
-    return static_cast<float>(g * g * (3.0 - 2.0 * g));
+    return static_cast<float>(smoothstep(g));
 }
 
 std::int16_t NativeMusicExportWriter::pcm(float sample, float gain) {

@@ -4,6 +4,7 @@
 #include "adaptation/QuietWeather.h"
 #include "model/Json.h"
 #include "model/ModeCatalogue.h"
+#include "model/Numbers.h"
 #include "programmes/StoredRituals.h"
 #include "session/SettingsKeys.h"
 #include "session/SleepNotifier.h"
@@ -30,10 +31,6 @@ double systemUptime() {
 double wrappedHourOr(double v, double fallback) {
     const double hour = DailyRhythm::wrap(v);
     return std::isnan(hour) ? fallback : hour;
-}
-
-double clampedUnitOrZero(double v) {
-    return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0);
 }
 
 } // namespace
@@ -184,9 +181,9 @@ void Session::restoreSettings() {
     if (savedScene) setScene(*savedScene);
 
     if (stored(settings::character))
-        setCharacter(clampedUnitOrZero(defaults_->realValue(settings::character.key())));
+        setCharacter(clamp01(defaults_->realValue(settings::character.key())));
     if (stored(settings::balance))
-        setBalance(clampedUnitOrZero(defaults_->realValue(settings::balance.key())));
+        setBalance(clamp01(defaults_->realValue(settings::balance.key())));
     // A stored hour that is not finite falls back to the default (and is rewritten as such).
     if (stored(settings::wakeHour))
         setWakeHour(wrappedHourOr(defaults_->realValue(settings::wakeHour.key()),
@@ -250,7 +247,7 @@ void Session::terminate() {
 
 void Session::setVolume(double value) {
     // Cleaned before it is kept, so the views only ever see the value in force.
-    const double volume = std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : 0.5;
+    const double volume = clamp01Or(value, 0.5);
     assignPublished(volume_, volume, &Session::volumeChanged);
     if (stationVoice_->speaking() && std::abs(volume_ - stationVoice_->lastMaster()) > 0.001)
         stationVoice_->stop(QStringLiteral("Голос остановлен после изменения громкости"));
@@ -277,14 +274,14 @@ void Session::setAdaptive(bool adaptive) {
 
 void Session::setCharacter(double value) {
     // Views may write anything; what is kept is what start-up would read back.
-    assignPublished(character_, clampedUnitOrZero(value), &Session::characterChanged);
+    assignPublished(character_, clamp01(value), &Session::characterChanged);
     sync();
     if (modeTransient_ || editingLayerShape_) return;
     if (!programmeRunning()) store(settings::character, character_);
 }
 
 void Session::setBalance(double value) {
-    assignPublished(balance_, clampedUnitOrZero(value), &Session::balanceChanged);
+    assignPublished(balance_, clamp01(value), &Session::balanceChanged);
     reconcileModeOwnership();
     sync();
     if (!programmeRunning()) store(settings::balance, balance_);

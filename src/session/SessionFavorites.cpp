@@ -1,6 +1,8 @@
 // The favourites list: keeping the sound as heard, playing a favourite, renaming and removing.
 #include "session/Session.h"
 
+#include "model/Numbers.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,7 +12,7 @@ namespace {
 
 // A stored favourite may carry any number; what reaches the sound lies in 0 to 1.
 double unitOrMiddle(std::optional<double> v) {
-    return v && std::isfinite(*v) ? std::clamp(*v, 0.0, 1.0) : 0.5;
+    return v ? clamp01Or(*v, 0.5) : 0.5;
 }
 
 } // namespace

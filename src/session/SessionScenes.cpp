@@ -3,6 +3,7 @@
 #include "session/Session.h"
 
 #include "model/ModeCatalogue.h"
+#include "model/Numbers.h"
 #include "session/SettingsKeys.h"
 
 #include <algorithm>
@@ -47,7 +48,7 @@ void Session::assignEditedMix(const Mix& mix) {
 
 void Session::setMovement(double value) {
     if (ritual_) return;
-    const double v = std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : 0.5;
+    const double v = clamp01Or(value, 0.5);
     Mix m = effectiveMix();
     for (SoundLayer layer : musicalSoundLayers)
         m.setShape(LayerShape{v, m.shape(layer).warmth}, layer);

@@ -16,7 +16,7 @@ namespace {
 
 // A value from a stored or imported record, made safe to play.
 double unitValue(double v) {
-    return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.5;
+    return clamp01Or(v, 0.5);
 }
 
 } // namespace
