@@ -1,11 +1,11 @@
 #include "model/ModeCatalogue.h"
 
+#include "model/BuiltInDocument.h"
 #include "model/Json.h"
 #include "model/Mix.h"
 #include "model/MusicScale.h"
 #include "model/MusicTheme.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QtGlobal>
@@ -169,17 +169,9 @@ bool checkUsable(Reader& r, const ModeCatalogData& c) {
 }
 
 ModeCatalogData loadBuiltIn() {
-    QFile file(QStringLiteral(":/selvo/modes.json"));
-    QString why;
-    std::optional<ModeCatalogData> catalog;
-    if (!file.open(QIODevice::ReadOnly))
-        why = QStringLiteral("ресурс не найден");
-    else
-        catalog = ModeCatalog::decode(file.readAll(), &why);
-    if (!catalog)
-        qFatal("model/ModeCatalogue: встроенный каталог режимов не читается: %s",
-               qUtf8Printable(why));
-    return *catalog;
+    return decodeBuiltInDocument<ModeCatalogData>(
+        QStringLiteral(":/selvo/modes.json"), "model/ModeCatalogue: встроенный каталог режимов",
+        [](const QByteArray& bytes, QString* why) { return ModeCatalog::decode(bytes, why); });
 }
 
 } // namespace

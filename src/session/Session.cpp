@@ -8,24 +8,17 @@
 #include "programmes/StoredRituals.h"
 #include "session/SettingsKeys.h"
 #include "session/SleepNotifier.h"
+#include "session/SystemMonotonicClock.h"
 #include "sleep/QuietSleepStore.h"
 #include "station/CommercialCatalog.h"
 #include "station/QuietStationVoice.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <cmath>
 
 namespace selvo {
 
 namespace {
-
-double systemUptime() {
-    // Monotonic, unaffected by changes of the wall clock.
-    QElapsedTimer uptime;
-    uptime.start();
-    return double(uptime.msecsSinceReference()) / 1000.0;
-}
 
 // An hour wrapped into the day; one that is not finite gives `fallback`.
 double wrappedHourOr(double v, double fallback) {
@@ -43,7 +36,8 @@ Session::Session(SessionEnvironment env, QObject* parent)
       heart_(env.heart ? std::move(env.heart) : std::make_unique<QuietHeartRate>()),
       weather_(env.weather ? std::move(env.weather) : std::make_unique<QuietWeather>()),
       audio_(std::move(env.audio)), defaults_(env.defaults),
-      heartClock_(env.heartClock ? std::move(env.heartClock) : systemUptime),
+      heartClock_(env.heartClock ? std::move(env.heartClock)
+                                 : [] { return SystemMonotonicClock().seconds(); }),
       wallClock_(env.wallClock), scheduler_(env.scheduler),
       makeNowPlaying_(std::move(env.makeNowPlaying)),
       makeGlobalHotKey_(std::move(env.makeGlobalHotKey)) {

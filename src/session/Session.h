@@ -64,7 +64,7 @@ class SleepNotifier;
 // test needs only a store, clocks, a scheduler and an audio engine.
 struct SessionEnvironment {
     SettingsStore* defaults = nullptr;    // not owned; outlives the session
-    std::function<double()> heartClock;   // seconds, monotonic; default: the system uptime
+    std::function<double()> heartClock;   // seconds, monotonic; default: SystemMonotonicClock
     const WallClock* wallClock = nullptr; // calendar time; not owned
     Scheduler* scheduler = nullptr;       // delayed work; not owned
     bool startTicker = false;             // the 0.1 s station tick and the 0.5 s advance

@@ -1,8 +1,8 @@
 #include "station/CommercialCatalog.h"
 
+#include "model/BuiltInDocument.h"
 #include "model/Json.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QtGlobal>
 
@@ -118,19 +118,10 @@ std::optional<CommercialData> CommercialCatalog::decode(const QByteArray& text, 
 }
 
 const CommercialData& CommercialCatalog::data() {
-    static const CommercialData decoded = [] {
-        QFile file(QStringLiteral(":/selvo/station/catalogue.json"));
-        QString why;
-        std::optional<CommercialData> d;
-        if (!file.open(QIODevice::ReadOnly))
-            why = QStringLiteral("ресурс не найден");
-        else
-            d = decode(file.readAll(), &why);
-        if (!d)
-            qFatal("station/CommercialCatalog: встроенный коммерческий каталог не читается: %s",
-                   qUtf8Printable(why));
-        return *d;
-    }();
+    static const CommercialData decoded = decodeBuiltInDocument<CommercialData>(
+        QStringLiteral(":/selvo/station/catalogue.json"),
+        "station/CommercialCatalog: встроенный коммерческий каталог",
+        [](const QByteArray& bytes, QString* why) { return decode(bytes, why); });
     return decoded;
 }
 
