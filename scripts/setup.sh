@@ -11,6 +11,14 @@ packages=(
   qt6-translations-l10n libgl-dev
   portaudio19-dev sox dbus-daemon
   libgtest-dev libgmock-dev libbenchmark-dev
+  # speech: the station's announcer
+  libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng
+  # desktop integration: the global hot key on X11; an X server, keys and a media client for tests
+  libxcb1-dev libxcb-keysyms1-dev xvfb xauth xdotool playerctl
+  # the health export's streaming XML parser
+  libexpat1-dev
+  # a Bluetooth stack stand-in for tests; clang for the sanitizer and fuzzing builds
+  python3-dbusmock clang libclang-rt-14-dev
 )
 
 missing=()
