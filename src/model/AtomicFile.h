@@ -1,0 +1,32 @@
+#pragma once
+// Writes a whole file so that a reader, a crash or a full disk leaves the old bytes or the new
+// ones, never a mixture: a temporary created exclusively beside the target, every write checked,
+// fsync, rename over the target, fsync of the folder. Any failure removes the temporary and
+// leaves the old file as it was. Qt's QSaveFile is not enough: it reports success after a final
+// flush that failed for lack of space.
+#include <QByteArray>
+#include <QString>
+
+namespace selvo {
+
+enum class FileAccess {
+    privateToUser, // 0600: settings, logs, anything personal
+    shared,        // 0666 less the umask: documents the user saves for others
+};
+
+struct AtomicFileResult {
+    int error = 0;   // errno of the first failure; 0 on success
+    QString message; // Russian, names the file; empty on success
+    bool ok() const { return error == 0; }
+};
+
+class AtomicFile {
+  public:
+    // The folder must exist. A symbolic link at `path` is replaced, not followed.
+    static AtomicFileResult write(const QString& path, const QByteArray& bytes,
+                                  FileAccess access = FileAccess::privateToUser);
+    // The Russian sentence for a failed write of `fileName` with errno `error`.
+    static QString messageFor(const QString& fileName, int error);
+};
+
+} // namespace selvo
