@@ -34,7 +34,7 @@ class BluetoothCentralDelegate {
     virtual void peripheralDiscovered(const HeartRateDevice& peripheral) = 0;
     virtual void peripheralConnected(const QString& id) = 0;
     virtual void peripheralFailedToConnect(const QString& id) = 0;
-    // The link is gone: lost, dropped by the sensor, or cancelled by us.
+    // A link is gone: lost or dropped by the sensor (one we cancel is not reported).
     virtual void peripheralDisconnected(const QString& id) = 0;
     // The services found with the asked UUID, in the stack's order; `failed` on an error.
     virtual void servicesDiscovered(const QString& id, const QList<GattAttribute>& services,
@@ -60,6 +60,7 @@ class BluetoothCentral {
     virtual void scanForPeripherals(const QString& serviceUuid) = 0;
     virtual void stopScan() = 0;
     virtual void connectPeripheral(const QString& id) = 0;
+    // Drops a link or a connection under way; later reports of that link stop.
     virtual void cancelConnection(const QString& id) = 0;
     virtual void discoverServices(const QString& id, const QString& serviceUuid) = 0;
     virtual void discoverCharacteristics(const QString& id, const QString& service) = 0;

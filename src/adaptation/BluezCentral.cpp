@@ -35,16 +35,15 @@ QString notifyError(const QDBusMessage& reply) {
 
 } // namespace
 
-BluezCentral::BluezCentral(QDBusConnection bus, BluetoothCentralDelegate& delegate,
-                           QObject* parent)
+BluezCentral::BluezCentral(QDBusConnection bus, BluetoothCentralDelegate& delegate, QObject* parent)
     : QObject(parent), bus_(std::move(bus)), delegate_(delegate) {
     if (!bus_.isConnected()) {
         QMetaObject::invokeMethod(
             this, [this] { report(BluetoothState::unsupported); }, Qt::QueuedConnection);
         return;
     }
-    bus_.connect(bluez, QStringLiteral("/"), objectManager, QStringLiteral("InterfacesAdded"),
-                 this, SLOT(interfacesAdded(QDBusMessage)));
+    bus_.connect(bluez, QStringLiteral("/"), objectManager, QStringLiteral("InterfacesAdded"), this,
+                 SLOT(interfacesAdded(QDBusMessage)));
     bus_.connect(bluez, QStringLiteral("/"), objectManager, QStringLiteral("InterfacesRemoved"),
                  this, SLOT(interfacesRemoved(QDBusMessage)));
     bus_.connect(bluez, QString(), properties, QStringLiteral("PropertiesChanged"), this,
@@ -177,8 +176,7 @@ void BluezCentral::propertiesChanged(const QDBusMessage& message) {
         held.remove(name);
 
     if (interface == adapterInterface) {
-        if (path == adapter_ && changed.contains(QStringLiteral("Powered")))
-            chooseAdapter();
+        if (path == adapter_ && changed.contains(QStringLiteral("Powered"))) chooseAdapter();
     } else if (interface == deviceInterface) {
         const auto connected = changed.find(QStringLiteral("Connected"));
         if (connected != changed.cend() && !connected->toBool() && links_.contains(path)) {
@@ -197,9 +195,8 @@ void BluezCentral::propertiesChanged(const QDBusMessage& message) {
         const auto owner = notifying_.constFind(path);
         if (value == changed.cend() || owner == notifying_.cend()) return;
         const GattAttribute characteristic{
-            path, property(path, characteristicInterface, QStringLiteral("UUID"))
-                      .toString()
-                      .toLower()};
+            path,
+            property(path, characteristicInterface, QStringLiteral("UUID")).toString().toLower()};
         delegate_.valueUpdated(owner.value(), characteristic, value->toByteArray(), false);
     }
 }
@@ -243,7 +240,8 @@ void BluezCentral::scanForPeripherals(const QString& serviceUuid) {
 void BluezCentral::stopScan() {
     if (scanService_.isEmpty()) return;
     scanService_.clear();
-    if (!adapter_.isEmpty()) call(adapter_, adapterInterface, QStringLiteral("StopDiscovery"), {}, {});
+    if (!adapter_.isEmpty())
+        call(adapter_, adapterInterface, QStringLiteral("StopDiscovery"), {}, {});
 }
 
 void BluezCentral::connectPeripheral(const QString& id) {
@@ -256,7 +254,8 @@ void BluezCentral::connectPeripheral(const QString& id) {
                             reply.errorName() == QLatin1String("org.bluez.Error.AlreadyConnected");
             if (!wanted) {
                 // Cancelled while it came up: undo it.
-                if (ok && !links_.contains(id)) send(id, deviceInterface, QStringLiteral("Disconnect"));
+                if (ok && !links_.contains(id))
+                    send(id, deviceInterface, QStringLiteral("Disconnect"));
                 return;
             }
             if (!ok) {
@@ -271,7 +270,13 @@ void BluezCentral::connectPeripheral(const QString& id) {
 
 void BluezCentral::cancelConnection(const QString& id) {
     const bool asked = pending_.remove(id);
-    if (!asked && !links_.contains(id)) return;
+    const bool linked = links_.remove(id);
+    if (!asked && !linked) return;
+    // The link is ours to drop: its end is not reported, so a report still on its way cannot
+    // be taken for the end of a new link to the same sensor.
+    awaitingServices_.remove(id);
+    for (auto it = notifying_.begin(); it != notifying_.end();)
+        it = it.value() == id ? notifying_.erase(it) : std::next(it);
     send(id, deviceInterface, QStringLiteral("Disconnect"));
 }
 
@@ -305,8 +310,8 @@ void BluezCentral::discoverCharacteristics(const QString& id, const QString& ser
     QMetaObject::invokeMethod(
         this,
         [this, id, service] {
-            delegate_.characteristicsDiscovered(
-                id, service, children(service, characteristicInterface), false);
+            delegate_.characteristicsDiscovered(id, service,
+                                                children(service, characteristicInterface), false);
         },
         Qt::QueuedConnection);
 }
@@ -340,11 +345,10 @@ void BluezCentral::call(const QString& path, const QString& interface, const QSt
     QDBusMessage message = QDBusMessage::createMethodCall(bluez, path, interface, method);
     message.setArguments(arguments);
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(message, timeoutMs), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [watcher, done = std::move(done)] {
-                watcher->deleteLater();
-                if (done) done(watcher->reply());
-            });
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [watcher, done = std::move(done)] {
+        watcher->deleteLater();
+        if (done) done(watcher->reply());
+    });
 }
 
 void BluezCentral::send(const QString& path, const QString& interface, const QString& method) {
@@ -358,16 +362,15 @@ QVariant BluezCentral::property(const QString& path, const QString& interface,
     return object->value(interface).value(name);
 }
 
-QList<GattAttribute> BluezCentral::children(const QString& parent,
-                                            const QString& interface) const {
+QList<GattAttribute> BluezCentral::children(const QString& parent, const QString& interface) const {
     QList<GattAttribute> out;
     const QString prefix = parent + QLatin1Char('/');
     for (auto it = objects_.lowerBound(prefix); it != objects_.cend(); ++it) {
         if (!it.key().startsWith(prefix)) break;
         if (it.key().indexOf(QLatin1Char('/'), prefix.size()) >= 0) continue; // deeper down
         if (!it->contains(interface)) continue;
-        out << GattAttribute{it.key(),
-                             it->value(interface).value(QStringLiteral("UUID")).toString().toLower()};
+        out << GattAttribute{
+            it.key(), it->value(interface).value(QStringLiteral("UUID")).toString().toLower()};
     }
     return out;
 }

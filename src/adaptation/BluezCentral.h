@@ -70,11 +70,11 @@ class BluezCentral final : public QObject, public BluetoothCentral {
     BluetoothState state_ = BluetoothState::unknown;
     bool reported_ = false;
 
-    QMap<QString, Interfaces> objects_; // every BlueZ object by path
-    QString adapter_;                   // path of the adapter in use, empty without one
-    QString scanService_;               // the service searched for, empty while not searching
-    QSet<QString> pending_;             // connections asked for and not yet answered
-    QSet<QString> links_;               // connections made by us
+    QMap<QString, Interfaces> objects_;       // every BlueZ object by path
+    QString adapter_;                         // path of the adapter in use, empty without one
+    QString scanService_;                     // the service searched for, empty while not searching
+    QSet<QString> pending_;                   // connections asked for and not yet answered
+    QSet<QString> links_;                     // connections made by us
     QMap<QString, QString> awaitingServices_; // device → service UUID, until resolved
     QMap<QString, QString> notifying_;        // characteristic → device
 };

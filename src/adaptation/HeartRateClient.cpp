@@ -12,8 +12,7 @@ const QString notConnected = QStringLiteral("Датчик не подключё�
 
 } // namespace
 
-HeartRateClient::HeartRateClient(CentralFactory makeCentral, ServiceTimers timers,
-                                 QObject* parent)
+HeartRateClient::HeartRateClient(CentralFactory makeCentral, ServiceTimers timers, QObject* parent)
     : HeartRate(parent), makeCentral_(std::move(makeCentral)), timers_(std::move(timers)),
       status_(notConnected) {}
 
@@ -225,7 +224,8 @@ void HeartRateClient::valueUpdated(const QString& id, const GattAttribute& chara
     status_ = QStringLiteral("Пульс с датчика · сейчас");
     emit stateChanged();
     if (onReading_) onReading_(m.bpm);
-    if (!freshness_) freshness_ = timers_.after(freshnessCheckSeconds, [this] { checkFreshness(); });
+    if (!freshness_)
+        freshness_ = timers_.after(freshnessCheckSeconds, [this] { checkFreshness(); });
 }
 
 } // namespace selvo

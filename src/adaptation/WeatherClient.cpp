@@ -123,9 +123,8 @@ void WeatherClient::finish(QNetworkReply* reply, Step next) {
     reply->deleteLater();
     reply_ = nullptr;
     deadline_.reset();
-    const bool ok =
-        !oversized_ && reply->error() == QNetworkReply::NoError &&
-        reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
+    const bool ok = !oversized_ && reply->error() == QNetworkReply::NoError &&
+                    reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
     const QByteArray body = std::exchange(body_, {});
     if (!ok) {
         fail();
@@ -145,11 +144,10 @@ void WeatherClient::placesArrived(const QByteArray& body) {
         return;
     }
     place_ = places->front();
-    const QString forecast = QStringLiteral("/v1/forecast?latitude=") +
-                             weather::coordinateText(place_.latitude) +
-                             QStringLiteral("&longitude=") +
-                             weather::coordinateText(place_.longitude) +
-                             QStringLiteral("&current=temperature_2m,weather_code");
+    const QString forecast =
+        QStringLiteral("/v1/forecast?latitude=") + weather::coordinateText(place_.latitude) +
+        QStringLiteral("&longitude=") + weather::coordinateText(place_.longitude) +
+        QStringLiteral("&current=temperature_2m,weather_code");
     request(address(endpoints_.forecast, forecast), &WeatherClient::forecastArrived);
 }
 

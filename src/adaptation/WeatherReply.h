@@ -18,8 +18,8 @@ struct WeatherPlace {
 };
 
 struct WeatherForecast {
-    double temperature = 0.0;  // air at 2 m, °C
-    std::int64_t code = 0;     // WMO weather interpretation code
+    double temperature = 0.0; // air at 2 m, °C
+    std::int64_t code = 0;    // WMO weather interpretation code
     bool operator==(const WeatherForecast&) const = default;
 };
 

@@ -57,13 +57,35 @@ inline constexpr SettingKey weatherGeocodingURL{"weatherGeocodingURL", SettingKi
 inline constexpr SettingKey weatherForecastURL{"weatherForecastURL", SettingKind::text, 0};
 inline constexpr SettingKey weatherAttributionURL{"weatherAttributionURL", SettingKind::text, 0};
 
-inline constexpr std::array all{
-    drumDesign,    musicalIntent, station,       retailProfile,       retailSnapshot,
-    lastMix,       favorites,     volume,        basicGoal,           basicMood,
-    basicSnapshot, rituals,       ritualsBackup, appearanceSelection, scene,
-    character,     balance,       wakeHour,      sleepHour,           cycleMinutes,
-    adaptive,      heartSync,     cycles,        modeState,           communityURL,
-    weatherCity,   weatherGeocodingURL, weatherForecastURL, weatherAttributionURL};
+inline constexpr std::array all{drumDesign,
+                                musicalIntent,
+                                station,
+                                retailProfile,
+                                retailSnapshot,
+                                lastMix,
+                                favorites,
+                                volume,
+                                basicGoal,
+                                basicMood,
+                                basicSnapshot,
+                                rituals,
+                                ritualsBackup,
+                                appearanceSelection,
+                                scene,
+                                character,
+                                balance,
+                                wakeHour,
+                                sleepHour,
+                                cycleMinutes,
+                                adaptive,
+                                heartSync,
+                                cycles,
+                                modeState,
+                                communityURL,
+                                weatherCity,
+                                weatherGeocodingURL,
+                                weatherForecastURL,
+                                weatherAttributionURL};
 
 } // namespace settings
 } // namespace selvo

@@ -59,8 +59,8 @@ class HeartRateClientTest : public ::testing::Test {
         central->delegate.peripheralConnected(id);
         central->delegate.servicesDiscovered(id, {{id + "/s1", service}}, false);
         central->delegate.characteristicsDiscovered(
-            id, id + "/s1", {{id + "/s1/c0", "00002a38-0000-1000-8000-00805f9b34fb"},
-                             {id + "/s1/c1", measurement}},
+            id, id + "/s1",
+            {{id + "/s1/c0", "00002a38-0000-1000-8000-00805f9b34fb"}, {id + "/s1/c1", measurement}},
             false);
         central->delegate.notificationStateChanged(id, {id + "/s1/c1", measurement}, {});
         central->take();
@@ -129,8 +129,8 @@ TEST_F(HeartRateClientTest, ConnectingReadsTheMeasurementCharacteristic) {
     central->delegate.servicesDiscovered("a", {{"a/s1", service}, {"a/s2", service}}, false);
     EXPECT_EQ(central->take(), QStringList{"characteristics a a/s1"});
     central->delegate.characteristicsDiscovered(
-        "a", "a/s1", {{"a/s1/c0", "00002a38-0000-1000-8000-00805f9b34fb"}, {"a/s1/c1", measurement}},
-        false);
+        "a", "a/s1",
+        {{"a/s1/c0", "00002a38-0000-1000-8000-00805f9b34fb"}, {"a/s1/c1", measurement}}, false);
     EXPECT_EQ(central->take(), QStringList{"notify a a/s1/c1 on"});
     readings.clear();
 
@@ -141,8 +141,8 @@ TEST_F(HeartRateClientTest, ConnectingReadsTheMeasurementCharacteristic) {
     notify("a", QByteArray("\x01\x48", 2));
     notify("a", bpm8(29));
     notify("a", bpm8(221));
-    notify("a", bpm8(90), true);     // carries an error
-    notify("b", bpm8(90));           // not the chosen sensor
+    notify("a", bpm8(90), true); // carries an error
+    notify("b", bpm8(90));       // not the chosen sensor
     EXPECT_EQ(readings, (std::vector<std::optional<int>>{72, 72}));
 
     notify("a", QByteArray("\x04\x50", 2));
@@ -203,7 +203,8 @@ TEST_F(HeartRateClientTest, SwitchingSensorsDropsTheOldLinkAndIgnoresItsReports)
     searchFinding({{"a", "A"}, {"b", "B"}});
     connectedTo("a");
     client.connectTo("a");
-    EXPECT_EQ(central->take(), (QStringList{"stop", "connect a"})) << "the same sensor stays linked";
+    EXPECT_EQ(central->take(), (QStringList{"stop", "connect a"}))
+        << "the same sensor stays linked";
 
     client.connectTo("b");
     EXPECT_EQ(central->take(), (QStringList{"stop", "cancel a", "connect b"}));

@@ -24,12 +24,12 @@ TEST(HeartRateMeasurementTest, ReadsTheRateAndTheContactFlags) {
     } cases[] = {
         {bytes({0x00, 72}), {Kind::reading, 72}},
         {bytes({0x01, 0x48, 0x00}), {Kind::reading, 72}},
-        {bytes({0x01, 0x48}), {Kind::ignored, 0}},        // 16-bit rate cut short
+        {bytes({0x01, 0x48}), {Kind::ignored, 0}}, // 16-bit rate cut short
         {bytes({0x00}), {Kind::ignored, 0}},
         {QByteArray(), {Kind::ignored, 0}},
-        {bytes({0x04, 72}), {Kind::noContact, 0}},        // contact supported, not detected
-        {bytes({0x05, 0x48}), {Kind::noContact, 0}},      // contact counts before the length
-        {bytes({0x06, 72}), {Kind::reading, 72}},         // contact detected
+        {bytes({0x04, 72}), {Kind::noContact, 0}},   // contact supported, not detected
+        {bytes({0x05, 0x48}), {Kind::noContact, 0}}, // contact counts before the length
+        {bytes({0x06, 72}), {Kind::reading, 72}},    // contact detected
         {bytes({0x02, 72}), {Kind::reading, 72}},
         {bytes({0x10, 72, 0x20, 0x03}), {Kind::reading, 72}}, // RR intervals are not read
         {bytes({0x00, 29}), {Kind::ignored, 0}},

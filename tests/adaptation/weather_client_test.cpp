@@ -110,10 +110,11 @@ TEST_F(WeatherClientTest, AForecastShowsThePlaceAndStoresTheCityAsTyped) {
     serve({reply(200, moscowPlaces)}, {reply(200, rainForecast)});
     ASSERT_TRUE(fetch(QStringLiteral("  Москва \n")));
     EXPECT_EQ(client->status(), "Москва · 3°C");
-    EXPECT_EQ(server->requests(),
-              (QStringList{"/v1/search?name=%D0%9C%D0%BE%D1%81%D0%BA%D0%B2%D0%B0&count=1&language=ru",
-                           "/v1/forecast?latitude=55.75222&longitude=37.61556"
-                           "&current=temperature_2m,weather_code"}));
+    EXPECT_EQ(
+        server->requests(),
+        (QStringList{"/v1/search?name=%D0%9C%D0%BE%D1%81%D0%BA%D0%B2%D0%B0&count=1&language=ru",
+                     "/v1/forecast?latitude=55.75222&longitude=37.61556"
+                     "&current=temperature_2m,weather_code"}));
     EXPECT_EQ(client->temperature(), 2.5);
     EXPECT_EQ(client->code(), 61);
     EXPECT_EQ(storedCity, "Москва");
@@ -136,8 +137,8 @@ TEST_F(WeatherClientTest, TheCityIsSentSafelyEncoded) {
 }
 
 TEST_F(WeatherClientTest, NoMatchingPlaceSaysTheCityWasNotFound) {
-    for (const char* body : {R"({"generationtime_ms":0.4})", R"({"results":null})",
-                             R"({"results":[]})"}) {
+    for (const char* body :
+         {R"({"generationtime_ms":0.4})", R"({"results":null})", R"({"results":[]})"}) {
         serve({reply(200, body)});
         ASSERT_TRUE(fetch());
         EXPECT_EQ(client->status(), "Город не найден") << body;

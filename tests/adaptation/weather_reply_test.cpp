@@ -82,9 +82,9 @@ TEST(WeatherRulesTest, TheStatusRoundsHalvesAwayFromZero) {
     const struct {
         double temperature;
         const char* status;
-    } cases[] = {{2.5, "Москва · 3°C"},   {-2.5, "Москва · -3°C"}, {0.4, "Москва · 0°C"},
-                 {-0.4, "Москва · 0°C"},  {-0.5, "Москва · -1°C"}, {21.49, "Москва · 21°C"},
-                 {1e300, "Москва"},       {-9.3e18, "Москва"}};
+    } cases[] = {{2.5, "Москва · 3°C"},  {-2.5, "Москва · -3°C"}, {0.4, "Москва · 0°C"},
+                 {-0.4, "Москва · 0°C"}, {-0.5, "Москва · -1°C"}, {21.49, "Москва · 21°C"},
+                 {1e300, "Москва"},      {-9.3e18, "Москва"}};
     for (const auto& c : cases)
         EXPECT_EQ(weather::forecastStatus(QStringLiteral("Москва"), c.temperature),
                   QString::fromUtf8(c.status))
@@ -95,10 +95,16 @@ TEST(WeatherRulesTest, CoordinatesAreTheShortestDecimalThatReadsBack) {
     const struct {
         double value;
         const char* text;
-    } cases[] = {{55.75222, "55.75222"}, {-0.1, "-0.1"},     {10.0, "10.0"},
-                 {0.0, "0.0"},           {-0.0, "-0.0"},     {180.0, "180.0"},
-                 {0.1 + 0.2, "0.30000000000000004"},         {0.0001, "0.0001"},
-                 {0.00001, "1e-05"},     {1e16, "1e+16"}};
+    } cases[] = {{55.75222, "55.75222"},
+                 {-0.1, "-0.1"},
+                 {10.0, "10.0"},
+                 {0.0, "0.0"},
+                 {-0.0, "-0.0"},
+                 {180.0, "180.0"},
+                 {0.1 + 0.2, "0.30000000000000004"},
+                 {0.0001, "0.0001"},
+                 {0.00001, "1e-05"},
+                 {1e16, "1e+16"}};
     for (const auto& c : cases)
         EXPECT_EQ(weather::coordinateText(c.value), QString::fromLatin1(c.text)) << c.text;
 }

@@ -35,7 +35,8 @@ class FakeBluetoothCentral final : public BluetoothCentral {
         commands << "characteristics " + id + " " + service;
     }
     void setNotify(const QString& id, const QString& characteristic, bool enabled) override {
-        commands << QStringLiteral("notify %1 %2 %3").arg(id, characteristic, enabled ? "on" : "off");
+        commands
+            << QStringLiteral("notify %1 %2 %3").arg(id, characteristic, enabled ? "on" : "off");
     }
 };
 

@@ -35,8 +35,7 @@ QUrl AdaptationModel::validAttributionURL(const QString& text) {
 
 AdaptationModel::AdaptationModel(Session& session, const QString& attributionAddress,
                                  QObject* parent)
-    : QObject(parent), session_(session),
-      attributionUrl_(validAttributionURL(attributionAddress)) {
+    : QObject(parent), session_(session), attributionUrl_(validAttributionURL(attributionAddress)) {
     for (const auto signal :
          {&Session::adaptiveChanged, &Session::rhythmChanged, &Session::sessionChanged})
         connect(&session_, signal, this, &AdaptationModel::refreshSchedule);
@@ -147,8 +146,7 @@ void AdaptationModel::refreshSchedule() {
 
 void AdaptationModel::refreshHeart() {
     devices_.update(session_.heart().devices());
-    const Heart now{heartSync(),    bpmText(),    bpmSource(),
-                    heartStatus(), deviceName(), searching()};
+    const Heart now{heartSync(), bpmText(), bpmSource(), heartStatus(), deviceName(), searching()};
     if (now == heart_) return;
     heart_ = now;
     emit heartChanged();

@@ -44,8 +44,7 @@ class AdaptationModel : public QObject {
     static QUrl validAttributionURL(const QString& text);
 
     // `attributionAddress` is the weather service's home page from the settings.
-    AdaptationModel(Session& session, const QString& attributionAddress,
-                    QObject* parent = nullptr);
+    AdaptationModel(Session& session, const QString& attributionAddress, QObject* parent = nullptr);
 
     bool adaptive() const;
     void setAdaptive(bool adaptive);

@@ -32,7 +32,7 @@ ScrollView {
             font: control.font
             color: tab.appearance.text
         }
-        FocusRing { target: control }
+        FocusRing { shown: control.visualFocus }
     }
 
     // A bordered button with an optional symbol; Enter presses it.
@@ -80,19 +80,19 @@ ScrollView {
             border.width: button.bordered ? 1 : 0
             border.color: Theme.alpha(tab.appearance.accent, 0.3)
         }
-        FocusRing { target: button }
+        FocusRing { shown: button.visualFocus }
     }
 
     // Drawn around a control while it has keyboard focus.
     component FocusRing: Rectangle {
-        required property Control target
+        required property bool shown
         anchors.fill: parent
         anchors.margins: -3
         radius: Theme.buttonRadius + 2
         color: "transparent"
         border.width: Theme.focusRingWidth
         border.color: tab.appearance.accent
-        visible: target.visualFocus
+        visible: shown
     }
 
     component Note: Label {
