@@ -270,21 +270,22 @@ void BluezCentral::connectPeripheral(const QString& id) {
 
 void BluezCentral::cancelConnection(const QString& id) {
     const bool asked = pending_.remove(id);
-    const bool linked = links_.remove(id);
-    if (!asked && !linked) return;
+    if (!asked && !links_.contains(id)) return;
     // The link is ours to drop: its end is not reported, so a report still on its way cannot
     // be taken for the end of a new link to the same sensor.
-    awaitingServices_.remove(id);
-    for (auto it = notifying_.begin(); it != notifying_.end();)
-        it = it.value() == id ? notifying_.erase(it) : std::next(it);
+    forget(id);
     send(id, deviceInterface, QStringLiteral("Disconnect"));
 }
 
-void BluezCentral::dropLink(const QString& id) {
+void BluezCentral::forget(const QString& id) {
     links_.remove(id);
     awaitingServices_.remove(id);
     for (auto it = notifying_.begin(); it != notifying_.end();)
         it = it.value() == id ? notifying_.erase(it) : std::next(it);
+}
+
+void BluezCentral::dropLink(const QString& id) {
+    forget(id);
     delegate_.peripheralDisconnected(id);
 }
 

@@ -52,6 +52,8 @@ class BluezCentral final : public QObject, public BluetoothCentral {
     void chooseAdapter();
     void report(BluetoothState state);
     void reportIfDiscovered(const QString& path);
+    // Stops following a link: no more reports of its services, values or end.
+    void forget(const QString& id);
     void dropLink(const QString& id);
     void reportServices(const QString& id, const QString& serviceUuid);
     // Sends a method call; `done` gets the reply (or the error) on the main thread.

@@ -226,6 +226,15 @@ TEST_F(BluezHeartRateTest, AFoundSensorIsConnectedAndItsMeasurementsRead) {
 
     scheduler.advance(15.0); // 12 s without data, seen by the next 3-second check
     EXPECT_EQ(client->status(), "Нет свежих данных · используется ручной BPM");
+
+    // Back in range: choosing it again links it again.
+    client->connectTo(sensor);
+    ASSERT_TRUE(waitForStatus(QStringLiteral("Читаем пульс…")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return bluez->calls(measurement, QStringLiteral("StartNotify")) == 2; }, capMs));
+    send(QByteArray("\x00\x41", 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client->bpm() == 65; }, capMs));
+    EXPECT_EQ(readings.back(), 65);
 }
 
 TEST_F(BluezHeartRateTest, DisconnectingDropsTheLinkAndARefusedLinkFails) {

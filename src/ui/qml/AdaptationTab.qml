@@ -14,6 +14,8 @@ ScrollView {
 
     contentWidth: availableWidth
     clip: true
+    // Room for the focus rings, which stand out of their controls.
+    padding: 4
 
     // A switch with its label; Enter flips it.
     component DataSwitch: Switch {
@@ -150,7 +152,7 @@ ScrollView {
                 Glyph {
                     Layout.preferredWidth: 18
                     Layout.preferredHeight: 18
-                    Layout.alignment: Qt.AlignBaseline
+                    Layout.alignment: Qt.AlignVCenter
                     name: "heart.fill"
                     color: tab.appearance.accent
                 }
