@@ -2,12 +2,14 @@
 
 #include "adaptation/QuietGlobalHotKey.h"
 #include "app/TrayController.h"
+#include "session/AdaptationServices.h"
 #include "session/AudioEngine.h"
 #include "session/PortAudioBackend.h"
 #include "session/Session.h"
 #include "ui/shell/ShellViews.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QQuickWindow>
 
 namespace selvo {
@@ -30,6 +32,11 @@ SelvoApplication::SelvoApplication()
     env.startTicker = true;
     env.listenForSystemSleep = true;
     env.audio = std::make_unique<AudioEngine>(std::make_unique<PortAudioBackend>());
+    const auto timers = [this] {
+        return serviceTimers(scheduler_, [this] { return heartClock_.seconds(); });
+    };
+    env.heart = makeHeartRate(QDBusConnection::systemBus(), timers());
+    env.weather = makeWeather(store_, timers());
     // The X11 hot key comes with the adaptation services; until then it is inert and its hint
     // stays hidden.
     env.makeGlobalHotKey = &QuietGlobalHotKey::make;
