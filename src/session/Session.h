@@ -269,6 +269,8 @@ class Session : public QObject {
     bool canChangeNowPlayingTheme() const;
     void changeNowPlayingTheme(int step);
     QString phaseName() const;
+    // The local time of day as the clock shows it ("HH:mm"): the studio's day line.
+    QString clockTime() const;
     // Seconds as "mm:ss", rounded up; negative, NaN and infinities read "00:00", minutes are
     // not wrapped into hours.
     static QString clock(double seconds);

@@ -156,6 +156,31 @@ TEST_F(WindowTest, ShortcutsOpenTheRitualsSheetAndTheAlertShowsAndClearsAnError)
     EXPECT_FALSE(s.session->error().has_value());
 }
 
+TEST_F(WindowTest, TheStudioOpensShowsEveryTabAndGoesBackToTheModes) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    views.content().openAllSettings();
+    QCoreApplication::processEvents();
+    QQuickItem* studio = item(window, "studio");
+    ASSERT_NE(studio, nullptr);
+    ASSERT_TRUE(studio->isVisible());
+
+    const char* contents[] = {"musicTabContent", "mixerTabContent", "rhythmTabContent",
+                              "adaptationTabContent", "favoritesTabContent"};
+    for (int tab = 0; tab < 5; ++tab) {
+        click(window, item(window, ("tab" + std::to_string(tab)).c_str()));
+        EXPECT_EQ(views.studio().selectedTab(), tab);
+        QQuickItem* shown = item(window, contents[tab]);
+        ASSERT_NE(shown, nullptr) << contents[tab];
+        EXPECT_TRUE(shown->isVisible()) << contents[tab];
+    }
+
+    click(window, item(window, "sceneRow2"));
+    EXPECT_EQ(s.session->scene(), SoundScene::sleep);
+    click(window, item(window, "backToModes"));
+    EXPECT_FALSE(views.content().studioOpen());
+}
+
 TEST_F(WindowTest, TheMiniPlayerLoadsAndPlays) {
     QQuickWindow* mini = load(ShellViews::miniPlayerUrl(), views.miniPlayerProperties());
     ASSERT_NE(mini, nullptr);

@@ -12,6 +12,11 @@ ApplicationWindow {
     required property ContentModel content
     required property HomeModel home
     required property ModePlayerModel player
+    required property TuningDrawerModel tuning
+    required property ProgrammeCardModel programme
+    required property StudioModel studio
+    required property StudioPlayerModel studioPlayer
+    required property SoundFieldModel soundField
     required property AppCommands commands
     required property url communityUrl
 
@@ -68,8 +73,30 @@ ApplicationWindow {
         onTriggered: window.commands.chooseMix()
     }
 
+    Action {
+        id: quitAction
+        text: "Завершить"
+        shortcut: "Ctrl+Q"
+        onTriggered: window.commands.quit()
+    }
+
     menuBar: MenuBar {
+        id: menuBar
         background: Rectangle { color: window.appearance.background }
+        // A title is lit only while its menu is open or the pointer is on it, not after its
+        // menu closed with Escape.
+        delegate: MenuBarItem {
+            id: menuTitle
+            readonly property bool lit: (menu !== null && menu.visible) || hovered
+            contentItem: Label {
+                text: menuTitle.text
+                color: menuTitle.lit ? window.appearance.background : window.appearance.text
+            }
+            background: Rectangle {
+                implicitHeight: 32
+                color: menuTitle.lit ? window.appearance.accent : "transparent"
+            }
+        }
         Menu {
             title: "Файл"
             // A menu takes the width of its background, not of its commands and their keys.
@@ -77,12 +104,16 @@ ApplicationWindow {
             CommandMenuItem { action: playAction; keys: "Пробел" }
             CommandMenuItem { action: ritualsAction; keys: "Ctrl+Shift+R" }
             CommandMenuItem { action: importAction; keys: "Ctrl+O" }
+            MenuSeparator {}
+            CommandMenuItem { action: quitAction; keys: "Ctrl+Q" }
         }
     }
 
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
+        // While the drawer is open it alone takes the pointer and the keyboard.
+        enabled: !window.content.tuningOpen
 
         StackLayout {
             Layout.fillWidth: true
@@ -91,30 +122,22 @@ ApplicationWindow {
 
             HomeScreen {
                 home: window.home
+                programme: window.programme
                 appearance: window.appearance
                 playing: window.player.playing
                 communityUrl: window.communityUrl
                 onStationRequested: tab => window.content.openStation(tab)
             }
 
-            Item {
-                ColumnLayout {
-                    anchors.fill: parent
-                    anchors.margins: 32
-                    spacing: 20
-                    LinkButton {
-                        appearance: window.appearance
-                        text: "К режимам"
-                        onClicked: window.content.closeStudio()
-                    }
-                    Placeholder {
-                        Layout.fillWidth: true
-                        appearance: window.appearance
-                        heading: "Студия"
-                        description: "Здесь появятся все настройки звука: боковая панель с биоритмом, плеер с орбом и сценами и вкладки «Музыка», «Слои», «Ритмы» и «Моё»."
-                    }
-                    Item { Layout.fillHeight: true }
-                }
+            StudioView {
+                objectName: "studio"
+                model: window.studio
+                player: window.studioPlayer
+                soundField: window.soundField
+                appearance: window.appearance
+                viewState: window.content.viewState
+                onBackRequested: window.content.closeStudio()
+                onDrumsRequested: window.content.openDrums()
             }
         }
 
