@@ -23,8 +23,8 @@ SoundFieldItem::SoundFieldItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
 }
 
 SoundFieldItem::~SoundFieldItem() {
-    // Gone mid-drag: the edit so far is kept.
-    if (dragging_ && model_) model_->editEnded();
+    // Gone, perhaps mid-drag: the edit so far is kept.
+    if (model_) model_->editEnded();
 }
 
 void SoundFieldItem::setModel(SoundFieldModel* model) {
@@ -118,10 +118,11 @@ void SoundFieldItem::keyPressEvent(QKeyEvent* event) {
 }
 
 void SoundFieldItem::itemChange(ItemChange change, const ItemChangeData& value) {
-    if ((change == ItemVisibleHasChanged && !value.boolValue) ||
-        (change == ItemEnabledHasChanged && !value.boolValue) ||
-        (change == ItemSceneChange && value.window == nullptr))
-        setDragging(false);
+    const bool gone = (change == ItemVisibleHasChanged && !value.boolValue) ||
+                      (change == ItemSceneChange && value.window == nullptr);
+    if (gone || (change == ItemEnabledHasChanged && !value.boolValue)) setDragging(false);
+    // The pad going away saves the edit, dragged or not.
+    if (gone && model_) model_->editEnded();
     if (change == ItemActiveFocusHasChanged) update();
     QQuickPaintedItem::itemChange(change, value);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The sound field for QML: a painted pad over SoundFieldModel. A press sets both values at
-// once, a drag follows the pointer, the end of a drag (or its cancellation, or the pad going
-// away mid-drag) saves the edit; arrow keys move the puck in steps of 5 %.
+// once, a drag follows the pointer; the end of a drag, its cancellation and the pad going away
+// save the edit. Arrow keys move the puck in steps of 5 %.
 #include "ui/controls/SoundFieldModel.h"
 
 #include <QColor>

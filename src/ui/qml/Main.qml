@@ -87,6 +87,7 @@ ApplicationWindow {
         // menu closed with Escape.
         delegate: MenuBarItem {
             id: menuTitle
+            objectName: "menuTitle"
             readonly property bool lit: (menu !== null && menu.visible) || hovered
             contentItem: Label {
                 text: menuTitle.text
@@ -178,54 +179,23 @@ ApplicationWindow {
                 onClicked: window.content.dismissTuning()
             }
         }
-        Rectangle {
+        TuningDrawer {
             id: drawer
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            anchors.leftMargin: Theme.drawerSideMargin
-            anchors.rightMargin: Theme.drawerSideMargin
-            anchors.bottomMargin: Theme.drawerBottomMargin
-                                  - (1 - drawerLayer.progress) * (height + Theme.drawerBottomMargin)
+            objectName: "tuningDrawerPanel"
+            width: Math.min(Theme.drawerMaxWidth, parent.width - 2 * Theme.drawerSideMargin)
+            height: implicitHeight
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: parent.height - height - Theme.drawerBottomMargin
+               + (1 - drawerLayer.progress) * (height + Theme.drawerBottomMargin)
             opacity: drawerLayer.progress
-            height: drawerColumn.implicitHeight + 48
-            radius: Theme.drawerRadius
-            color: window.appearance.panel
-            border.width: 1
-            border.color: Theme.alpha(window.appearance.accent, 0.15)
-            MouseArea { anchors.fill: parent }
-
-            ColumnLayout {
-                id: drawerColumn
-                anchors.fill: parent
-                anchors.margins: 24
-                spacing: 16
-                RowLayout {
-                    Layout.fillWidth: true
-                    Placeholder {
-                        Layout.fillWidth: true
-                        appearance: window.appearance
-                        heading: "Тюнинг режима"
-                        description: "Здесь появятся мелодия, ритм, тепло и природа текущего режима, наушники и карта ударных."
-                    }
-                    IconButton {
-                        Layout.preferredWidth: 28
-                        Layout.preferredHeight: 28
-                        Layout.alignment: Qt.AlignTop
-                        glyph: "xmark"
-                        tint: window.appearance.muted
-                        glyphSize: 12
-                        tip: "Закрыть"
-                        onClicked: window.content.closeTuning()
-                    }
-                }
-                LinkButton {
-                    appearance: window.appearance
-                    text: "Все настройки"
-                    onClicked: window.content.openAllSettings()
-                }
-            }
+            model: window.tuning
+            appearance: window.appearance
+            onCloseRequested: window.content.closeTuning()
+            onDrumsRequested: window.content.openDrums()
+            onAllSettingsRequested: window.content.openAllSettings()
         }
+        // Opening hands the keyboard to the drawer; closing hands it back to the window.
+        onShownChanged: if (shown) drawer.forceActiveFocus(); else window.contentItem.forceActiveFocus()
     }
 
     SheetPlaceholder {

@@ -15,6 +15,8 @@ Flickable {
     property real verticalPadding: 0
     // Shows the scroll bar whenever the column is taller than the area.
     property bool indicators: false
+    // The height the column asks for, padding included: an area sized to its content uses it.
+    readonly property real naturalHeight: column.implicitHeight + 2 * verticalPadding
 
     contentWidth: width
     contentHeight: column.height + 2 * verticalPadding

@@ -94,6 +94,9 @@ ScrollArea {
                 radius: 10
                 color: row.selected ? Theme.alpha(row.modelData.colour, 0.07)
                                     : row.hovered ? Qt.rgba(1, 1, 1, 0.03) : "transparent"
+                Behavior on color {
+                    ColorAnimation { duration: 400; easing.type: Easing.InOutQuad }
+                }
             }
         }
     }
