@@ -1,4 +1,5 @@
 // The symbol table: every name the interface and the catalogue use draws something.
+#include "contrast.h"
 #include "model/ModeCatalogue.h"
 #include "ui/controls/AppIcon.h"
 #include "ui/controls/Glyphs.h"
@@ -10,6 +11,8 @@
 
 namespace selvo {
 namespace {
+
+using test::contrast;
 
 QImage drawn(const QString& name) {
     QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
@@ -72,20 +75,6 @@ TEST(GlyphsTest, PlayAndPauseDifferAndAnUnknownNameStillLeavesAMark) {
     EXPECT_FALSE(Glyphs::contains("no.such.symbol"));
     EXPECT_TRUE(hasInk(drawn("no.such.symbol")));
     EXPECT_FALSE(Glyphs::icon("waveform", Qt::white).isNull());
-}
-
-// WCAG contrast ratio of two opaque colours.
-double contrast(const QColor& a, const QColor& b) {
-    const auto luminance = [](const QColor& c) {
-        const auto channel = [](double v) {
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
-               0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 TEST(AppIconTest, TheTrayIconStandsOutOnLightAndDarkPanels) {

@@ -1,5 +1,6 @@
 // The main window and the mini player load offscreen without a single QML warning, and their
 // controls reach the session.
+#include "contrast.h"
 #include "ui/shell/ShellViews.h"
 #include "ui_session.h"
 
@@ -15,6 +16,8 @@
 
 namespace selvo {
 namespace {
+
+using test::contrast;
 
 QStringList* capturedMessages = nullptr;
 
@@ -285,7 +288,9 @@ TEST_F(WindowTest, TabReachesEveryStudioControlWithItsRingAndEnterPressesIt) {
         if (first == nullptr) first = focus;
         reached << focus->objectName();
         const QVariant ring = focus->property("visualFocus");
-        if (ring.isValid()) EXPECT_TRUE(ring.toBool()) << focus->objectName().toStdString();
+        if (ring.isValid()) {
+            EXPECT_TRUE(ring.toBool()) << focus->objectName().toStdString();
+        }
     }
     for (const char* name : {"sceneRow0",
                              "sceneRow1",
@@ -459,20 +464,6 @@ TEST_F(WindowTest, TheMiniPlayerLoadsAndPlays) {
     // It opens ready for the keyboard.
     QTest::keyClick(mini, Qt::Key_Return);
     EXPECT_FALSE(s.session->playing());
-}
-
-// WCAG contrast ratio of two opaque colours.
-double contrast(const QColor& a, const QColor& b) {
-    const auto luminance = [](const QColor& c) {
-        const auto channel = [](double v) {
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
-               0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 TEST_F(WindowTest, TheStandardControlsKeepTheirTextReadableInEveryTheme) {

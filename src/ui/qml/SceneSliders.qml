@@ -65,24 +65,33 @@ ColumnLayout {
         }
     }
 
-    Row {
-        Layout.alignment: Qt.AlignHCenter
-        spacing: 5
-        Glyph {
-            anchors.verticalCenter: parent.verticalCenter
-            visible: block.model.locked
-            width: 9
-            height: 9
-            name: "lock"
-            color: block.appearance.accent
-        }
-        Label {
-            anchors.verticalCenter: parent.verticalCenter
-            objectName: "sceneSlidersNote"
-            text: block.model.locked ? "Движение и баланс задаёт ритуал"
-                                     : "Меняет движение четырёх музыкальных слоёв вместе"
-            font.pixelSize: 8
-            color: block.model.locked ? block.appearance.accent : block.appearance.muted
+    // The note wraps in a narrow player rather than widening it.
+    Item {
+        Layout.fillWidth: true
+        implicitHeight: note.implicitHeight
+        Row {
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 5
+            Glyph {
+                id: lock
+                anchors.verticalCenter: parent.verticalCenter
+                visible: block.model.locked
+                width: 9
+                height: 9
+                name: "lock"
+                color: block.appearance.accent
+            }
+            Label {
+                id: note
+                objectName: "sceneSlidersNote"
+                width: Math.min(implicitWidth, block.width - (lock.visible ? lock.width + 5 : 0))
+                text: block.model.locked ? "Движение и баланс задаёт ритуал"
+                                         : "Меняет движение четырёх музыкальных слоёв вместе"
+                wrapMode: Text.WordWrap
+                horizontalAlignment: Text.AlignHCenter
+                font.pixelSize: 8
+                color: block.model.locked ? block.appearance.accent : block.appearance.muted
+            }
         }
     }
 }

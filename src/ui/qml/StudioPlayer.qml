@@ -197,8 +197,8 @@ ScrollArea {
 
     RowLayout {
         Layout.alignment: Qt.AlignHCenter
-        Layout.fillWidth: false
-        Layout.preferredWidth: 240
+        Layout.fillWidth: true
+        Layout.maximumWidth: 240
         Layout.topMargin: 18
         Layout.bottomMargin: 24
         spacing: 12
