@@ -48,6 +48,8 @@ SelvoApplication::SelvoApplication()
             &SelvoApplication::showMainWindow);
     connect(&views_->miniPlayer(), &MiniPlayerModel::quitRequested, qApp, &QCoreApplication::quit,
             Qt::QueuedConnection);
+    connect(&views_->commands(), &AppCommands::quitRequested, qApp, &QCoreApplication::quit,
+            Qt::QueuedConnection);
 }
 
 SelvoApplication::~SelvoApplication() {

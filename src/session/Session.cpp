@@ -6,6 +6,7 @@
 #include "model/ModeCatalogue.h"
 #include "model/Numbers.h"
 #include "programmes/StoredRituals.h"
+#include "session/AdaptationServices.h"
 #include "session/SettingsKeys.h"
 #include "session/SleepNotifier.h"
 #include "session/SystemMonotonicClock.h"
@@ -46,6 +47,7 @@ Session::Session(SessionEnvironment env, QObject* parent)
     restoreSettings();
     wireServices();
     if (auto text = storedText(settings::communityURL)) communityURL_ = validCommunityURL(*text);
+    weatherAttributionURL_ = weatherEndpoints(*defaults_).homePage;
     publishedAppearanceKey_ = appearanceKey();
 
     if (env.listenForSystemSleep) {

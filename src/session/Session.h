@@ -195,6 +195,9 @@ class Session : public QObject {
     // whose fragment is "community", else empty (the views then offer no link).
     const QUrl& communityURL() const { return communityURL_; }
     static QUrl validCommunityURL(const QString& text);
+    // The weather data's home page as the settings give it; the views link it only when it is
+    // a web address.
+    const QString& weatherAttributionURL() const { return weatherAttributionURL_; }
 
     // --- Owned services ---------------------------------------------------------------------
     StationVoice& stationVoice() const { return *stationVoice_; }
@@ -269,6 +272,8 @@ class Session : public QObject {
     bool canChangeNowPlayingTheme() const;
     void changeNowPlayingTheme(int step);
     QString phaseName() const;
+    // The local time of day as the clock shows it ("HH:mm"): the studio's day line.
+    QString clockTime() const;
     // Seconds as "mm:ss", rounded up; negative, NaN and infinities read "00:00", minutes are
     // not wrapped into hours.
     static QString clock(double seconds);
@@ -556,6 +561,7 @@ class Session : public QObject {
 
     int publishedAppearanceKey_ = 0;
     QUrl communityURL_;
+    QString weatherAttributionURL_;
     // Set first thing in the destructor: nothing reported from then on reaches the session.
     bool going_ = false;
 };

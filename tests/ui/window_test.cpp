@@ -1,5 +1,6 @@
 // The main window and the mini player load offscreen without a single QML warning, and their
 // controls reach the session.
+#include "contrast.h"
 #include "ui/shell/ShellViews.h"
 #include "ui_session.h"
 
@@ -7,6 +8,7 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -14,6 +16,8 @@
 
 namespace selvo {
 namespace {
+
+using test::contrast;
 
 QStringList* capturedMessages = nullptr;
 
@@ -71,6 +75,22 @@ class WindowTest : public ::testing::Test {
         const QPointF centre =
             target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    }
+
+    // Presses Tab until the named item holds the focus; false when it never comes.
+    static bool tabTo(QQuickWindow* window, const QString& name, int limit = 120) {
+        for (int i = 0; i < limit; ++i) {
+            if (window->activeFocusItem() && window->activeFocusItem()->objectName() == name)
+                return true;
+            QTest::keyClick(window, Qt::Key_Tab);
+        }
+        return false;
+    }
+
+    static bool inside(QQuickItem* item, QQuickItem* ancestor) {
+        for (; item != nullptr; item = item->parentItem())
+            if (item == ancestor) return true;
+        return false;
     }
 
     QQuickWindow* showMainWindow() {
@@ -156,6 +176,279 @@ TEST_F(WindowTest, ShortcutsOpenTheRitualsSheetAndTheAlertShowsAndClearsAnError)
     EXPECT_FALSE(s.session->error().has_value());
 }
 
+TEST_F(WindowTest, TheStudioOpensShowsEveryTabAndGoesBackToTheModes) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    views.content().openAllSettings();
+    QCoreApplication::processEvents();
+    QQuickItem* studio = item(window, "studio");
+    ASSERT_NE(studio, nullptr);
+    ASSERT_TRUE(studio->isVisible());
+
+    const char* contents[] = {"musicTabContent", "mixerTabContent", "rhythmTabContent",
+                              "adaptationTabContent", "favoritesTabContent"};
+    for (int tab = 0; tab < 5; ++tab) {
+        click(window, item(window, ("tab" + std::to_string(tab)).c_str()));
+        EXPECT_EQ(views.studio().selectedTab(), tab);
+        QQuickItem* shown = item(window, contents[tab]);
+        ASSERT_NE(shown, nullptr) << contents[tab];
+        EXPECT_TRUE(shown->isVisible()) << contents[tab];
+    }
+
+    click(window, item(window, "sceneRow2"));
+    EXPECT_EQ(s.session->scene(), SoundScene::sleep);
+    click(window, item(window, "backToModes"));
+    EXPECT_FALSE(views.content().studioOpen());
+}
+
+TEST_F(WindowTest, TheDrawerTakesTheKeyboardItsSlidersMoveAndEscapeClosesTheTopSurfaceOnly) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    click(window, item(window, "modeCard0"));
+    click(window, item(window, "tuningButton"));
+    ASSERT_TRUE(views.content().tuningOpen());
+    QQuickItem* drawer = item(window, "tuningDrawerPanel");
+    ASSERT_NE(drawer, nullptr);
+    EXPECT_TRUE(inside(window->activeFocusItem(), drawer));
+
+    // Tab stays inside the drawer, and the arrows move the focused slider.
+    ASSERT_TRUE(tabTo(window, "tuningSlider0Control"));
+    const double melody = s.session->modeTuning().melody;
+    QTest::keyClick(window, Qt::Key_Right);
+    EXPECT_DOUBLE_EQ(s.session->modeTuning().melody, melody + 0.1);
+    QTest::keyClick(window, Qt::Key_Tab);
+    EXPECT_TRUE(inside(window->activeFocusItem(), drawer));
+
+    // The slider keeps following the session after the keyboard moved it.
+    s.session->resetModeTuning();
+    QQuickItem* slider = item(window, "tuningSlider0Control");
+    ASSERT_NE(slider, nullptr);
+    EXPECT_DOUBLE_EQ(slider->property("value").toDouble(), s.session->modeTuning().melody);
+
+    // The style picker: Space still plays, Enter opens its list, Escape closes only the list.
+    ASSERT_TRUE(tabTo(window, "stylePicker"));
+    QQuickItem* picker = window->activeFocusItem();
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_TRUE(s.session->playing());
+    auto* list = picker->property("popup").value<QObject*>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->property("visible").toBool());
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_TRUE(list->property("visible").toBool());
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(list->property("visible").toBool());
+    EXPECT_TRUE(views.content().tuningOpen());
+    QTest::keyClick(window, Qt::Key_Down);
+    EXPECT_EQ(s.session->musicalIntent().style, 1);
+
+    // The headphone switch flips with Enter.
+    ASSERT_TRUE(tabTo(window, "headphonesSwitch"));
+    const bool headphones = s.session->modeHeadphones();
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_EQ(s.session->modeHeadphones(), headphones);
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(s.session->modeHeadphones(), !headphones);
+
+    // The drum editor opens over the drawer; Escape closes it first, then the drawer.
+    ASSERT_TRUE(tabTo(window, "drumsLink"));
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(views.content().drumsOpen());
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(views.content().drumsOpen());
+    EXPECT_TRUE(views.content().tuningOpen());
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(views.content().tuningOpen());
+    EXPECT_TRUE(views.content().tuningAnimated()) << "Escape closes it as its button does";
+    EXPECT_EQ(window->minimumWidth(), 760);
+}
+
+TEST_F(WindowTest, AllSettingsInTheDrawerOpensTheStudio) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    click(window, item(window, "tuningButton"));
+    ASSERT_TRUE(tabTo(window, "allSettings"));
+    QTest::keyClick(window, Qt::Key_Enter);
+    EXPECT_FALSE(views.content().tuningOpen());
+    EXPECT_TRUE(views.content().studioOpen());
+}
+
+TEST_F(WindowTest, TabReachesEveryStudioControlWithItsRingAndEnterPressesIt) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    views.content().openAllSettings();
+    QCoreApplication::processEvents();
+
+    QStringList reached;
+    QQuickItem* first = nullptr;
+    for (int i = 0; i < 200; ++i) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        QQuickItem* focus = window->activeFocusItem();
+        ASSERT_NE(focus, nullptr);
+        if (focus == first) break;
+        if (first == nullptr) first = focus;
+        reached << focus->objectName();
+        const QVariant ring = focus->property("visualFocus");
+        if (ring.isValid()) {
+            EXPECT_TRUE(ring.toBool()) << focus->objectName().toStdString();
+        }
+    }
+    for (const char* name : {"sceneRow0",
+                             "sceneRow1",
+                             "sceneRow2",
+                             "sceneRow3",
+                             "ritualsLink",
+                             "sleepCalendarLink",
+                             "biorhythmBlock",
+                             "backToModes",
+                             "soundField",
+                             "movementSliderControl",
+                             "balanceSliderControl",
+                             "favoriteButton",
+                             "studioPlayButton",
+                             "studioTimerButton",
+                             "studioVolume",
+                             "tab0",
+                             "tab1",
+                             "tab2",
+                             "tab3",
+                             "tab4",
+                             "tuningButton",
+                             "newCompositionButton",
+                             "timerButton",
+                             "playButton"})
+        EXPECT_TRUE(reached.contains(name)) << name << " in " << reached.join(' ').toStdString();
+    EXPECT_LT(reached.indexOf("sceneRow0"), reached.indexOf("backToModes"));
+    EXPECT_LT(reached.indexOf("backToModes"), reached.indexOf("soundField"));
+    EXPECT_LT(reached.indexOf("studioVolume"), reached.indexOf("tab0"));
+
+    // Space keeps playing and pausing whatever holds the focus; Enter presses the control.
+    ASSERT_TRUE(tabTo(window, "sceneRow1"));
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_TRUE(s.session->playing());
+    EXPECT_EQ(s.session->scene(), SoundScene::focus);
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(s.session->scene(), SoundScene::relax);
+
+    // Arrows move the sound field and the focused slider.
+    ASSERT_TRUE(tabTo(window, "soundField"));
+    const double balance = s.session->balance();
+    QTest::keyClick(window, Qt::Key_Left);
+    EXPECT_DOUBLE_EQ(s.session->balance(), balance - 0.05);
+    ASSERT_TRUE(tabTo(window, "balanceSliderControl"));
+    QTest::keyClick(window, Qt::Key_Right);
+    EXPECT_NEAR(s.session->balance(), balance + 0.05, 1e-9);
+}
+
+TEST_F(WindowTest, TheHomeCardsAreReachedWithTabAndStepWithTheArrows) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(tabTo(window, "modeCard0"));
+    QTest::keyClick(window, Qt::Key_Right);
+    EXPECT_EQ(window->activeFocusItem()->objectName(), "modeCard1");
+    QTest::keyClick(window, Qt::Key_Enter);
+    EXPECT_EQ(s.session->selectedMode(), SoundMode::flow);
+    QTest::keyClick(window, Qt::Key_Left);
+    EXPECT_EQ(window->activeFocusItem()->objectName(), "modeCard0");
+}
+
+TEST_F(WindowTest, TheSoundFieldTakesADragAndSavesWhenItEnds) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    views.content().openAllSettings();
+    QCoreApplication::processEvents();
+    QQuickItem* field = item(window, "soundField");
+    ASSERT_NE(field, nullptr);
+    const QPointF topRight = field->mapToScene(QPointF(field->width() - 16, 16));
+    const double stored = s.store.realValue("character");
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, topRight.toPoint());
+    EXPECT_DOUBLE_EQ(s.session->balance(), 1.0);
+    EXPECT_DOUBLE_EQ(s.session->character(), 1.0);
+    EXPECT_EQ(s.store.realValue("character"), stored);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, topRight.toPoint());
+    EXPECT_DOUBLE_EQ(s.store.realValue("character"), 1.0);
+    EXPECT_FALSE(field->property("dragging").toBool());
+
+    // Leaving the studio in the middle of a drag keeps what the drag did.
+    const QPointF bottomLeft = field->mapToScene(QPointF(16, field->height() - 16));
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, bottomLeft.toPoint());
+    EXPECT_DOUBLE_EQ(s.session->character(), 0.0);
+    views.content().closeStudio();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(field->property("dragging").toBool());
+    EXPECT_DOUBLE_EQ(s.store.realValue("character"), 0.0);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, bottomLeft.toPoint());
+    EXPECT_DOUBLE_EQ(s.session->balance(), 0.0);
+}
+
+TEST_F(WindowTest, TheTimerPopoverShowsOnlyAtTheButtonThatOpenedIt) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    views.content().openAllSettings();
+    QCoreApplication::processEvents();
+    auto* studioPopover = window->findChild<QObject*>(QStringLiteral("studioTimerPopover"));
+    auto* barPopover = window->findChild<QObject*>(QStringLiteral("timerPopover"));
+    ASSERT_NE(studioPopover, nullptr);
+    ASSERT_NE(barPopover, nullptr);
+
+    click(window, item(window, "studioTimerButton"));
+    EXPECT_TRUE(views.content().viewState()->timerOpen());
+    EXPECT_TRUE(studioPopover->property("visible").toBool());
+    EXPECT_FALSE(barPopover->property("visible").toBool());
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(views.content().viewState()->timerOpen());
+
+    click(window, item(window, "timerButton"));
+    EXPECT_TRUE(barPopover->property("visible").toBool());
+    EXPECT_FALSE(studioPopover->property("visible").toBool());
+}
+
+TEST_F(WindowTest, TheProgrammeCardEndsTheRitualAndPauses) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    QQuickItem* card = item(window, "programmeCard");
+    ASSERT_NE(card, nullptr);
+    EXPECT_FALSE(card->isVisible());
+    s.session->startRitual(RitualDefinition::library().front());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(card->isVisible());
+    QQuickItem* end = item(window, "endProgramme");
+    ASSERT_NE(end, nullptr);
+    // The card sits at the end of the scrolling column: the keyboard brings it into view.
+    ASSERT_TRUE(tabTo(window, "endProgramme"));
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_FALSE(s.session->ritual().has_value());
+    EXPECT_FALSE(s.session->playing());
+    EXPECT_FALSE(card->isVisible());
+}
+
+TEST_F(WindowTest, EnterClosesTheAlertAndCtrlQAsksToQuit) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    s.session->setErrorText(QStringLiteral("Нет доступного аудиовыхода"));
+    QCoreApplication::processEvents();
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_FALSE(s.session->error().has_value());
+
+    QSignalSpy quit(&views.commands(), &AppCommands::quitRequested);
+    QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(quit.count(), 1);
+}
+
+TEST_F(WindowTest, TheFileMenuTitleGoesDarkWhenItsMenuClosesWithEscape) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    QQuickItem* title = item(window, "menuTitle");
+    ASSERT_NE(title, nullptr);
+    click(window, title);
+    EXPECT_TRUE(title->property("lit").toBool());
+    QTest::mouseMove(window, QPoint(window->width() / 2, window->height() / 2));
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(title->property("lit").toBool());
+    // The window has the keyboard back: Space plays.
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_TRUE(s.session->playing());
+}
+
 TEST_F(WindowTest, TheMiniPlayerLoadsAndPlays) {
     QQuickWindow* mini = load(ShellViews::miniPlayerUrl(), views.miniPlayerProperties());
     ASSERT_NE(mini, nullptr);
@@ -168,20 +461,9 @@ TEST_F(WindowTest, TheMiniPlayerLoadsAndPlays) {
 
     click(mini, item(mini, "miniPlayButton"));
     EXPECT_TRUE(s.session->playing());
-}
-
-// WCAG contrast ratio of two opaque colours.
-double contrast(const QColor& a, const QColor& b) {
-    const auto luminance = [](const QColor& c) {
-        const auto channel = [](double v) {
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
-               0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    // It opens ready for the keyboard.
+    QTest::keyClick(mini, Qt::Key_Return);
+    EXPECT_FALSE(s.session->playing());
 }
 
 TEST_F(WindowTest, TheStandardControlsKeepTheirTextReadableInEveryTheme) {

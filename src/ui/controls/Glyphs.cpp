@@ -100,8 +100,8 @@ struct Entry {
     Drawing draw;
 };
 
-const std::array<Entry, 24>& table() {
-    static const std::array<Entry, 24> entries{{
+const auto& table() {
+    static const auto entries = std::to_array<Entry>({
         {"play.fill",
          [](const Ink& i) {
              i.fill(polyline({{7, 4}, {20, 12}, {7, 20}}, true));
@@ -264,7 +264,88 @@ const std::array<Entry, 24>& table() {
              i.line(arc({12, 12.5}, 7.5, 50, -300));
              i.fill(polyline({{9, 2}, {14.5, 5.5}, {9, 9}}, true));
          }},
-    }};
+        {"chevron.left",
+         [](const Ink& i) {
+             i.line(polyline({{15, 5}, {8, 12}, {15, 19}}), 2.2);
+         }},
+        {"chevron.right",
+         [](const Ink& i) {
+             i.line(polyline({{9, 5}, {16, 12}, {9, 19}}), 2.2);
+         }},
+        {"square.stack.3d.up",
+         [](const Ink& i) {
+             i.line(polyline({{12, 3}, {21, 7.5}, {12, 12}, {3, 7.5}}, true));
+             i.line(polyline({{3, 12}, {12, 16.5}, {21, 12}}));
+             i.line(polyline({{3, 16.5}, {12, 21}, {21, 16.5}}));
+         }},
+        {"calendar",
+         [](const Ink& i) {
+             QPainterPath page;
+             page.addRoundedRect(QRectF(3, 4.5, 18, 16.5), 2.5, 2.5);
+             i.line(page);
+             i.line(polyline({{3, 9.5}, {21, 9.5}}));
+             i.line(polyline({{8, 2.5}, {8, 6}}));
+             i.line(polyline({{16, 2.5}, {16, 6}}));
+             for (const double x : {7.5, 12.0, 16.5})
+                 for (const double y : {13.5, 17.5})
+                     i.circle({x, y}, 1.0, true);
+         }},
+        {"sun.max",
+         [](const Ink& i) {
+             i.circle({12, 12}, 4.5, false);
+             for (int k = 0; k < 8; ++k) {
+                 const double a = k * std::numbers::pi / 4;
+                 const QPointF d(std::cos(a), std::sin(a));
+                 i.line(polyline({QPointF(12, 12) + 7.5 * d, QPointF(12, 12) + 10.5 * d}));
+             }
+         }},
+        {"sun.horizon",
+         [](const Ink& i) {
+             i.line(arc({12, 16}, 5, 0, 180));
+             i.line(polyline({{2, 16}, {22, 16}}));
+             i.line(polyline({{6, 20}, {18, 20}}));
+             for (const double deg : {30.0, 90.0, 150.0}) {
+                 const double a = deg * std::numbers::pi / 180;
+                 const QPointF d(std::cos(a), -std::sin(a));
+                 i.line(polyline({QPointF(12, 16) + 7.5 * d, QPointF(12, 16) + 10 * d}));
+             }
+         }},
+        {"bookmark",
+         [](const Ink& i) {
+             i.line(polyline({{6, 3}, {18, 3}, {18, 21}, {12, 16.5}, {6, 21}}, true));
+         }},
+        {"speaker.fill",
+         [](const Ink& i) {
+             i.fill(polyline({{4, 9}, {9, 9}, {15, 4}, {15, 20}, {9, 15}, {4, 15}}, true));
+         }},
+        {"lock",
+         [](const Ink& i) {
+             QPainterPath body;
+             body.addRoundedRect(QRectF(5, 10.5, 14, 10.5), 2, 2);
+             i.line(body);
+             i.line(arc({12, 10.5}, 4.5, 0, 180));
+             i.circle({12, 15.5}, 1.2, true);
+         }},
+        {"square.grid.3x3",
+         [](const Ink& i) {
+             QPainterPath grid;
+             grid.addRoundedRect(QRectF(3, 3, 18, 18), 2, 2);
+             i.line(grid);
+             i.line(polyline({{9, 3}, {9, 21}}));
+             i.line(polyline({{15, 3}, {15, 21}}));
+             i.line(polyline({{3, 9}, {21, 9}}));
+             i.line(polyline({{3, 15}, {21, 15}}));
+         }},
+        {"slider.horizontal.3",
+         [](const Ink& i) {
+             i.line(polyline({{3, 6}, {21, 6}}));
+             i.line(polyline({{3, 12}, {21, 12}}));
+             i.line(polyline({{3, 18}, {21, 18}}));
+             i.circle({8, 6}, 2.2, true);
+             i.circle({16, 12}, 2.2, true);
+             i.circle({10, 18}, 2.2, true);
+         }},
+    });
     return entries;
 }
 

@@ -7,15 +7,15 @@ import Selvo
 // The studio's "Данные" tab: the daily schedule, the heart-rate sensor and the weather, each
 // with its switch and its state. Every control takes Tab focus and shows a ring; Enter
 // activates it; Space stays the window's play / pause (only the city field types it).
-ScrollView {
+Item {
     id: tab
     required property AdaptationModel adaptation
     required property AppearanceModel appearance
 
-    contentWidth: availableWidth
-    clip: true
-    // Room for the focus rings, which stand out of their controls.
-    padding: 4
+    // Room for the focus rings, which stand out of their controls; the studio's tab area
+    // scrolls, so the tab is as tall as its column.
+    readonly property real ringRoom: 4
+    implicitHeight: body.implicitHeight + 2 * ringRoom
 
     // A switch with its label; Enter flips it.
     component DataSwitch: Switch {
@@ -85,18 +85,6 @@ ScrollView {
         FocusRing { shown: button.visualFocus }
     }
 
-    // Drawn around a control while it has keyboard focus.
-    component FocusRing: Rectangle {
-        required property bool shown
-        anchors.fill: parent
-        anchors.margins: -3
-        radius: Theme.buttonRadius + 2
-        color: "transparent"
-        border.width: Theme.focusRingWidth
-        border.color: tab.appearance.accent
-        visible: shown
-    }
-
     component Note: Label {
         Layout.fillWidth: true
         wrapMode: Text.WordWrap
@@ -106,7 +94,10 @@ ScrollView {
     }
 
     ColumnLayout {
-        width: Math.min(tab.availableWidth, Theme.dataMaxWidth)
+        id: body
+        x: tab.ringRoom
+        y: tab.ringRoom
+        width: Math.min(tab.width - 2 * tab.ringRoom, Theme.dataMaxWidth)
         spacing: Theme.dataSpacing
 
         Label {

@@ -12,6 +12,12 @@ ApplicationWindow {
     required property ContentModel content
     required property HomeModel home
     required property ModePlayerModel player
+    required property TuningDrawerModel tuning
+    required property ProgrammeCardModel programme
+    required property StudioModel studio
+    required property StudioPlayerModel studioPlayer
+    required property SoundFieldModel soundField
+    required property AdaptationModel adaptation
     required property AppCommands commands
     required property url communityUrl
 
@@ -68,8 +74,31 @@ ApplicationWindow {
         onTriggered: window.commands.chooseMix()
     }
 
+    Action {
+        id: quitAction
+        text: "Завершить"
+        shortcut: "Ctrl+Q"
+        onTriggered: window.commands.quit()
+    }
+
     menuBar: MenuBar {
+        id: menuBar
         background: Rectangle { color: window.appearance.background }
+        // A title is lit only while its menu is open or the pointer is on it, not after its
+        // menu closed with Escape.
+        delegate: MenuBarItem {
+            id: menuTitle
+            objectName: "menuTitle"
+            readonly property bool lit: (menu !== null && menu.visible) || hovered
+            contentItem: Label {
+                text: menuTitle.text
+                color: menuTitle.lit ? window.appearance.background : window.appearance.text
+            }
+            background: Rectangle {
+                implicitHeight: 32
+                color: menuTitle.lit ? window.appearance.accent : "transparent"
+            }
+        }
         Menu {
             title: "Файл"
             // A menu takes the width of its background, not of its commands and their keys.
@@ -77,12 +106,16 @@ ApplicationWindow {
             CommandMenuItem { action: playAction; keys: "Пробел" }
             CommandMenuItem { action: ritualsAction; keys: "Ctrl+Shift+R" }
             CommandMenuItem { action: importAction; keys: "Ctrl+O" }
+            MenuSeparator {}
+            CommandMenuItem { action: quitAction; keys: "Ctrl+Q" }
         }
     }
 
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
+        // While the drawer is open it alone takes the pointer and the keyboard.
+        enabled: !window.content.tuningOpen
 
         StackLayout {
             Layout.fillWidth: true
@@ -91,30 +124,23 @@ ApplicationWindow {
 
             HomeScreen {
                 home: window.home
+                programme: window.programme
                 appearance: window.appearance
                 playing: window.player.playing
                 communityUrl: window.communityUrl
                 onStationRequested: tab => window.content.openStation(tab)
             }
 
-            Item {
-                ColumnLayout {
-                    anchors.fill: parent
-                    anchors.margins: 32
-                    spacing: 20
-                    LinkButton {
-                        appearance: window.appearance
-                        text: "К режимам"
-                        onClicked: window.content.closeStudio()
-                    }
-                    Placeholder {
-                        Layout.fillWidth: true
-                        appearance: window.appearance
-                        heading: "Студия"
-                        description: "Здесь появятся все настройки звука: боковая панель с биоритмом, плеер с орбом и сценами и вкладки «Музыка», «Слои», «Ритмы» и «Моё»."
-                    }
-                    Item { Layout.fillHeight: true }
-                }
+            StudioView {
+                objectName: "studio"
+                model: window.studio
+                player: window.studioPlayer
+                soundField: window.soundField
+                appearance: window.appearance
+                viewState: window.content.viewState
+                adaptation: window.adaptation
+                onBackRequested: window.content.closeStudio()
+                onDrumsRequested: window.content.openDrums()
             }
         }
 
@@ -155,54 +181,23 @@ ApplicationWindow {
                 onClicked: window.content.dismissTuning()
             }
         }
-        Rectangle {
+        TuningDrawer {
             id: drawer
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            anchors.leftMargin: Theme.drawerSideMargin
-            anchors.rightMargin: Theme.drawerSideMargin
-            anchors.bottomMargin: Theme.drawerBottomMargin
-                                  - (1 - drawerLayer.progress) * (height + Theme.drawerBottomMargin)
+            objectName: "tuningDrawerPanel"
+            width: Math.min(Theme.drawerMaxWidth, parent.width - 2 * Theme.drawerSideMargin)
+            height: implicitHeight
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: parent.height - height - Theme.drawerBottomMargin
+               + (1 - drawerLayer.progress) * (height + Theme.drawerBottomMargin)
             opacity: drawerLayer.progress
-            height: drawerColumn.implicitHeight + 48
-            radius: Theme.drawerRadius
-            color: window.appearance.panel
-            border.width: 1
-            border.color: Theme.alpha(window.appearance.accent, 0.15)
-            MouseArea { anchors.fill: parent }
-
-            ColumnLayout {
-                id: drawerColumn
-                anchors.fill: parent
-                anchors.margins: 24
-                spacing: 16
-                RowLayout {
-                    Layout.fillWidth: true
-                    Placeholder {
-                        Layout.fillWidth: true
-                        appearance: window.appearance
-                        heading: "Тюнинг режима"
-                        description: "Здесь появятся мелодия, ритм, тепло и природа текущего режима, наушники и карта ударных."
-                    }
-                    IconButton {
-                        Layout.preferredWidth: 28
-                        Layout.preferredHeight: 28
-                        Layout.alignment: Qt.AlignTop
-                        glyph: "xmark"
-                        tint: window.appearance.muted
-                        glyphSize: 12
-                        tip: "Закрыть"
-                        onClicked: window.content.closeTuning()
-                    }
-                }
-                LinkButton {
-                    appearance: window.appearance
-                    text: "Все настройки"
-                    onClicked: window.content.openAllSettings()
-                }
-            }
+            model: window.tuning
+            appearance: window.appearance
+            onCloseRequested: window.content.closeTuning()
+            onDrumsRequested: window.content.openDrums()
+            onAllSettingsRequested: window.content.openAllSettings()
         }
+        // Opening hands the keyboard to the drawer; closing hands it back to the window.
+        onShownChanged: if (shown) drawer.forceActiveFocus(); else window.contentItem.forceActiveFocus()
     }
 
     SheetPlaceholder {

@@ -10,6 +10,8 @@ QtObject {
 
     readonly property color backdrop: Qt.rgba(0, 0, 0, 0.3)
     readonly property color dimText: Qt.rgba(1, 1, 1, 0.55)
+    readonly property color focusRing: Qt.rgba(1, 1, 1, 0.8)
+    readonly property color hairline: Qt.rgba(1, 1, 1, 0.06)
 
     readonly property int appearanceFadeMs: 700
     readonly property int drawerMoveMs: 200
@@ -60,6 +62,19 @@ QtObject {
     // Drawer and sheets
     readonly property int drawerSideMargin: 20
     readonly property int drawerBottomMargin: 98
+    readonly property int drawerMaxWidth: 640
+    readonly property int drawerScrollMaxHeight: 435
+    readonly property int drawerPadding: 22
+
+    // Studio
+    readonly property int sidebarWidth: 184
+    readonly property int sidebarPadding: 20
+    readonly property int topBarHeight: 77
+    readonly property int footerHeight: 43
+    readonly property int centreSideMargin: 30
+    readonly property int playerSideMargin: 22
+    readonly property int controlColumnWidth: 320
+    readonly property int soundFieldMaxWidth: 310
     readonly property int sheetPadding: 16
 
     // Mini player
@@ -88,7 +103,7 @@ QtObject {
     // Corners and frames
     readonly property int buttonRadius: 7
     readonly property int popupRadius: 12
-    readonly property int drawerRadius: 18
+    readonly property int drawerRadius: 25
     readonly property int miniButtonHeight: 36
     readonly property int alertWidth: 420
     readonly property int menuWidth: 300

@@ -1,6 +1,7 @@
 #pragma once
-// The application's commands (play / pause, rituals, mix import) and the documents the system
-// asks it to open. The window's shortcuts and menu, the tray and the command line all come here.
+// The application's commands (play / pause, rituals, mix import, quit) and the documents the
+// system asks it to open. The window's shortcuts and menu, the tray and the command line all come
+// here.
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -35,10 +36,13 @@ class AppCommands : public QObject {
     // The file chosen in the open dialog: the listener picked it as a mix, so any local file
     // goes to the import, which explains what it cannot read. True when it went there.
     Q_INVOKABLE bool importChosen(const QUrl& url);
+    // Ctrl+Q: the application decides how it ends.
+    Q_INVOKABLE void quit() { emit quitRequested(); }
 
   signals:
     void playTitleChanged();
     void chooseMixRequested();
+    void quitRequested();
 
   private:
     Session& session_;

@@ -13,13 +13,22 @@ QUrl ShellViews::miniPlayerUrl() {
 }
 
 ShellViews::ShellViews(Session& session, QObject* parent)
-    : QObject(parent), content_(session), home_(session), player_(session), miniPlayer_(session),
+    : QObject(parent), content_(session), home_(session), player_(session), tuning_(session),
+      programme_(session), studio_(session, *content_.viewState()),
+      studioPlayer_(session, *content_.viewState()), soundField_(session),
+      adaptation_(session, session.weatherAttributionURL()), miniPlayer_(session),
       commands_(session), session_(session) {}
 
 QVariantMap ShellViews::mainWindowProperties() {
     return {{QStringLiteral("content"), QVariant::fromValue(&content_)},
             {QStringLiteral("home"), QVariant::fromValue(&home_)},
             {QStringLiteral("player"), QVariant::fromValue(&player_)},
+            {QStringLiteral("tuning"), QVariant::fromValue(&tuning_)},
+            {QStringLiteral("programme"), QVariant::fromValue(&programme_)},
+            {QStringLiteral("studio"), QVariant::fromValue(&studio_)},
+            {QStringLiteral("studioPlayer"), QVariant::fromValue(&studioPlayer_)},
+            {QStringLiteral("soundField"), QVariant::fromValue(&soundField_)},
+            {QStringLiteral("adaptation"), QVariant::fromValue(&adaptation_)},
             {QStringLiteral("commands"), QVariant::fromValue(&commands_)},
             {QStringLiteral("communityUrl"), session_.communityURL()}};
 }

@@ -1,11 +1,17 @@
 #pragma once
 // The view-models of the main window and the mini player over one session, and the initial
 // properties their QML files take (the community page is the session's, empty without one).
+#include "ui/adaptation/AdaptationModel.h"
+#include "ui/controls/SoundFieldModel.h"
 #include "ui/home/HomeModel.h"
 #include "ui/home/ModePlayerModel.h"
+#include "ui/home/ProgrammeCardModel.h"
+#include "ui/home/TuningDrawerModel.h"
 #include "ui/shell/AppCommands.h"
 #include "ui/shell/ContentModel.h"
 #include "ui/shell/MiniPlayerModel.h"
+#include "ui/studio/StudioModel.h"
+#include "ui/studio/StudioPlayerModel.h"
 
 #include <QObject>
 #include <QUrl>
@@ -26,6 +32,12 @@ class ShellViews : public QObject {
     ContentModel& content() { return content_; }
     HomeModel& home() { return home_; }
     ModePlayerModel& player() { return player_; }
+    TuningDrawerModel& tuning() { return tuning_; }
+    ProgrammeCardModel& programme() { return programme_; }
+    StudioModel& studio() { return studio_; }
+    StudioPlayerModel& studioPlayer() { return studioPlayer_; }
+    SoundFieldModel& soundField() { return soundField_; }
+    AdaptationModel& adaptation() { return adaptation_; }
     MiniPlayerModel& miniPlayer() { return miniPlayer_; }
     AppCommands& commands() { return commands_; }
 
@@ -36,6 +48,12 @@ class ShellViews : public QObject {
     ContentModel content_;
     HomeModel home_;
     ModePlayerModel player_;
+    TuningDrawerModel tuning_;
+    ProgrammeCardModel programme_;
+    StudioModel studio_;
+    StudioPlayerModel studioPlayer_;
+    SoundFieldModel soundField_;
+    AdaptationModel adaptation_;
     MiniPlayerModel miniPlayer_;
     AppCommands commands_;
     Session& session_;
