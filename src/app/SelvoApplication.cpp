@@ -5,6 +5,7 @@
 #include "session/AudioEngine.h"
 #include "session/PortAudioBackend.h"
 #include "session/Session.h"
+#include "sleep/FileSleepStore.h"
 #include "ui/shell/ShellViews.h"
 
 #include <QCoreApplication>
@@ -30,6 +31,7 @@ SelvoApplication::SelvoApplication()
     env.startTicker = true;
     env.listenForSystemSleep = true;
     env.audio = std::make_unique<AudioEngine>(std::make_unique<PortAudioBackend>());
+    env.sleepLog = std::make_unique<FileSleepStore>();
     // The X11 hot key comes with the adaptation services; until then it is inert and its hint
     // stays hidden.
     env.makeGlobalHotKey = &QuietGlobalHotKey::make;
