@@ -38,7 +38,12 @@ TEST(GlyphsTest, EverySymbolOfTheInterfaceAndTheModeCatalogueIsDrawn) {
                      "radio",
                      "person.2",
                      "circle.dotted",
-                     "xmark"};
+                     "xmark",
+                     "moon.stars",
+                     "chevron.left",
+                     "chevron.right",
+                     "chart.xyaxis.line",
+                     "pencil.line"};
     for (const ModeData& mode : ModeCatalog::data().modes)
         used << mode.icon;
     for (const QString& name : used) {

@@ -100,8 +100,8 @@ struct Entry {
     Drawing draw;
 };
 
-const std::array<Entry, 21>& table() {
-    static const std::array<Entry, 21> entries{{
+const std::array<Entry, 25>& table() {
+    static const std::array<Entry, 25> entries{{
         {"play.fill",
          [](const Ink& i) {
              i.fill(polyline({{7, 4}, {20, 12}, {7, 20}}, true));
@@ -240,6 +240,25 @@ const std::array<Entry, 21>& table() {
          [](const Ink& i) {
              i.line(polyline({{6, 6}, {18, 18}}), 2.2);
              i.line(polyline({{18, 6}, {6, 18}}), 2.2);
+         }},
+        {"chevron.left",
+         [](const Ink& i) {
+             i.line(polyline({{15, 5}, {8, 12}, {15, 19}}), 2.2);
+         }},
+        {"chevron.right",
+         [](const Ink& i) {
+             i.line(polyline({{9, 5}, {16, 12}, {9, 19}}), 2.2);
+         }},
+        {"chart.xyaxis.line",
+         [](const Ink& i) {
+             i.line(polyline({{3, 3}, {3, 21}, {21, 21}}));
+             i.line(polyline({{6, 16}, {10, 10}, {14, 13}, {20, 5}}));
+         }},
+        {"pencil.line",
+         [](const Ink& i) {
+             i.line(polyline({{5, 16}, {15, 6}, {18, 9}, {8, 19}, {4, 20}}, true));
+             i.line(polyline({{13, 8}, {16, 11}}));
+             i.line(polyline({{12, 21}, {21, 21}}));
          }},
     }};
     return entries;

@@ -12,15 +12,17 @@ QUrl ShellViews::miniPlayerUrl() {
     return QUrl(QStringLiteral("qrc:/qt/qml/Selvo/MiniPlayerWindow.qml"));
 }
 
-ShellViews::ShellViews(Session& session, QObject* parent)
+ShellViews::ShellViews(Session& session, SleepWindowServices sleep, QObject* parent)
     : QObject(parent), content_(session), home_(session), player_(session), miniPlayer_(session),
-      commands_(session), session_(session) {}
+      commands_(session), sleep_(session.sleepLog(), *content_.viewState(), std::move(sleep)),
+      session_(session) {}
 
 QVariantMap ShellViews::mainWindowProperties() {
     return {{QStringLiteral("content"), QVariant::fromValue(&content_)},
             {QStringLiteral("home"), QVariant::fromValue(&home_)},
             {QStringLiteral("player"), QVariant::fromValue(&player_)},
             {QStringLiteral("commands"), QVariant::fromValue(&commands_)},
+            {QStringLiteral("sleep"), QVariant::fromValue(&sleep_)},
             {QStringLiteral("communityUrl"), session_.communityURL()}};
 }
 

@@ -6,6 +6,7 @@
 #include "ui/shell/AppCommands.h"
 #include "ui/shell/ContentModel.h"
 #include "ui/shell/MiniPlayerModel.h"
+#include "ui/sleep/SleepViews.h"
 
 #include <QObject>
 #include <QUrl>
@@ -21,13 +22,15 @@ class ShellViews : public QObject {
     static QUrl mainWindowUrl();
     static QUrl miniPlayerUrl();
 
-    explicit ShellViews(Session& session, QObject* parent = nullptr);
+    explicit ShellViews(Session& session, SleepWindowServices sleep = {},
+                        QObject* parent = nullptr);
 
     ContentModel& content() { return content_; }
     HomeModel& home() { return home_; }
     ModePlayerModel& player() { return player_; }
     MiniPlayerModel& miniPlayer() { return miniPlayer_; }
     AppCommands& commands() { return commands_; }
+    SleepViews& sleep() { return sleep_; }
 
     QVariantMap mainWindowProperties();
     QVariantMap miniPlayerProperties();
@@ -38,6 +41,7 @@ class ShellViews : public QObject {
     ModePlayerModel player_;
     MiniPlayerModel miniPlayer_;
     AppCommands commands_;
+    SleepViews sleep_;
     Session& session_;
 };
 
