@@ -3,6 +3,10 @@
 #include "sleep_fixture.h"
 #include "ui/sleep/SleepChartModel.h"
 #include "ui/sleep/SleepWindowModel.h"
+#include "ui/sleep/WidgetsSleepFileChooser.h"
+
+#include <QApplication>
+#include <QFileDialog>
 
 #include <gtest/gtest.h>
 
@@ -315,6 +319,44 @@ TEST(SleepChartModelTest, RowsComeFromTheStagesPresentAndTotalsCountOnlySleep) {
     EXPECT_EQ(all.stageTotal(S::awake), 600.0);
     EXPECT_EQ(all.legend(), (QList<S>{S::awake, S::core, S::deep, S::rem, S::asleep, S::inBed}));
     EXPECT_EQ(rows({S::awake}).sleepTotal(), 0.0);
+}
+
+QFileDialog* openDialog() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
+TEST(WidgetsSleepFileChooserTest, OffersXmlFilesInRussianAndReportsTheChoice) {
+    QTemporaryDir dir;
+    const QString path = writeExport(dir, {}).toLocalFile();
+    WidgetsSleepFileChooser chooser;
+    std::optional<SleepFileChoice> answer;
+    chooser.chooseExport([&](const SleepFileChoice& c) { answer = c; });
+    QFileDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "Импорт Apple Health");
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+    ASSERT_EQ(dialog->nameFilters().size(), 1);
+    EXPECT_TRUE(dialog->nameFilters()[0].contains(QStringLiteral("*.xml")));
+    EXPECT_EQ(dialog->labelText(QFileDialog::Accept), "Импортировать");
+    EXPECT_EQ(dialog->labelText(QFileDialog::Reject), "Отмена");
+    dialog->setDirectory(dir.path());
+    dialog->selectFile(path);
+    QMetaObject::invokeMethod(dialog, "accept");
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->file, QUrl::fromLocalFile(path));
+    EXPECT_TRUE(answer->error.isEmpty());
+
+    answer.reset();
+    chooser.chooseExport([&](const SleepFileChoice& c) { answer = c; });
+    dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    QMetaObject::invokeMethod(dialog, "reject");
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_TRUE(answer->file.isEmpty());
+    EXPECT_TRUE(answer->error.isEmpty());
 }
 
 } // namespace
