@@ -115,6 +115,7 @@ TEST_F(SleepWindowModelTest, ANightShowsOneSourceAtATimeFirstTheBestOne) {
         {"Awake", "2026-03-18 01:30:00 +0100", "2026-03-18 01:40:00 +0100", "Watch"},
         {"InBed", "2026-03-17 23:00:00 +0100", "2026-03-18 07:10:00 +0100", "Phone"},
         {"AsleepCore", "2026-03-16 23:00:00 +0100", "2026-03-17 06:00:00 +0100", "Phone"},
+        {"AsleepREM", "2026-03-15 04:00:00 +0100", "2026-03-15 05:00:00 +0100", ""},
     });
     open();
     EXPECT_EQ(model->sources(), (QStringList{"Watch", "Phone"}));
@@ -143,6 +144,11 @@ TEST_F(SleepWindowModelTest, ANightShowsOneSourceAtATimeFirstTheBestOne) {
     EXPECT_EQ(model->source(), "Watch");
     EXPECT_EQ(model->state().source(), "Ring");
 
+    // A source named with the empty text is a source all the same.
+    model->selectDay(cellOf(15));
+    EXPECT_EQ(model->sources(), QStringList{""});
+    EXPECT_EQ(model->segments().size(), 1);
+
     model->selectDay(cellOf(10));
     EXPECT_TRUE(model->sources().isEmpty());
     EXPECT_EQ(model->source(), "");
@@ -150,8 +156,9 @@ TEST_F(SleepWindowModelTest, ANightShowsOneSourceAtATimeFirstTheBestOne) {
 
     // The dots: sleep on the 17th and 18th, sound nowhere.
     const QVariantList days = model->days();
-    for (int d : {16, 17, 18, 19})
-        EXPECT_EQ(days[cellOf(d)].toMap().value("sleep").toBool(), d == 17 || d == 18) << d;
+    for (int d : {14, 15, 16, 17, 18, 19})
+        EXPECT_EQ(days[cellOf(d)].toMap().value("sleep").toBool(), d == 15 || d == 17 || d == 18)
+            << d;
 }
 
 TEST_F(SleepWindowModelTest, TheListsShowTheNightsDiaryAndItsListeningUntilNow) {

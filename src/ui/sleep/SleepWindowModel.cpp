@@ -115,10 +115,11 @@ void SleepWindowModel::refreshNight() {
     const QStringList sources = archive.sources(selected);
     const QString source =
         sources.contains(state_.source()) ? state_.source() : sources.value(0, QString());
-    // The source filter comes first, so other sources never compete in the timeline.
+    // The source filter comes first, so other sources never compete in the timeline. An export
+    // may name a source with the empty text; only a night without sources has no segments.
     QList<SleepSegment> segments =
-        source.isEmpty() ? QList<SleepSegment>()
-                         : SleepNight::normalized(selected.clip(archive.segments, source));
+        sources.isEmpty() ? QList<SleepSegment>()
+                          : SleepNight::normalized(selected.clip(archive.segments, source));
     const SleepChartModel chart(segments);
 
     QVariantList legend;
