@@ -6,6 +6,7 @@
 #include "session/AudioEngine.h"
 #include "session/PortAudioBackend.h"
 #include "session/Session.h"
+#include "sleep/FileSleepStore.h"
 #include "ui/shell/ShellViews.h"
 
 #include <QCoreApplication>
@@ -37,6 +38,7 @@ SelvoApplication::SelvoApplication()
     };
     env.heart = makeHeartRate(QDBusConnection::systemBus(), timers());
     env.weather = makeWeather(store_, timers());
+    env.sleepLog = std::make_unique<FileSleepStore>();
     // The X11 hot key comes with the adaptation services; until then it is inert and its hint
     // stays hidden.
     env.makeGlobalHotKey = &QuietGlobalHotKey::make;

@@ -86,30 +86,50 @@ AtomicFileResult AtomicFile::write(const QString& path, const QByteArray& bytes,
     return {};
 }
 
+int AtomicFile::createPrivateFolders(const QString& folder) {
+    const QByteArray path = QFile::encodeName(QFileInfo(folder).absoluteFilePath());
+    // Each prefix that ends before a slash, then the whole path.
+    for (qsizetype i = 1; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] != '/') continue;
+        const QByteArray prefix = path.left(i);
+        if (::mkdir(prefix.constData(), 0700) == 0) {
+            // The umask must not change what a private folder allows.
+            ::chmod(prefix.constData(), 0700);
+            continue;
+        }
+        if (errno == EEXIST) continue;
+        const int error = errno;
+        // A parent we may not create can still exist and be searchable.
+        struct stat info {};
+        if (::stat(prefix.constData(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
+        return error;
+    }
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0) return errno;
+    return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+}
+
 QString AtomicFile::messageFor(const QString& fileName, int error) {
-    QString reason;
+    return QStringLiteral("Не удалось сохранить «%1»: %2.").arg(fileName, reasonFor(error));
+}
+
+QString AtomicFile::reasonFor(int error) {
     switch (error) {
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-        reason = QStringLiteral("на диске не хватает места");
-        break;
+        return QStringLiteral("на диске не хватает места");
     case EACCES:
     case EPERM:
-        reason = QStringLiteral("нет прав на запись в эту папку");
-        break;
+        return QStringLiteral("нет прав на запись в эту папку");
     case EROFS:
-        reason = QStringLiteral("диск доступен только для чтения");
-        break;
+        return QStringLiteral("диск доступен только для чтения");
     case ENOENT:
     case ENOTDIR:
-        reason = QStringLiteral("папка не найдена");
-        break;
+        return QStringLiteral("папка не найдена");
     default:
-        reason = QStringLiteral("ошибка записи");
-        break;
+        return QStringLiteral("ошибка записи");
     }
-    return QStringLiteral("Не удалось сохранить «%1»: %2.").arg(fileName, reason);
 }
 
 } // namespace selvo

@@ -25,8 +25,13 @@ class AtomicFile {
     // The folder must exist. A symbolic link at `path` is replaced, not followed.
     static AtomicFileResult write(const QString& path, const QByteArray& bytes,
                                   FileAccess access = FileAccess::privateToUser);
+    // Creates `folder` and any missing parents, each new one 0700 (an existing folder keeps its
+    // permissions). The errno of the failure, 0 when the folder exists afterwards.
+    static int createPrivateFolders(const QString& folder);
     // The Russian sentence for a failed write of `fileName` with errno `error`.
     static QString messageFor(const QString& fileName, int error);
+    // Its reason alone, in lower case without a full stop: "на диске не хватает места".
+    static QString reasonFor(int error);
 };
 
 } // namespace selvo

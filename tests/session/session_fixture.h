@@ -116,6 +116,7 @@ class SessionFixture : public ::testing::Test {
     std::unique_ptr<StationVoice> voice;
     std::unique_ptr<HeartRate> heart;
     std::unique_ptr<Weather> weather;
+    std::unique_ptr<SleepStore> sleepLog;
 
     void start(double outputRate = 48000.0) {
         auto device = std::make_unique<FakeAudioBackend>();
@@ -126,6 +127,7 @@ class SessionFixture : public ::testing::Test {
         env.stationVoice = std::move(voice);
         env.heart = std::move(heart);
         env.weather = std::move(weather);
+        env.sleepLog = std::move(sleepLog);
         env.wallClock = &clock;
         env.scheduler = &scheduler;
         env.heartClock = [this] { return clock.seconds(); };

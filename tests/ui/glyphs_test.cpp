@@ -61,7 +61,9 @@ TEST(GlyphsTest, EverySymbolOfTheInterfaceAndTheModeCatalogueIsDrawn) {
                      "scope",
                      "wind",
                      "moon.stars",
-                     "water.waves"};
+                     "water.waves",
+                     "chart.xyaxis.line",
+                     "pencil.line"};
     for (const ModeData& mode : ModeCatalog::data().modes)
         used << mode.icon;
     for (const QString& name : used) {

@@ -19,7 +19,7 @@ struct UiSession {
     FakeAudioBackend* backend = nullptr;
     std::unique_ptr<Session> session;
 
-    explicit UiSession(GlobalHotKeyFactory hotKey = {}) {
+    explicit UiSession(GlobalHotKeyFactory hotKey = {}, std::unique_ptr<SleepStore> sleepLog = {}) {
         auto device = std::make_unique<FakeAudioBackend>();
         backend = device.get();
         SessionEnvironment env;
@@ -29,6 +29,7 @@ struct UiSession {
         env.heartClock = [this] { return clock.seconds(); };
         env.audio = std::make_unique<AudioEngine>(std::move(device));
         env.makeGlobalHotKey = std::move(hotKey);
+        env.sleepLog = std::move(sleepLog);
         session = std::make_unique<Session>(std::move(env));
     }
 };

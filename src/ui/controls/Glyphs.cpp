@@ -345,6 +345,17 @@ const auto& table() {
              i.circle({16, 12}, 2.2, true);
              i.circle({10, 18}, 2.2, true);
          }},
+        {"chart.xyaxis.line",
+         [](const Ink& i) {
+             i.line(polyline({{3, 3}, {3, 21}, {21, 21}}));
+             i.line(polyline({{6, 16}, {10, 10}, {14, 13}, {20, 5}}));
+         }},
+        {"pencil.line",
+         [](const Ink& i) {
+             i.line(polyline({{5, 16}, {15, 6}, {18, 9}, {8, 19}, {4, 20}}, true));
+             i.line(polyline({{13, 8}, {16, 11}}));
+             i.line(polyline({{12, 21}, {21, 21}}));
+         }},
     });
     return entries;
 }

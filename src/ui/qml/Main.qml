@@ -19,6 +19,7 @@ ApplicationWindow {
     required property SoundFieldModel soundField
     required property AdaptationModel adaptation
     required property AppCommands commands
+    required property SleepViews sleep
     required property url communityUrl
 
     readonly property AppearanceModel appearance: content.appearance
@@ -218,14 +219,32 @@ ApplicationWindow {
         heading: "Ударные"
         description: "Здесь появится редактор ударных: карта ритма и свой бит из шестнадцати шагов."
     }
-    SheetPlaceholder {
-        objectName: "sleepSheet"
-        appearance: window.appearance
-        visible: window.content.viewState.sleepOpen
-        onClosed: window.content.viewState.sleepOpen = false
-        heading: "Сон"
-        description: "Здесь появится дневник сна: календарь ночей, фазы сна и записи прослушивания."
+    // The sleep window, made for each opening (the view state's sleepOpen) with that opening's
+    // model, which is handed over once rather than bound.
+    Component {
+        id: sleepWindow
+        SleepWindow {
+            objectName: "sleepSheet"
+            onClosed: window.sleep.close()
+            onTogglePlayRequested: window.commands.togglePlay()
+        }
     }
+    property SleepWindow shownSleep: null
+    function followSleep() {
+        if (shownSleep) {
+            shownSleep.destroy()
+            shownSleep = null
+        }
+        if (sleep.window) {
+            shownSleep = sleepWindow.createObject(window.contentItem, { model: sleep.window })
+            shownSleep.open()
+        }
+    }
+    Connections {
+        target: window.sleep
+        function onWindowChanged() { window.followSleep() }
+    }
+    Component.onCompleted: followSleep()
     SheetPlaceholder {
         objectName: "ritualsSheet"
         appearance: window.appearance

@@ -108,6 +108,19 @@ QtObject {
     readonly property int alertWidth: 420
     readonly property int menuWidth: 300
 
+    // Sleep window: always dark, with its own accent
+    readonly property int sleepWidth: 880
+    readonly property int sleepHeight: 730
+    readonly property int sleepLeftColumn: 316
+    readonly property int manualSheetWidth: 480
+    readonly property color sleepAccent: Qt.rgba(0.73, 0.67, 0.94, 1)
+    readonly property color sleepBackground: Qt.rgba(0.06, 0.065, 0.08, 1)
+    readonly property color sleepPanel: Qt.rgba(0.11, 0.115, 0.14, 1)
+    readonly property color sleepText: "white"
+    readonly property color sleepSecondary: Qt.rgba(0.92, 0.92, 0.96, 0.6)
+    readonly property color sleepDivider: Qt.rgba(1, 1, 1, 0.1)
+    readonly property color sleepWarning: "#FF9F0A"
+
     // A colour at another opacity.
     function alpha(c: color, a: real): color {
         return Qt.rgba(c.r, c.g, c.b, a)

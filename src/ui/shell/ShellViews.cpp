@@ -12,12 +12,13 @@ QUrl ShellViews::miniPlayerUrl() {
     return QUrl(QStringLiteral("qrc:/qt/qml/Selvo/MiniPlayerWindow.qml"));
 }
 
-ShellViews::ShellViews(Session& session, QObject* parent)
+ShellViews::ShellViews(Session& session, SleepWindowServices sleep, QObject* parent)
     : QObject(parent), content_(session), home_(session), player_(session), tuning_(session),
       programme_(session), studio_(session, *content_.viewState()),
       studioPlayer_(session, *content_.viewState()), soundField_(session),
       adaptation_(session, session.weatherAttributionURL()), miniPlayer_(session),
-      commands_(session), session_(session) {}
+      commands_(session), sleep_(session.sleepLog(), *content_.viewState(), std::move(sleep)),
+      session_(session) {}
 
 QVariantMap ShellViews::mainWindowProperties() {
     return {{QStringLiteral("content"), QVariant::fromValue(&content_)},
@@ -30,6 +31,7 @@ QVariantMap ShellViews::mainWindowProperties() {
             {QStringLiteral("soundField"), QVariant::fromValue(&soundField_)},
             {QStringLiteral("adaptation"), QVariant::fromValue(&adaptation_)},
             {QStringLiteral("commands"), QVariant::fromValue(&commands_)},
+            {QStringLiteral("sleep"), QVariant::fromValue(&sleep_)},
             {QStringLiteral("communityUrl"), session_.communityURL()}};
 }
 

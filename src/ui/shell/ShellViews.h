@@ -12,6 +12,7 @@
 #include "ui/shell/MiniPlayerModel.h"
 #include "ui/studio/StudioModel.h"
 #include "ui/studio/StudioPlayerModel.h"
+#include "ui/sleep/SleepViews.h"
 
 #include <QObject>
 #include <QUrl>
@@ -27,7 +28,8 @@ class ShellViews : public QObject {
     static QUrl mainWindowUrl();
     static QUrl miniPlayerUrl();
 
-    explicit ShellViews(Session& session, QObject* parent = nullptr);
+    explicit ShellViews(Session& session, SleepWindowServices sleep = {},
+                        QObject* parent = nullptr);
 
     ContentModel& content() { return content_; }
     HomeModel& home() { return home_; }
@@ -40,6 +42,7 @@ class ShellViews : public QObject {
     AdaptationModel& adaptation() { return adaptation_; }
     MiniPlayerModel& miniPlayer() { return miniPlayer_; }
     AppCommands& commands() { return commands_; }
+    SleepViews& sleep() { return sleep_; }
 
     QVariantMap mainWindowProperties();
     QVariantMap miniPlayerProperties();
@@ -56,6 +59,7 @@ class ShellViews : public QObject {
     AdaptationModel adaptation_;
     MiniPlayerModel miniPlayer_;
     AppCommands commands_;
+    SleepViews sleep_;
     Session& session_;
 };
 
