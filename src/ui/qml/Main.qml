@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Selvo
 
@@ -27,7 +26,7 @@ ApplicationWindow {
         ColorAnimation { duration: Theme.appearanceFadeMs; easing.type: Easing.InOutQuad }
     }
 
-    // Every role is set: the standard controls (menu bar, dialogs, the file dialog) otherwise
+    // Every role is set: the standard controls (menu bar, menus, text fields) otherwise
     // mix the light default palette into the dark window and lose their contrast.
     palette.window: appearance.background
     palette.windowText: appearance.text
@@ -246,20 +245,5 @@ ApplicationWindow {
         message: window.content.errorMessage
         visible: window.content.errorPresented
         onClosed: window.content.dismissError()
-    }
-
-    FileDialog {
-        id: mixDialog
-        objectName: "mixDialog"
-        title: "Импорт микса «Selvo»"
-        fileMode: FileDialog.OpenFile
-        // The file system's names are case-sensitive; the import takes any case.
-        nameFilters: ["Миксы Selvo (*.selvo *.SELVO *.selvotrack *.SELVOTRACK *.json *.JSON *.Json)",
-                      "Все файлы (*)"]
-        onAccepted: window.commands.importChosen(selectedFile)
-    }
-    Connections {
-        target: window.commands
-        function onChooseMixRequested() { mixDialog.open() }
     }
 }

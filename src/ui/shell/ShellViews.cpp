@@ -12,9 +12,9 @@ QUrl ShellViews::miniPlayerUrl() {
     return QUrl(QStringLiteral("qrc:/qt/qml/Selvo/MiniPlayerWindow.qml"));
 }
 
-ShellViews::ShellViews(Session& session, QObject* parent)
+ShellViews::ShellViews(Session& session, FileDialogs& dialogs, QObject* parent)
     : QObject(parent), content_(session), home_(session), player_(session), miniPlayer_(session),
-      commands_(session), session_(session) {}
+      commands_(session, dialogs), session_(session) {}
 
 QVariantMap ShellViews::mainWindowProperties() {
     return {{QStringLiteral("content"), QVariant::fromValue(&content_)},

@@ -5,6 +5,7 @@
 #include "ui/home/ModePlayerModel.h"
 #include "ui/shell/AppCommands.h"
 #include "ui/shell/ContentModel.h"
+#include "ui/shell/FileDialogs.h"
 #include "ui/shell/MiniPlayerModel.h"
 
 #include <QObject>
@@ -21,7 +22,8 @@ class ShellViews : public QObject {
     static QUrl mainWindowUrl();
     static QUrl miniPlayerUrl();
 
-    explicit ShellViews(Session& session, QObject* parent = nullptr);
+    // The dialogs outlive the views.
+    ShellViews(Session& session, FileDialogs& dialogs, QObject* parent = nullptr);
 
     ContentModel& content() { return content_; }
     HomeModel& home() { return home_; }
