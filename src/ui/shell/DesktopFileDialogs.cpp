@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QWindow>
+#include <algorithm>
+#include <cmath>
 
 namespace selvo {
 
@@ -23,7 +25,50 @@ QString anyCase(const QString& extension) {
     return pattern;
 }
 
+double luminance(const QColor& c) {
+    const auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+constexpr double minimumContrast = 4.5;
+
 } // namespace
+
+QPalette DesktopFileDialogs::readable(QPalette palette) {
+    const std::pair<QPalette::ColorRole, QPalette::ColorRole> pairs[] = {
+        {QPalette::Text, QPalette::Base},
+        {QPalette::WindowText, QPalette::Window},
+        {QPalette::ButtonText, QPalette::Button},
+        {QPalette::HighlightedText, QPalette::Highlight},
+        {QPalette::ToolTipText, QPalette::ToolTipBase},
+    };
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        for (const auto& [textRole, fillRole] : pairs) {
+            const QColor text = palette.color(group, textRole);
+            QColor fill = palette.color(group, fillRole);
+            // Towards black under light text, towards white under dark text, keeping the hue.
+            const QColor target = luminance(text) > 0.18 ? QColor(Qt::black) : QColor(Qt::white);
+            for (int step = 1; step <= 20 && contrast(text, fill) < minimumContrast; ++step) {
+                const double t = step / 20.0;
+                const QColor from = palette.color(group, fillRole);
+                fill =
+                    QColor::fromRgbF(float(from.redF() + (target.redF() - from.redF()) * t),
+                                     float(from.greenF() + (target.greenF() - from.greenF()) * t),
+                                     float(from.blueF() + (target.blueF() - from.blueF()) * t));
+            }
+            palette.setColor(group, fillRole, fill);
+        }
+    }
+    return palette;
+}
 
 DesktopFileDialogs::~DesktopFileDialogs() {
     delete dialog_;
@@ -55,6 +100,7 @@ void DesktopFileDialogs::show(const FileDialogRequest& request, bool saving, Cho
     auto* dialog = new QFileDialog(nullptr, request.title, QDir::homePath());
     dialog_ = dialog;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setPalette(readable(dialog->palette()));
     dialog->setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     // The patterns carry every case of each letter: the list shows the names alone.

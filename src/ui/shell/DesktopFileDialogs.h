@@ -5,6 +5,7 @@
 #include "ui/shell/FileDialogs.h"
 
 #include <QFileDialog>
+#include <QPalette>
 #include <QPointer>
 #include <QWindow>
 
@@ -27,6 +28,10 @@ class DesktopFileDialogs final : public FileDialogs {
     // The name filters for `request`: "Name (*.[sS][eE][lL][vV][oO] …)" per type, then
     // "Все файлы (*)" when asked for.
     static QStringList nameFilters(const FileDialogRequest& request);
+
+    // `palette` with every fill that text is drawn on moved far enough from its text for a
+    // contrast of at least 4.5:1 (the widget dialog's stock highlight is paler).
+    static QPalette readable(QPalette palette);
 
   private:
     void show(const FileDialogRequest& request, bool saving, Chosen chosen);
