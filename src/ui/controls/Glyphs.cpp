@@ -100,8 +100,8 @@ struct Entry {
     Drawing draw;
 };
 
-const std::array<Entry, 21>& table() {
-    static const std::array<Entry, 21> entries{{
+const std::array<Entry, 22>& table() {
+    static const std::array<Entry, 22> entries{{
         {"play.fill",
          [](const Ink& i) {
              i.fill(polyline({{7, 4}, {20, 12}, {7, 20}}, true));
@@ -174,6 +174,12 @@ const std::array<Entry, 21>& table() {
              i.line(arc({9, 20}, 6, 0, 180));
              i.line(arc({16.5, 7.5}, 3, -90, 200));
              i.line(arc({17, 19}, 5, 0, 110));
+         }},
+        {"square.and.arrow.up",
+         [](const Ink& i) {
+             i.line(polyline({{8.5, 9}, {5, 9}, {5, 21}, {19, 21}, {19, 9}, {15.5, 9}}));
+             i.line(polyline({{12, 14.5}, {12, 2.5}}));
+             i.line(polyline({{8, 6.5}, {12, 2.5}, {16, 6.5}}));
          }},
         {"circle.dotted",
          [](const Ink& i) {

@@ -12,6 +12,7 @@ ApplicationWindow {
     required property HomeModel home
     required property ModePlayerModel player
     required property AppCommands commands
+    required property StationStudioModel station
     required property url communityUrl
 
     readonly property AppearanceModel appearance: content.appearance
@@ -204,15 +205,13 @@ ApplicationWindow {
         }
     }
 
-    SheetPlaceholder {
+    StationStudioSheet {
         objectName: "stationSheet"
         appearance: window.appearance
-        minimumWidth: 650
-        minimumHeight: 700
+        studio: window.station
         visible: window.content.stationOpen
         onClosed: window.content.closeStation()
-        heading: window.content.stationTab === 1 ? "Станция бренда" : "Для пространства"
-        description: "Здесь появится студия станции: готовые наборы для заведения по часам, голосовые объявления бренда и экспорт пакета станции."
+        onPlayToggleRequested: window.commands.togglePlay()
     }
     SheetPlaceholder {
         objectName: "drumSheet"

@@ -14,13 +14,18 @@ QUrl ShellViews::miniPlayerUrl() {
 
 ShellViews::ShellViews(Session& session, FileDialogs& dialogs, QObject* parent)
     : QObject(parent), content_(session), home_(session), player_(session), miniPlayer_(session),
-      commands_(session, dialogs), session_(session) {}
+      commands_(session, dialogs), station_(session, dialogs), session_(session) {
+    // The station sheet's state lives while the sheet is shown.
+    connect(&content_, &ContentModel::flagsChanged, this,
+            [this] { station_.present(content_.stationOpen(), content_.stationTab()); });
+}
 
 QVariantMap ShellViews::mainWindowProperties() {
     return {{QStringLiteral("content"), QVariant::fromValue(&content_)},
             {QStringLiteral("home"), QVariant::fromValue(&home_)},
             {QStringLiteral("player"), QVariant::fromValue(&player_)},
             {QStringLiteral("commands"), QVariant::fromValue(&commands_)},
+            {QStringLiteral("station"), QVariant::fromValue(&station_)},
             {QStringLiteral("communityUrl"), session_.communityURL()}};
 }
 

@@ -7,6 +7,7 @@
 #include "ui/shell/ContentModel.h"
 #include "ui/shell/FileDialogs.h"
 #include "ui/shell/MiniPlayerModel.h"
+#include "ui/station/StationStudioModel.h"
 
 #include <QObject>
 #include <QUrl>
@@ -30,6 +31,7 @@ class ShellViews : public QObject {
     ModePlayerModel& player() { return player_; }
     MiniPlayerModel& miniPlayer() { return miniPlayer_; }
     AppCommands& commands() { return commands_; }
+    StationStudioModel& station() { return station_; }
 
     QVariantMap mainWindowProperties();
     QVariantMap miniPlayerProperties();
@@ -40,6 +42,7 @@ class ShellViews : public QObject {
     ModePlayerModel player_;
     MiniPlayerModel miniPlayer_;
     AppCommands commands_;
+    StationStudioModel station_;
     Session& session_;
 };
 
