@@ -3,6 +3,7 @@
 #include "station/SpeechDispatcherSpeaker.h"
 #include "station/StationAnnouncer.h"
 #include "support/ScriptedSpeaker.h"
+#include "support/WaitUntil.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -16,17 +17,6 @@
 
 namespace selvo::test {
 namespace {
-
-// Waits on the event loop until `done` holds; false after `seconds` (a generous limit that
-// only a hung server reaches).
-template <typename Done> bool waitFor(Done done, int seconds = 60) {
-    const QDeadlineTimer deadline(seconds * 1000);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
 
 // A speech-dispatcher that nothing else talks to: private folders, its own socket, the null
 // sound device; ended by its process id when the test ends.
@@ -74,7 +64,7 @@ class PrivateSpeechServer {
     // Started and taking connections.
     bool ready() {
         if (!process_.waitForStarted(30000)) return false;
-        return waitFor([this] {
+        return waitUntil([this] {
                    if (process_.state() != QProcess::Running) return true;
                    QLocalSocket probe;
                    probe.connectToServer(socket_);
@@ -110,7 +100,7 @@ TEST_F(SpeechDispatcherTest, ARussianSentenceIsSpokenFromBeginToEnd) {
     u.volume = 0.5;
     u.rate = StationAnnouncer::rateFactor;
     ASSERT_TRUE(speaker.speak(7, u));
-    ASSERT_TRUE(waitFor([&] { return events.size() >= 2; })) << server.output().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return events.size() >= 2; })) << server.output().toStdString();
     EXPECT_EQ(events[0], std::make_pair(std::uint64_t(7), SpeakerEvent::started));
     EXPECT_EQ(events[1], std::make_pair(std::uint64_t(7), SpeakerEvent::finished));
 }
@@ -133,13 +123,13 @@ TEST_F(SpeechDispatcherTest, TheAnnouncerSpeaksWithAListedVoiceAndReportsTheEnd)
 
     voice.speak(QStringLiteral("Предпрослушивание голоса."), russian->identifier, 0.7, 1.0, true);
     EXPECT_EQ(statuses, QStringList{StationAnnouncer::previewStatus()});
-    ASSERT_TRUE(waitFor([&] { return !voice.speaking(); })) << server.output().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !voice.speaking(); })) << server.output().toStdString();
     EXPECT_EQ(statuses.last(), StationAnnouncer::doneStatus());
     EXPECT_EQ(ducks, (std::vector<double>{0.32, 1.0}));
 
     // Plain text: markup is read out, never obeyed.
     voice.speak(QStringLiteral("<speak>Это не разметка</speak>"), QString(), 0.7, 1.0, false);
-    ASSERT_TRUE(waitFor([&] { return !voice.speaking(); }));
+    ASSERT_TRUE(waitUntil([&] { return !voice.speaking(); }));
     EXPECT_EQ(statuses.last(), StationAnnouncer::doneStatus());
 }
 

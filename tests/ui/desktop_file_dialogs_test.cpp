@@ -1,6 +1,7 @@
 // The desktop's file dialogs as this machine shows them: with no desktop integration on the
 // offscreen platform that is Qt's widget dialog, with the application's Russian translation.
 #include "app/QtTranslations.h"
+#include "ui/shell/Contrast.h"
 #include "ui/shell/DesktopFileDialogs.h"
 
 #include <QAbstractItemView>
@@ -22,20 +23,6 @@
 
 namespace selvo {
 namespace {
-
-// WCAG contrast ratio of two opaque colours.
-double contrast(const QColor& a, const QColor& b) {
-    const auto luminance = [](const QColor& c) {
-        const auto channel = [](double v) {
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
-               0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 class DesktopFileDialogsTest : public ::testing::Test {
   protected:
@@ -118,11 +105,13 @@ TEST_F(DesktopFileDialogsTest, TheOpenDialogSpeaksRussianStartsAtHomeAndMatchesA
 
     // Readable: text on the fills it is drawn on.
     const QPalette palette = dialog->findChild<QLineEdit*>()->palette();
-    EXPECT_GE(contrast(palette.color(QPalette::Text), palette.color(QPalette::Base)), 4.5);
-    EXPECT_GE(contrast(palette.color(QPalette::WindowText), palette.color(QPalette::Window)), 4.5);
-    EXPECT_GE(contrast(palette.color(QPalette::ButtonText), palette.color(QPalette::Button)), 4.5);
+    EXPECT_GE(contrastRatio(palette.color(QPalette::Text), palette.color(QPalette::Base)), 4.5);
+    EXPECT_GE(contrastRatio(palette.color(QPalette::WindowText), palette.color(QPalette::Window)),
+              4.5);
+    EXPECT_GE(contrastRatio(palette.color(QPalette::ButtonText), palette.color(QPalette::Button)),
+              4.5);
     EXPECT_GE(
-        contrast(palette.color(QPalette::HighlightedText), palette.color(QPalette::Highlight)),
+        contrastRatio(palette.color(QPalette::HighlightedText), palette.color(QPalette::Highlight)),
         4.5);
 
     // A second request while one is shown changes nothing.
@@ -175,13 +164,14 @@ TEST(ReadablePaletteTest, EveryFillMovesAwayFromItsTextUntilItReads) {
     palette.setColor(QPalette::Button, Qt::white); // already fine: unchanged
     const QPalette fixed = DesktopFileDialogs::readable(palette);
     for (const auto group : {QPalette::Active, QPalette::Inactive}) {
-        EXPECT_GE(contrast(fixed.color(group, QPalette::Text), fixed.color(group, QPalette::Base)),
+        EXPECT_GE(
+            contrastRatio(fixed.color(group, QPalette::Text), fixed.color(group, QPalette::Base)),
+            4.5);
+        EXPECT_GE(contrastRatio(fixed.color(group, QPalette::WindowText),
+                                fixed.color(group, QPalette::Window)),
                   4.5);
-        EXPECT_GE(contrast(fixed.color(group, QPalette::WindowText),
-                           fixed.color(group, QPalette::Window)),
-                  4.5);
-        EXPECT_GE(contrast(fixed.color(group, QPalette::HighlightedText),
-                           fixed.color(group, QPalette::Highlight)),
+        EXPECT_GE(contrastRatio(fixed.color(group, QPalette::HighlightedText),
+                                fixed.color(group, QPalette::Highlight)),
                   4.5);
     }
     EXPECT_EQ(fixed.color(QPalette::Button), QColor(Qt::white));

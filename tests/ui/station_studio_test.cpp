@@ -1,17 +1,12 @@
 // The station studio over a session with a scripted speech engine: the retail and brand tabs'
 // writes, the voice, the WAV export and its save, the package export and import, sharing on a
 // private D-Bus bus, and the sheet in the main window.
-#include "session/AudioEngine.h"
-#include "session/MemorySettingsStore.h"
 #include "session/Session.h"
-#include "session/SettingsKeys.h"
 #include "station/CommercialCatalog.h"
-#include "station/StationAnnouncer.h"
-#include "support/FakeAudioBackend.h"
+#include "station_session.h"
+#include "support/FakeExportCore.h"
 #include "support/FakeFileDialogs.h"
-#include "support/ManualClock.h"
-#include "support/ManualScheduler.h"
-#include "support/ScriptedSpeaker.h"
+#include "support/WaitUntil.h"
 #include "ui/shell/ShellViews.h"
 #include "ui/station/FileManagerReveal.h"
 #include "ui/station/StationStudioModel.h"
@@ -38,74 +33,17 @@
 namespace selvo::test {
 namespace {
 
-template <typename Done> bool waitFor(Done done, int seconds = 120) {
-    const QDeadlineTimer deadline(seconds * 1000);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QTest::qWait(5);
-    }
-    return true;
-}
-
-// A session whose announcer speaks to a scripted engine, its delays on the test's clock.
-struct StudioSession {
-    MemorySettingsStore store;
-    ManualClock clock{1'700'000'000.0};
-    ManualScheduler scheduler{&clock};
-    ScriptedSpeaker* speaker = nullptr;
-    std::unique_ptr<Session> session;
-
-    explicit StudioSession(const QString& communityURL = {}) {
-        if (!communityURL.isEmpty()) store.setString(settings::communityURL.key(), communityURL);
-        auto engine = std::make_unique<ScriptedSpeaker>();
-        speaker = engine.get();
-        speaker->installed = {{"ru-anna", "Анна", "ru"}, {"en-bob", "Bob", "en"}};
-        SessionEnvironment env;
-        env.defaults = &store;
-        env.wallClock = &clock;
-        env.scheduler = &scheduler;
-        env.heartClock = [this] { return clock.seconds(); };
-        env.audio = std::make_unique<AudioEngine>(std::make_unique<FakeAudioBackend>());
-        env.stationVoice =
-            std::make_unique<StationAnnouncer>(std::move(engine), delaysOn(scheduler));
-        session = std::make_unique<Session>(std::move(env));
-    }
-};
-
-// A synthesis core that renders silence, and waits while `hold` is set.
-struct HeldCore {
-    std::atomic<bool> hold{false};
-
-    NativeMusicExportWriter::Core calls() {
-        NativeMusicExportWriter::Core core = NativeMusicExportWriter::Core::real();
-        core.create = [](double) { return reinterpret_cast<sound_engine*>(0x1); };
-        core.set = [](sound_engine*, std::int32_t, float) {};
-        core.setDrumDesign = [](sound_engine*, std::int32_t, std::uint16_t, std::uint16_t,
-                                std::uint16_t, float, float) {};
-        core.setMusicalIntent = [](sound_engine*, std::int32_t, float) {};
-        core.setVoiceDuck = [](sound_engine*, float) {};
-        core.render = [this](sound_engine*, float* left, float* right, std::uint32_t frames) {
-            while (hold.load())
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            std::fill(left, left + frames, 0.0f);
-            std::fill(right, right + frames, 0.0f);
-        };
-        core.destroy = [](sound_engine*) {};
-        return core;
-    }
-};
-
 class StudioTest : public ::testing::Test {
   protected:
-    StudioSession s;
+    StationSession s;
     FakeFileDialogs dialogs;
     QTemporaryDir dir;
-    HeldCore core;
+    FakeExportCore core;
     StationStudioModel studio{
-        *s.session, dialogs,
+        s.session(), dialogs,
         [this] { return std::make_unique<NativeMusicExport>(dir.path(), core.calls()); }};
 
-    Session& session() { return *s.session; }
+    Session& session() { return s.session(); }
     RetailTabModel& retail() { return *studio.retail(); }
     BrandTabModel& brand() { return *studio.brand(); }
 
@@ -175,7 +113,7 @@ TEST_F(StudioTest, EachControlWritesOneFieldOfTheLatestSettingsCleaned) {
     EXPECT_TRUE(now.voiceEnabled);
     EXPECT_FALSE(now.daytimeAuto);
     EXPECT_FALSE(retail().daytimeAuto());
-    EXPECT_TRUE(s.store.contains(settings::station.key()));
+    EXPECT_TRUE(s.ui.store.contains(settings::station.key()));
 }
 
 TEST_F(StudioTest, ThePickerOffersTheRussianSystemVoiceFirstThenEveryInstalledVoice) {
@@ -284,7 +222,7 @@ TEST_F(StudioTest, AFinishedWavIsSavedWhereTheListenerChooses) {
     EXPECT_TRUE(studio.exportBusy());
     studio.setExportSeconds(300);
     EXPECT_EQ(studio.exportSeconds(), 60) << "the length is fixed while it renders";
-    ASSERT_TRUE(waitFor([&] { return !studio.exportBusy(); }));
+    ASSERT_TRUE(waitUntil([&] { return !studio.exportBusy(); }));
     EXPECT_EQ(studio.exportMessage(), "WAV готов");
     ASSERT_TRUE(studio.wavReady());
     const QString rendered = studio.musicExport()->url().toLocalFile();
@@ -318,7 +256,7 @@ TEST_F(StudioTest, CancellingShowsItAtOnceAndEndsWithoutAFile) {
     EXPECT_EQ(studio.exportMessage(), "Отменяем экспорт…");
     EXPECT_TRUE(studio.exportBusy());
     core.hold = false;
-    ASSERT_TRUE(waitFor([&] { return !studio.exportBusy(); }));
+    ASSERT_TRUE(waitUntil([&] { return !studio.exportBusy(); }));
     EXPECT_EQ(studio.exportMessage(), "Экспорт отменён.");
     EXPECT_FALSE(studio.wavReady());
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
@@ -481,7 +419,7 @@ TEST_F(ShareTest, TheFileManagerShowsTheFileElseItsFolderOpens) {
 
     // No file manager yet: the folder opens.
     reveal.show(QStringLiteral("/tmp/экспорт/Selvo-композиция.wav"));
-    ASSERT_TRUE(waitFor([&] { return !opened.urls.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !opened.urls.isEmpty(); }));
     EXPECT_EQ(opened.urls.first(), QUrl::fromLocalFile("/tmp/экспорт"));
 
     FakeFileManager manager;
@@ -489,7 +427,7 @@ TEST_F(ShareTest, TheFileManagerShowsTheFileElseItsFolderOpens) {
                                           QDBusConnection::ExportAllSlots));
     ASSERT_TRUE(managerBus.registerService("org.freedesktop.FileManager1"));
     reveal.show(QStringLiteral("/tmp/экспорт/Selvo-композиция.wav"));
-    ASSERT_TRUE(waitFor([&] { return !manager.shown.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !manager.shown.isEmpty(); }));
     EXPECT_EQ(
         manager.shown,
         QStringList{
@@ -498,15 +436,15 @@ TEST_F(ShareTest, TheFileManagerShowsTheFileElseItsFolderOpens) {
 }
 
 TEST_F(ShareTest, TheCommunityLinkOpensItsPageInTheBrowser) {
-    StudioSession s(QStringLiteral("https://selvo.example/#community"));
+    StationSession s(QStringLiteral("https://selvo.example/#community"));
     FakeFileDialogs dialogs;
-    StationStudioModel studio(*s.session, dialogs);
+    StationStudioModel studio(s.session(), dialogs);
     EXPECT_TRUE(studio.communityShown());
     studio.openCommunity();
     EXPECT_EQ(opened.urls, QList<QUrl>{QUrl("https://selvo.example/#community")});
 
-    StudioSession without;
-    StationStudioModel none(*without.session, dialogs);
+    StationSession without;
+    StationStudioModel none(without.session(), dialogs);
     EXPECT_FALSE(none.communityShown());
 }
 

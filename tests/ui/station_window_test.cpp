@@ -1,15 +1,8 @@
 // The station studio sheet in the main window, offscreen: it opens on its link's tab, loads
 // without a QML warning, takes typed spaces, reaches every control with Tab and closes with
 // Escape after its alert.
-#include "session/AudioEngine.h"
-#include "session/MemorySettingsStore.h"
-#include "session/Session.h"
-#include "station/StationAnnouncer.h"
-#include "support/FakeAudioBackend.h"
+#include "station_session.h"
 #include "support/FakeFileDialogs.h"
-#include "support/ManualClock.h"
-#include "support/ManualScheduler.h"
-#include "support/ScriptedSpeaker.h"
 #include "ui/shell/ShellViews.h"
 
 #include <QGuiApplication>
@@ -34,11 +27,9 @@ void captureMessage(QtMsgType type, const QMessageLogContext&, const QString& me
 
 class StationWindowTest : public ::testing::Test {
   protected:
-    MemorySettingsStore store;
-    ManualClock clock{1'700'000'000.0};
-    ManualScheduler scheduler{&clock};
-    ScriptedSpeaker* speaker = nullptr;
-    std::unique_ptr<Session> session;
+    StationSession s;
+    ScriptedSpeaker* speaker = s.speaker;
+    Session* session = &s.session();
     FakeFileDialogs dialogs;
     std::unique_ptr<ShellViews> views;
     QStringList messages;
@@ -47,17 +38,6 @@ class StationWindowTest : public ::testing::Test {
     QQuickWindow* window = nullptr;
 
     void SetUp() override {
-        auto engineOfSpeech = std::make_unique<ScriptedSpeaker>();
-        speaker = engineOfSpeech.get();
-        SessionEnvironment env;
-        env.defaults = &store;
-        env.wallClock = &clock;
-        env.scheduler = &scheduler;
-        env.heartClock = [this] { return clock.seconds(); };
-        env.audio = std::make_unique<AudioEngine>(std::make_unique<FakeAudioBackend>());
-        env.stationVoice =
-            std::make_unique<StationAnnouncer>(std::move(engineOfSpeech), delaysOn(scheduler));
-        session = std::make_unique<Session>(std::move(env));
         views = std::make_unique<ShellViews>(*session, dialogs);
 
         warnings = &messages;
@@ -266,6 +246,14 @@ TEST_F(StationWindowTest, SpaceKeepsPlayAndPauseOnEveryControlAndEnterPressesIt)
     item("stationSwitch")->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(window, Qt::Key_Return);
     EXPECT_TRUE(session->stationSettings().enabled);
+
+    // Once the sheet is closed, the window's own Space plays and pauses alone.
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTRY_VERIFY(!views->content().stationOpen());
+    for (const bool playing : {true, false}) {
+        QTest::keyClick(window, Qt::Key_Space);
+        EXPECT_EQ(session->playing(), playing);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The main window and the mini player load offscreen without a single QML warning, and their
 // controls reach the session.
 #include "support/FakeFileDialogs.h"
+#include "ui/shell/Contrast.h"
 #include "ui/shell/ShellViews.h"
 #include "ui_session.h"
 
@@ -172,20 +173,6 @@ TEST_F(WindowTest, TheMiniPlayerLoadsAndPlays) {
     EXPECT_TRUE(s.session->playing());
 }
 
-// WCAG contrast ratio of two opaque colours.
-double contrast(const QColor& a, const QColor& b) {
-    const auto luminance = [](const QColor& c) {
-        const auto channel = [](double v) {
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
-               0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 TEST_F(WindowTest, TheStandardControlsKeepTheirTextReadableInEveryTheme) {
     QQuickWindow* window = showMainWindow();
     ASSERT_NE(window, nullptr);
@@ -211,7 +198,7 @@ TEST_F(WindowTest, TheStandardControlsKeepTheirTextReadableInEveryTheme) {
         for (const auto& p : pairs) {
             const QColor text = palette->property(p.text).value<QColor>();
             const QColor fill = palette->property(p.fill).value<QColor>();
-            EXPECT_GE(contrast(text, fill), 4.5) << theme << ' ' << p.text << " on " << p.fill;
+            EXPECT_GE(contrastRatio(text, fill), 4.5) << theme << ' ' << p.text << " on " << p.fill;
         }
     }
 }

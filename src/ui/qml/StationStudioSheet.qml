@@ -58,6 +58,8 @@ Popup {
         // A text field keeps Space for itself; every other control leaves it to playback.
         Shortcut {
             sequence: "Space"
+            // Only while shown: the window's own Space would otherwise be ambiguous.
+            enabled: sheet.opened
             onActivated: sheet.playToggleRequested()
         }
         RowLayout {

@@ -1,10 +1,10 @@
 #include "ui/shell/DesktopFileDialogs.h"
 
+#include "ui/shell/Contrast.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QWindow>
-#include <algorithm>
-#include <cmath>
 
 namespace selvo {
 
@@ -25,19 +25,6 @@ QString anyCase(const QString& extension) {
     return pattern;
 }
 
-double luminance(const QColor& c) {
-    const auto channel = [](double v) {
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-
-double contrast(const QColor& a, const QColor& b) {
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 constexpr double minimumContrast = 4.5;
 
 } // namespace
@@ -55,8 +42,10 @@ QPalette DesktopFileDialogs::readable(QPalette palette) {
             const QColor text = palette.color(group, textRole);
             QColor fill = palette.color(group, fillRole);
             // Towards black under light text, towards white under dark text, keeping the hue.
-            const QColor target = luminance(text) > 0.18 ? QColor(Qt::black) : QColor(Qt::white);
-            for (int step = 1; step <= 20 && contrast(text, fill) < minimumContrast; ++step) {
+            const QColor target = contrastRatio(text, Qt::black) > contrastRatio(text, Qt::white)
+                                      ? QColor(Qt::black)
+                                      : QColor(Qt::white);
+            for (int step = 1; step <= 20 && contrastRatio(text, fill) < minimumContrast; ++step) {
                 const double t = step / 20.0;
                 const QColor from = palette.color(group, fillRole);
                 fill =
