@@ -133,6 +133,29 @@ TEST_F(StationWindowTest, TheSheetOpensOnTheTabOfItsLinkAndItsSegmentsSwitch) {
     EXPECT_FALSE(shown("brandTab"));
 }
 
+TEST_F(StationWindowTest, AnImportedIntervalShowsUntilTheSliderMovesItToAStop) {
+    StationSettings imported = session->stationSettings();
+    imported.intervalBars = 30;
+    session->setStationSettings(imported);
+    open(1);
+    EXPECT_EQ(item("intervalLine")->property("text").toString(),
+              "Интервал · примерно 1.6 мин при умеренном темпе");
+    item("intervalSlider")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window, Qt::Key_Right);
+    EXPECT_EQ(session->stationSettings().intervalBars, 32);
+    QTest::keyClick(window, Qt::Key_Left);
+    QTest::keyClick(window, Qt::Key_Left);
+    EXPECT_EQ(session->stationSettings().intervalBars, 24);
+    for (int i = 0; i < 40; ++i)
+        QTest::keyClick(window, Qt::Key_Left);
+    EXPECT_EQ(session->stationSettings().intervalBars, 8);
+    for (int i = 0; i < 40; ++i)
+        QTest::keyClick(window, Qt::Key_Up);
+    EXPECT_EQ(session->stationSettings().intervalBars, 128);
+    EXPECT_EQ(item("intervalLine")->property("text").toString(),
+              "Интервал · примерно 6.8 мин при умеренном темпе");
+}
+
 TEST_F(StationWindowTest, ApplyingAPresetMarksItsCardAndEnablesTheWayBack) {
     open(0);
     EXPECT_FALSE(item("restoreRetail")->isEnabled());
