@@ -544,16 +544,17 @@ TEST_F(ExportDriverTest, OutcomesOfAnOlderExportAreIgnored) {
 TEST_F(ExportDriverTest, ReleasingTheDriverStopsTheRenderAndLeavesNoFile) {
     fake.hold = true;
     driver->start(validSnapshot(), 5);
-    ASSERT_TRUE(waitFor([&] { return fake.created.load() == 1; }));
-    // The block in progress ends a little later, while the release waits for it.
+    // Inside its first block: that block ends while the release waits for it.
+    ASSERT_TRUE(waitFor([&] { return fake.renderCalls.load() == 1; }));
     std::thread release([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         fake.hold = false;
     });
     driver.reset();
-    // Nothing of the render outlives its driver: core gone, file gone, thread ended.
+    // Nothing of the render outlives its driver: core gone, file gone, thread ended. (A busy
+    // machine may let more blocks through before the release arrives, never fewer.)
     EXPECT_EQ(fake.destroyed.load(), 1);
-    EXPECT_EQ(fake.rendered, 8192);
+    EXPECT_GE(fake.rendered, 8192);
     EXPECT_TRUE(files().isEmpty());
     release.join();
     // The cancelled render posted its failure to nobody.

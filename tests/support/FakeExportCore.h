@@ -21,6 +21,7 @@ struct FakeExportCore {
     std::atomic<bool> hold{false};
     std::atomic<int> created{0};
     std::atomic<int> destroyed{0};
+    std::atomic<int> renderCalls{0}; // counted on entry, before any hold
     std::int64_t rendered = 0;
 
     NativeMusicExportWriter::Core calls() {
@@ -35,6 +36,7 @@ struct FakeExportCore {
         core.setMusicalIntent = [](sound_engine*, std::int32_t, float) {};
         core.setVoiceDuck = [](sound_engine*, float) {};
         core.render = [this](sound_engine*, float* left, float* right, std::uint32_t frames) {
+            ++renderCalls;
             while (hold.load())
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             for (std::uint32_t i = 0; i < frames; ++i) {
