@@ -7,6 +7,8 @@
 #include "session/PortAudioBackend.h"
 #include "session/Session.h"
 #include "sleep/FileSleepStore.h"
+#include "station/SpeechDispatcherSpeaker.h"
+#include "station/StationAnnouncer.h"
 #include "ui/shell/ShellViews.h"
 
 #include <QCoreApplication>
@@ -39,13 +41,15 @@ SelvoApplication::SelvoApplication()
     env.heart = makeHeartRate(QDBusConnection::systemBus(), timers());
     env.weather = makeWeather(store_, timers());
     env.sleepLog = std::make_unique<FileSleepStore>();
+    env.stationVoice =
+        std::make_unique<StationAnnouncer>(std::make_unique<SpeechDispatcherSpeaker>());
     // The X11 hot key comes with the adaptation services; until then it is inert and its hint
     // stays hidden.
     env.makeGlobalHotKey = &QuietGlobalHotKey::make;
     session_ = std::make_unique<Session>(std::move(env));
     if (!store_.lastError().isEmpty()) session_->setErrorText(store_.lastError());
 
-    views_ = std::make_unique<ShellViews>(*session_);
+    views_ = std::make_unique<ShellViews>(*session_, dialogs_);
     connect(&views_->miniPlayer(), &MiniPlayerModel::openMainWindowRequested, this,
             &SelvoApplication::showMainWindow);
     connect(&views_->miniPlayer(), &MiniPlayerModel::quitRequested, qApp, &QCoreApplication::quit,
@@ -68,6 +72,7 @@ bool SelvoApplication::start() {
     if (engine_->rootObjects().isEmpty()) return false;
     mainWindow_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().constFirst());
     if (mainWindow_ == nullptr) return false;
+    dialogs_.setParentWindow(mainWindow_);
 
     engine_->setInitialProperties(views_->miniPlayerProperties());
     engine_->load(ShellViews::miniPlayerUrl());

@@ -356,6 +356,9 @@ class Session : public QObject {
     // Back to the sound from before the first preset.
     Q_INVOKABLE void restoreRetailMix();
     Q_INVOKABLE void previewStation();
+    // The station studio's stop button: the voice falls silent with no status and the
+    // announcement timing starts over (the text rotation goes on).
+    Q_INVOKABLE void stopStationVoice();
     // The sound as heard, with the drum design, the station and the intent.
     StationMixPackage stationPackage() const;
     // Installs a package's sound; the station comes in switched off. Leaves playback paused.

@@ -1,5 +1,5 @@
 // The symbol table: every name the interface and the catalogue use draws something.
-#include "contrast.h"
+#include "ui/shell/Contrast.h"
 #include "model/ModeCatalogue.h"
 #include "ui/controls/AppIcon.h"
 #include "ui/controls/Glyphs.h"
@@ -12,7 +12,6 @@
 namespace selvo {
 namespace {
 
-using test::contrast;
 
 QImage drawn(const QString& name) {
     QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
@@ -86,8 +85,8 @@ TEST(AppIconTest, TheTrayIconStandsOutOnLightAndDarkPanels) {
     const QColor disc = AppIcon::trayDisc();
     for (const QColor panel :
          {QColor(Qt::white), QColor(0xF0, 0xF0, 0xF0), QColor(Qt::black), QColor(0x20, 0x20, 0x20)})
-        EXPECT_GE(contrast(disc, panel), 3.0) << panel.name().toStdString();
-    EXPECT_GE(contrast(AppIcon::traySymbol(), disc), 3.0);
+        EXPECT_GE(contrastRatio(disc, panel), 3.0) << panel.name().toStdString();
+    EXPECT_GE(contrastRatio(AppIcon::traySymbol(), disc), 3.0);
 
     // Drawn as promised: the disc fills the icon's edge, the symbol sits on it.
     for (const QString& symbol : {QStringLiteral("waveform"), QStringLiteral("waveform.path")}) {
@@ -96,7 +95,7 @@ TEST(AppIconTest, TheTrayIconStandsOutOnLightAndDarkPanels) {
         int symbolPixels = 0;
         for (int y = 0; y < 22; ++y)
             for (int x = 0; x < 22; ++x)
-                if (contrast(image.pixelColor(x, y), disc) >= 3.0) ++symbolPixels;
+                if (contrastRatio(image.pixelColor(x, y), disc) >= 3.0) ++symbolPixels;
         EXPECT_GT(symbolPixels, 4) << symbol.toStdString();
     }
 }

@@ -2,6 +2,7 @@
 // imported through the file chooser, a night picked, the manual sheet and the keys; not a
 // single QML warning.
 #include "sleep_fixture.h"
+#include "support/FakeFileDialogs.h"
 #include "ui/shell/ShellViews.h"
 #include "ui/sleep/SleepPhaseChartItem.h"
 #include "ui_session.h"
@@ -28,6 +29,7 @@ class SleepWindowTest : public ::testing::Test {
     QTemporaryDir dir;
     FileSleepStore* store = nullptr;
     ScriptedFileChooser* files = nullptr;
+    test::FakeFileDialogs dialogs;
     std::unique_ptr<UiSession> s;
     std::unique_ptr<ShellViews> views;
     QStringList messages;
@@ -40,12 +42,14 @@ class SleepWindowTest : public ::testing::Test {
         previous = qInstallMessageHandler(captureMessage);
         auto log = std::make_unique<FileSleepStore>(dir.filePath(QStringLiteral("log.json")));
         store = log.get();
-        s = std::make_unique<UiSession>(GlobalHotKeyFactory{}, std::move(log));
+        s = std::make_unique<UiSession>(
+            GlobalHotKeyFactory{},
+            [&log](UiSession&, SessionEnvironment& env) { env.sleepLog = std::move(log); });
         auto chooser = std::make_unique<ScriptedFileChooser>();
         files = chooser.get();
         SleepWindowServices services{berlin(), [] { return berlinTime(2026, 3, 18, 21, 15); },
                                      std::move(chooser)};
-        views = std::make_unique<ShellViews>(*s->session, std::move(services));
+        views = std::make_unique<ShellViews>(*s->session, dialogs, std::move(services));
         engine = std::make_unique<QQmlApplicationEngine>();
         engine->setInitialProperties(views->mainWindowProperties());
         engine->load(ShellViews::mainWindowUrl());

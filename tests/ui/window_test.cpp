@@ -1,6 +1,7 @@
 // The main window and the mini player load offscreen without a single QML warning, and their
 // controls reach the session.
-#include "contrast.h"
+#include "support/FakeFileDialogs.h"
+#include "ui/shell/Contrast.h"
 #include "ui/shell/ShellViews.h"
 #include "ui_session.h"
 
@@ -17,7 +18,6 @@
 namespace selvo {
 namespace {
 
-using test::contrast;
 
 QStringList* capturedMessages = nullptr;
 
@@ -31,7 +31,8 @@ void captureMessage(QtMsgType type, const QMessageLogContext&, const QString& me
 class WindowTest : public ::testing::Test {
   protected:
     test::UiSession s;
-    ShellViews views{*s.session};
+    test::FakeFileDialogs dialogs;
+    ShellViews views{*s.session, dialogs};
     QStringList messages;
     QtMessageHandler previous = nullptr;
     std::unique_ptr<QQmlApplicationEngine> engine;
@@ -491,7 +492,7 @@ TEST_F(WindowTest, TheStandardControlsKeepTheirTextReadableInEveryTheme) {
         for (const auto& p : pairs) {
             const QColor text = palette->property(p.text).value<QColor>();
             const QColor fill = palette->property(p.fill).value<QColor>();
-            EXPECT_GE(contrast(text, fill), 4.5) << theme << ' ' << p.text << " on " << p.fill;
+            EXPECT_GE(contrastRatio(text, fill), 4.5) << theme << ' ' << p.text << " on " << p.fill;
         }
     }
 }
@@ -518,13 +519,10 @@ TEST_F(WindowTest, TheCardsOfOneRowShareTheHeightOfTheTallest) {
 TEST_F(WindowTest, CtrlOOpensTheMixDialog) {
     QQuickWindow* window = showMainWindow();
     ASSERT_NE(window, nullptr);
-    auto* dialog = window->findChild<QObject*>(QStringLiteral("mixDialog"));
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_FALSE(dialog->property("visible").toBool());
     QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
-    EXPECT_TRUE(dialog->property("visible").toBool());
-    QMetaObject::invokeMethod(dialog, "reject");
-    EXPECT_FALSE(dialog->property("visible").toBool());
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_FALSE(dialogs.last().saving);
+    EXPECT_EQ(dialogs.last().request.title, "Импорт микса «Selvo»");
     EXPECT_FALSE(s.session->error().has_value());
 }
 

@@ -175,6 +175,12 @@ const auto& table() {
              i.line(arc({16.5, 7.5}, 3, -90, 200));
              i.line(arc({17, 19}, 5, 0, 110));
          }},
+        {"square.and.arrow.up",
+         [](const Ink& i) {
+             i.line(polyline({{8.5, 9}, {5, 9}, {5, 21}, {19, 21}, {19, 9}, {15.5, 9}}));
+             i.line(polyline({{12, 14.5}, {12, 2.5}}));
+             i.line(polyline({{8, 6.5}, {12, 2.5}, {16, 6.5}}));
+         }},
         {"circle.dotted",
          [](const Ink& i) {
              for (int k = 0; k < 12; ++k) {

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Selvo
 
@@ -20,6 +19,7 @@ ApplicationWindow {
     required property AdaptationModel adaptation
     required property AppCommands commands
     required property SleepViews sleep
+    required property StationStudioModel station
     required property url communityUrl
 
     readonly property AppearanceModel appearance: content.appearance
@@ -34,7 +34,7 @@ ApplicationWindow {
         ColorAnimation { duration: Theme.appearanceFadeMs; easing.type: Easing.InOutQuad }
     }
 
-    // Every role is set: the standard controls (menu bar, dialogs, the file dialog) otherwise
+    // Every role is set: the standard controls (menu bar, menus, text fields) otherwise
     // mix the light default palette into the dark window and lose their contrast.
     palette.window: appearance.background
     palette.windowText: appearance.text
@@ -201,15 +201,13 @@ ApplicationWindow {
         onShownChanged: if (shown) drawer.forceActiveFocus(); else window.contentItem.forceActiveFocus()
     }
 
-    SheetPlaceholder {
+    StationStudioSheet {
         objectName: "stationSheet"
         appearance: window.appearance
-        minimumWidth: 650
-        minimumHeight: 700
+        studio: window.station
         visible: window.content.stationOpen
         onClosed: window.content.closeStation()
-        heading: window.content.stationTab === 1 ? "Станция бренда" : "Для пространства"
-        description: "Здесь появится студия станции: готовые наборы для заведения по часам, голосовые объявления бренда и экспорт пакета станции."
+        onPlayToggleRequested: window.commands.togglePlay()
     }
     SheetPlaceholder {
         objectName: "drumSheet"
@@ -260,20 +258,5 @@ ApplicationWindow {
         message: window.content.errorMessage
         visible: window.content.errorPresented
         onClosed: window.content.dismissError()
-    }
-
-    FileDialog {
-        id: mixDialog
-        objectName: "mixDialog"
-        title: "Импорт микса «Selvo»"
-        fileMode: FileDialog.OpenFile
-        // The file system's names are case-sensitive; the import takes any case.
-        nameFilters: ["Миксы Selvo (*.selvo *.SELVO *.selvotrack *.SELVOTRACK *.json *.JSON *.Json)",
-                      "Все файлы (*)"]
-        onAccepted: window.commands.importChosen(selectedFile)
-    }
-    Connections {
-        target: window.commands
-        function onChooseMixRequested() { mixDialog.open() }
     }
 }

@@ -9,6 +9,7 @@
 
 namespace selvo {
 
+class FileDialogs;
 class Session;
 
 class AppCommands : public QObject {
@@ -21,7 +22,7 @@ class AppCommands : public QObject {
     // A local file whose extension, lower-cased, is selvo, selvotrack or json.
     static bool isMixFile(const QUrl& url);
 
-    explicit AppCommands(Session& session, QObject* parent = nullptr);
+    AppCommands(Session& session, FileDialogs& dialogs, QObject* parent = nullptr);
 
     // "Пауза" while playing, "Играть" otherwise.
     QString playTitle() const;
@@ -29,8 +30,8 @@ class AppCommands : public QObject {
     // Decides from `playing` at the moment it runs, not from the title shown.
     Q_INVOKABLE void togglePlay();
     Q_INVOKABLE void openRituals();
-    // Asks the window for the open dialog of mix files.
-    Q_INVOKABLE void chooseMix() { emit chooseMixRequested(); }
+    // The open dialog of mix files; the file chosen goes to `importChosen`.
+    Q_INVOKABLE void chooseMix();
     // Imports a mix file; anything that is not one is ignored. True when it went to the import.
     Q_INVOKABLE bool openUrl(const QUrl& url);
     // The file chosen in the open dialog: the listener picked it as a mix, so any local file
@@ -41,11 +42,11 @@ class AppCommands : public QObject {
 
   signals:
     void playTitleChanged();
-    void chooseMixRequested();
     void quitRequested();
 
   private:
     Session& session_;
+    FileDialogs& dialogs_;
 };
 
 } // namespace selvo

@@ -12,13 +12,18 @@ QUrl ShellViews::miniPlayerUrl() {
     return QUrl(QStringLiteral("qrc:/qt/qml/Selvo/MiniPlayerWindow.qml"));
 }
 
-ShellViews::ShellViews(Session& session, SleepWindowServices sleep, QObject* parent)
+ShellViews::ShellViews(Session& session, FileDialogs& dialogs, SleepWindowServices sleep,
+                       QObject* parent)
     : QObject(parent), content_(session), home_(session), player_(session), tuning_(session),
       programme_(session), studio_(session, *content_.viewState()),
       studioPlayer_(session, *content_.viewState()), soundField_(session),
       adaptation_(session, session.weatherAttributionURL()), miniPlayer_(session),
-      commands_(session), sleep_(session.sleepLog(), *content_.viewState(), std::move(sleep)),
-      session_(session) {}
+      commands_(session, dialogs), station_(session, dialogs),
+      sleep_(session.sleepLog(), *content_.viewState(), std::move(sleep)), session_(session) {
+    // The station sheet's state lives while the sheet is shown.
+    connect(&content_, &ContentModel::flagsChanged, this,
+            [this] { station_.present(content_.stationOpen(), content_.stationTab()); });
+}
 
 QVariantMap ShellViews::mainWindowProperties() {
     return {{QStringLiteral("content"), QVariant::fromValue(&content_)},
@@ -32,6 +37,7 @@ QVariantMap ShellViews::mainWindowProperties() {
             {QStringLiteral("adaptation"), QVariant::fromValue(&adaptation_)},
             {QStringLiteral("commands"), QVariant::fromValue(&commands_)},
             {QStringLiteral("sleep"), QVariant::fromValue(&sleep_)},
+            {QStringLiteral("station"), QVariant::fromValue(&station_)},
             {QStringLiteral("communityUrl"), session_.communityURL()}};
 }
 

@@ -9,10 +9,12 @@
 #include "ui/home/TuningDrawerModel.h"
 #include "ui/shell/AppCommands.h"
 #include "ui/shell/ContentModel.h"
+#include "ui/shell/FileDialogs.h"
 #include "ui/shell/MiniPlayerModel.h"
 #include "ui/studio/StudioModel.h"
 #include "ui/studio/StudioPlayerModel.h"
 #include "ui/sleep/SleepViews.h"
+#include "ui/station/StationStudioModel.h"
 
 #include <QObject>
 #include <QUrl>
@@ -28,8 +30,9 @@ class ShellViews : public QObject {
     static QUrl mainWindowUrl();
     static QUrl miniPlayerUrl();
 
-    explicit ShellViews(Session& session, SleepWindowServices sleep = {},
-                        QObject* parent = nullptr);
+    // The dialogs outlive the views.
+    ShellViews(Session& session, FileDialogs& dialogs, SleepWindowServices sleep = {},
+               QObject* parent = nullptr);
 
     ContentModel& content() { return content_; }
     HomeModel& home() { return home_; }
@@ -43,6 +46,7 @@ class ShellViews : public QObject {
     MiniPlayerModel& miniPlayer() { return miniPlayer_; }
     AppCommands& commands() { return commands_; }
     SleepViews& sleep() { return sleep_; }
+    StationStudioModel& station() { return station_; }
 
     QVariantMap mainWindowProperties();
     QVariantMap miniPlayerProperties();
@@ -60,6 +64,7 @@ class ShellViews : public QObject {
     MiniPlayerModel miniPlayer_;
     AppCommands commands_;
     SleepViews sleep_;
+    StationStudioModel station_;
     Session& session_;
 };
 
