@@ -46,7 +46,10 @@ QString CoverArtFolder::publish(const CoverArtwork& artwork) {
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
-        if (!artwork.image.save(&buffer, "PNG")) return {};
+        // The cover is opaque; a light compression halves the time on the main thread for a
+        // file a third larger, in a folder that lives in memory.
+        if (!artwork.image.convertToFormat(QImage::Format_RGB32).save(&buffer, "PNG", 80))
+            return {};
         if (!AtomicFile::write(file, png, FileAccess::privateToUser).ok()) return {};
         written_.insert(file);
     }

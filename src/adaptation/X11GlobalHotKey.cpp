@@ -76,8 +76,12 @@ struct X11GlobalHotKey::Resources {
         if (connection == nullptr) return;
         for (const auto& [key, modifiers] : grabs)
             xcb_ungrab_key(connection, key, root, modifiers);
+        // A round trip, so the chord is free for others once this returns: requests of
+        // different clients are not ordered, and a closing socket may still hold the ungrabs.
+        if (!grabs.empty())
+            std::free(
+                xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
         grabs.clear();
-        xcb_flush(connection);
         xcb_disconnect(connection);
         connection = nullptr;
     }
