@@ -1,6 +1,7 @@
 #pragma once
 // An X server of the test's own: Xvfb picks a free display and reports it (-displayfd), so tests
-// and developers side by side never share one.
+// and developers side by side never share one. It keeps running when its last client leaves
+// (-noreset): a server that resets refuses the next client for a moment.
 #include <QByteArray>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -16,10 +17,11 @@ class XvfbServer {
             error_ = QStringLiteral("Xvfb is not installed (scripts/setup.sh)");
             return;
         }
-        server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                               QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                                               QStringLiteral("-screen"), QStringLiteral("0"),
-                                               QStringLiteral("640x480x24")});
+        server_.start(QStringLiteral("Xvfb"),
+                      {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                       QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                       QStringLiteral("-noreset"), QStringLiteral("-screen"), QStringLiteral("0"),
+                       QStringLiteral("640x480x24")});
         // The display number is written once the server accepts clients.
         if (!server_.waitForStarted(30000)) {
             error_ = QStringLiteral("Xvfb did not start: ") + server_.errorString();
