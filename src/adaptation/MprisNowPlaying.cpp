@@ -98,49 +98,40 @@ void MprisNowPlaying::invalidate() {
 }
 
 void MprisNowPlaying::play() {
-    run(&NowPlayingCommands::play);
+    runLater(commands_.play);
 }
 
 void MprisNowPlaying::pause() {
-    run(&NowPlayingCommands::pause);
+    runLater(commands_.pause);
 }
 
 void MprisNowPlaying::playPause() {
-    run(&NowPlayingCommands::toggle);
+    runLater(commands_.toggle);
 }
 
 void MprisNowPlaying::next() {
-    if (canChangeTheme_) run(&NowPlayingCommands::next);
+    if (canChangeTheme_) runLater(commands_.next);
 }
 
 void MprisNowPlaying::previous() {
-    if (canChangeTheme_) run(&NowPlayingCommands::previous);
+    if (canChangeTheme_) runLater(commands_.previous);
 }
 
 void MprisNowPlaying::raise() {
-    runDesktop(&MprisDesktop::raise);
+    runLater(desktop_.raise);
 }
 
 void MprisNowPlaying::quit() {
-    runDesktop(&MprisDesktop::quit);
+    runLater(desktop_.quit);
 }
 
-void MprisNowPlaying::run(std::function<void()> NowPlayingCommands::*command) {
-    // The caller gets its answer first; the command runs from the event loop, and not at all
-    // once this object is gone or withdrawn.
+void MprisNowPlaying::runLater(const std::function<void()>& action) {
+    // The caller gets its answer first; the action runs from the event loop, and not at all once
+    // this object is gone or withdrawn (which empties every action it holds).
     QMetaObject::invokeMethod(
         this,
-        [this, command] {
-            if (const auto& f = commands_.*command) f();
-        },
-        Qt::QueuedConnection);
-}
-
-void MprisNowPlaying::runDesktop(std::function<void()> MprisDesktop::*action) {
-    QMetaObject::invokeMethod(
-        this,
-        [this, action] {
-            if (const auto& f = desktop_.*action) f();
+        [held = &action] {
+            if (*held) (*held)();
         },
         Qt::QueuedConnection);
 }

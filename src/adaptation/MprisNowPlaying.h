@@ -65,8 +65,8 @@ class MprisNowPlaying final : public QObject, public NowPlaying {
     void seeked(qint64 position);
 
   private:
-    void run(std::function<void()> NowPlayingCommands::*command);
-    void runDesktop(std::function<void()> MprisDesktop::*action);
+    // `action` is one of this object's own members.
+    void runLater(const std::function<void()>& action);
     void claimName();
     void withdraw();
     void announce(const QVariantMap& changed);
