@@ -3,6 +3,7 @@
 #include "adaptation/MprisNowPlaying.h"
 #include "adaptation/X11GlobalHotKey.h"
 #include "app/TrayController.h"
+#include "session/AdaptationServices.h"
 #include "session/AudioEngine.h"
 #include "session/PortAudioBackend.h"
 #include "session/Session.h"
@@ -32,6 +33,11 @@ SelvoApplication::SelvoApplication()
     env.startTicker = true;
     env.listenForSystemSleep = true;
     env.audio = std::make_unique<AudioEngine>(std::make_unique<PortAudioBackend>());
+    const auto timers = [this] {
+        return serviceTimers(scheduler_, [this] { return heartClock_.seconds(); });
+    };
+    env.heart = makeHeartRate(QDBusConnection::systemBus(), timers());
+    env.weather = makeWeather(store_, timers());
     // The desktop's media controls: the window comes forward or the program ends from there too.
     env.makeNowPlaying = [this](NowPlayingCommands commands) {
         MprisDesktop desktop;

@@ -49,13 +49,43 @@ inline constexpr SettingKey modeState{"modeState.v1", SettingKind::data, 0};
 // The community web page (an http or https address ending in "#community"); read only, and
 // empty unless the user puts an address there.
 inline constexpr SettingKey communityURL{"communityURL", SettingKind::text, 0};
+// The weather client's: the city of the last forecast (as typed, trimmed), and the service's
+// three addresses, read only, each empty unless the user puts one there (the public service's
+// is then used): the geocoding and forecast base addresses and the attribution link's page.
+inline constexpr SettingKey weatherCity{"weatherCity", SettingKind::text, 0};
+inline constexpr SettingKey weatherGeocodingURL{"weatherGeocodingURL", SettingKind::text, 0};
+inline constexpr SettingKey weatherForecastURL{"weatherForecastURL", SettingKind::text, 0};
+inline constexpr SettingKey weatherAttributionURL{"weatherAttributionURL", SettingKind::text, 0};
 
-inline constexpr std::array all{
-    drumDesign,    musicalIntent, station,       retailProfile,       retailSnapshot,
-    lastMix,       favorites,     volume,        basicGoal,           basicMood,
-    basicSnapshot, rituals,       ritualsBackup, appearanceSelection, scene,
-    character,     balance,       wakeHour,      sleepHour,           cycleMinutes,
-    adaptive,      heartSync,     cycles,        modeState,           communityURL};
+inline constexpr std::array all{drumDesign,
+                                musicalIntent,
+                                station,
+                                retailProfile,
+                                retailSnapshot,
+                                lastMix,
+                                favorites,
+                                volume,
+                                basicGoal,
+                                basicMood,
+                                basicSnapshot,
+                                rituals,
+                                ritualsBackup,
+                                appearanceSelection,
+                                scene,
+                                character,
+                                balance,
+                                wakeHour,
+                                sleepHour,
+                                cycleMinutes,
+                                adaptive,
+                                heartSync,
+                                cycles,
+                                modeState,
+                                communityURL,
+                                weatherCity,
+                                weatherGeocodingURL,
+                                weatherForecastURL,
+                                weatherAttributionURL};
 
 } // namespace settings
 } // namespace selvo

@@ -38,7 +38,10 @@ TEST(GlyphsTest, EverySymbolOfTheInterfaceAndTheModeCatalogueIsDrawn) {
                      "radio",
                      "person.2",
                      "circle.dotted",
-                     "xmark"};
+                     "xmark",
+                     "heart.fill",
+                     "sensor.tag.radiowaves.forward",
+                     "arrow.clockwise"};
     for (const ModeData& mode : ModeCatalog::data().modes)
         used << mode.icon;
     for (const QString& name : used) {

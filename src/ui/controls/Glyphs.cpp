@@ -100,8 +100,8 @@ struct Entry {
     Drawing draw;
 };
 
-const std::array<Entry, 21>& table() {
-    static const std::array<Entry, 21> entries{{
+const std::array<Entry, 24>& table() {
+    static const std::array<Entry, 24> entries{{
         {"play.fill",
          [](const Ink& i) {
              i.fill(polyline({{7, 4}, {20, 12}, {7, 20}}, true));
@@ -240,6 +240,29 @@ const std::array<Entry, 21>& table() {
          [](const Ink& i) {
              i.line(polyline({{6, 6}, {18, 18}}), 2.2);
              i.line(polyline({{18, 6}, {6, 18}}), 2.2);
+         }},
+        {"heart.fill",
+         [](const Ink& i) {
+             QPainterPath heart(QPointF(12, 21));
+             heart.cubicTo(QPointF(4, 15), QPointF(1.5, 11), QPointF(2.5, 7.5));
+             heart.cubicTo(QPointF(3.5, 3.5), QPointF(9.5, 2.5), QPointF(12, 7));
+             heart.cubicTo(QPointF(14.5, 2.5), QPointF(20.5, 3.5), QPointF(21.5, 7.5));
+             heart.cubicTo(QPointF(22.5, 11), QPointF(20, 15), QPointF(12, 21));
+             i.fill(heart);
+         }},
+        {"sensor.tag.radiowaves.forward",
+         [](const Ink& i) {
+             QPainterPath tag;
+             tag.addRoundedRect(QRectF(3, 8, 9, 9), 2.5, 2.5);
+             i.line(tag);
+             i.line(arc({12.5, 12.5}, 4.5, -50, 100));
+             i.line(arc({12.5, 12.5}, 8.5, -50, 100));
+         }},
+        {"arrow.clockwise",
+         [](const Ink& i) {
+             // Open at the top, the head at the end of a clockwise stroke.
+             i.line(arc({12, 12.5}, 7.5, 50, -300));
+             i.fill(polyline({{9, 2}, {14.5, 5.5}, {9, 9}}, true));
          }},
     }};
     return entries;

@@ -32,6 +32,20 @@ QtObject {
     readonly property int gridSpacing: 10
     readonly property int linkTextSize: 12
 
+    // Adaptation tab ("Данные")
+    readonly property int dataSpacing: 24
+    readonly property int dataSectionSpacing: 12
+    readonly property int dataScheduleSpacing: 10
+    readonly property int dataHeadingSize: 16
+    readonly property int dataToggleSize: 12
+    readonly property int dataNoteSize: 10
+    readonly property int dataBpmSize: 32
+    readonly property int dataSourceSize: 8
+    readonly property int dataDeviceSize: 11
+    readonly property int dataLinkSize: 9
+    readonly property int dataMaxWidth: 620
+    readonly property int focusRingWidth: 2
+
     // Mode player bar
     readonly property int barSideMargin: 25
     readonly property int barVerticalMargin: 15
