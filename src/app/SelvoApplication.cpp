@@ -1,6 +1,7 @@
 #include "app/SelvoApplication.h"
 
-#include "adaptation/QuietGlobalHotKey.h"
+#include "adaptation/MprisNowPlaying.h"
+#include "adaptation/X11GlobalHotKey.h"
 #include "app/TrayController.h"
 #include "session/AdaptationServices.h"
 #include "session/AudioEngine.h"
@@ -43,9 +44,15 @@ SelvoApplication::SelvoApplication()
     env.sleepLog = std::make_unique<FileSleepStore>();
     env.stationVoice =
         std::make_unique<StationAnnouncer>(std::make_unique<SpeechDispatcherSpeaker>());
-    // The X11 hot key comes with the adaptation services; until then it is inert and its hint
-    // stays hidden.
-    env.makeGlobalHotKey = &QuietGlobalHotKey::make;
+    // The desktop's media controls: the window comes forward or the program ends from there too.
+    env.makeNowPlaying = [this](NowPlayingCommands commands) {
+        MprisDesktop desktop;
+        desktop.raise = [this] { showMainWindow(); };
+        desktop.quit = [] { QCoreApplication::quit(); };
+        return std::make_unique<MprisNowPlaying>(QDBusConnection::sessionBus(), std::move(commands),
+                                                 std::move(desktop));
+    };
+    env.makeGlobalHotKey = &X11GlobalHotKey::make;
     session_ = std::make_unique<Session>(std::move(env));
     if (!store_.lastError().isEmpty()) session_->setErrorText(store_.lastError());
 

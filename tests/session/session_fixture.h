@@ -117,6 +117,9 @@ class SessionFixture : public ::testing::Test {
     std::unique_ptr<HeartRate> heart;
     std::unique_ptr<Weather> weather;
     std::unique_ptr<SleepStore> sleepLog;
+    // The real desktop services, when a test sets them; else the recorder and no hot key.
+    NowPlayingFactory makeNowPlaying;
+    GlobalHotKeyFactory makeGlobalHotKey;
 
     void start(double outputRate = 48000.0) {
         auto device = std::make_unique<FakeAudioBackend>();
@@ -134,9 +137,11 @@ class SessionFixture : public ::testing::Test {
         env.audio = std::make_unique<AudioEngine>(std::move(device));
         env.makeNowPlaying = [this](NowPlayingCommands commands) {
             ++nowPlaying.created;
+            if (makeNowPlaying) return makeNowPlaying(std::move(commands));
             nowPlaying.commands = std::move(commands);
-            return std::make_unique<RecordingNowPlaying>(&nowPlaying);
+            return std::unique_ptr<NowPlaying>(std::make_unique<RecordingNowPlaying>(&nowPlaying));
         };
+        env.makeGlobalHotKey = makeGlobalHotKey;
         session = std::make_unique<Session>(std::move(env));
     }
 
