@@ -97,7 +97,8 @@ TEST(RitualRun, AfterTheGlideALegacyStepPlaysWithItsCharacterAsComplexity) {
 
 TEST(RitualRun, TimeOnABoundaryBelongsToTheLaterStep) {
     const RitualSample s = deepWork(2400).sample();
-    const auto& steps = deepWork(0).definition.steps;
+    const RitualRun start = deepWork(0);
+    const auto& steps = start.definition.steps;
     EXPECT_EQ(s.index, 1);
     EXPECT_EQ(s.stepElapsed, 0);
     // Still the first step's sound, with the second step's theme.
