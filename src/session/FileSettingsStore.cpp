@@ -98,6 +98,8 @@ struct BackupName {
     }
 };
 
+const QString backupStampFormat = QStringLiteral("yyyyMMdd-HHmmss");
+
 QString backupPrefix(const QString& path) {
     return QFileInfo(path).fileName() + QStringLiteral(".corrupt-");
 }
@@ -105,8 +107,9 @@ QString backupPrefix(const QString& path) {
 std::optional<BackupName> parseBackupName(const QString& fileName, const QString& prefix) {
     if (!fileName.startsWith(prefix)) return std::nullopt;
     const QString rest = fileName.mid(prefix.size());
-    constexpr int stampLength = 15; // yyyyMMdd-HHmmss
+    constexpr int stampLength = 15;
     BackupName name{rest.left(stampLength), 1, fileName};
+    if (!QDateTime::fromString(name.stamp, backupStampFormat).isValid()) return std::nullopt;
     if (rest.size() == stampLength) return name;
     bool ok = false;
     if (rest.size() > stampLength + 1 && rest.at(stampLength) == QLatin1Char('-'))
@@ -182,7 +185,7 @@ void FileSettingsStore::load() {
 
 void FileSettingsStore::keepAside(bool wholeFile, const QByteArray& bytes) {
     const QString folder = QFileInfo(path_).absolutePath();
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString stamp = QDateTime::currentDateTime().toString(backupStampFormat);
     QString kept;
     // Never over an earlier backup: the next free number within the same second.
     for (int number = 1; number <= 100 && kept.isEmpty(); ++number) {

@@ -85,7 +85,7 @@ TEST(RitualRun, StartsFromTheEntrySoundWithTheFirstStepsTheme) {
 
 TEST(RitualRun, AfterTheGlideALegacyStepPlaysWithItsCharacterAsComplexity) {
     const RitualSample s = deepWork(20).sample();
-    const RitualStep& first = RitualDefinition::library()[0].steps[0];
+    const RitualStep first = RitualDefinition::library()[0].steps[0];
     for (SoundLayer layer : musicalSoundLayers)
         EXPECT_EQ(s.mix.shape(layer).complexity, first.character);
     EXPECT_EQ(s.mix.noiseShape, (LayerShape{0.0, 0.75}));
