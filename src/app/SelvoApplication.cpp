@@ -18,16 +18,9 @@
 
 namespace selvo {
 
-namespace {
-
-// A playing mode notes its progress every few seconds; each save rewrites and syncs the whole
-// file, so writes are gathered this long. A pause and the quit save at once.
-constexpr double settingsSaveDelaySeconds = 30.0;
-
-} // namespace
-
-SelvoApplication::SelvoApplication()
-    : store_(FileSettingsStore::defaultPath(), &scheduler_, settingsSaveDelaySeconds) {
+// A deliberate change reaches the disk within a second; the ticks and sliders are gathered for
+// a few seconds (the store's delays). A pause and the quit save at once.
+SelvoApplication::SelvoApplication() : store_(FileSettingsStore::defaultPath(), &scheduler_) {
     SessionEnvironment env;
     env.defaults = &store_;
     env.heartClock = [this] { return heartClock_.seconds(); };
@@ -53,8 +46,8 @@ SelvoApplication::SelvoApplication()
                                                  std::move(desktop));
     };
     env.makeGlobalHotKey = &X11GlobalHotKey::make;
+    // The session shows what start-up could not read and every save that fails.
     session_ = std::make_unique<Session>(std::move(env));
-    if (!store_.lastError().isEmpty()) session_->setErrorText(store_.lastError());
 
     views_ = std::make_unique<ShellViews>(*session_, dialogs_);
     connect(&views_->miniPlayer(), &MiniPlayerModel::openMainWindowRequested, this,

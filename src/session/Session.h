@@ -424,6 +424,8 @@ class Session : public QObject {
     void restoreSettings();
     void wireServices();
     void restoreModeSelection(bool hadSavedMix);
+    // Something start-up could not read, added to the error alert.
+    void reportStartupProblem(const QString& message);
     void advanceMode(double dt);
 
     void setPlaying(bool playing);

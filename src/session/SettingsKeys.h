@@ -27,6 +27,8 @@ inline constexpr SettingKey retailProfile{"retailProfile.v1", SettingKind::text,
 inline constexpr SettingKey retailSnapshot{"retailSnapshot.v1", SettingKind::data, 0};
 inline constexpr SettingKey lastMix{"lastMix", SettingKind::data, 0};
 inline constexpr SettingKey favorites{"favorites", SettingKind::data, 0};
+// Stored favourites that could not be read, kept aside before the list is written back.
+inline constexpr SettingKey favoritesBackup{"favorites.unreadable", SettingKind::data, 0};
 inline constexpr SettingKey volume{"volume", SettingKind::number, 0.5};
 // Written by older versions only; read once at start-up to derive a sound mode.
 inline constexpr SettingKey basicGoal{"basicGoal", SettingKind::text, 0};
@@ -85,7 +87,8 @@ inline constexpr std::array all{drumDesign,
                                 weatherCity,
                                 weatherGeocodingURL,
                                 weatherForecastURL,
-                                weatherAttributionURL};
+                                weatherAttributionURL,
+                                favoritesBackup};
 
 } // namespace settings
 } // namespace selvo

@@ -14,6 +14,9 @@
 namespace selvo {
 namespace {
 
+// Waits on signals end at an event; this only keeps a broken test from hanging the suite.
+constexpr int hangMilliseconds = 60'000;
+
 TEST(FileArgumentsTest, PathsBecomeAbsoluteFileUrlsAndOptionsAndWebLinksAreDropped) {
     const QList<QUrl> files =
         fileArguments({"mix.selvo", "../b/night.json", "/abs/c.selvotrack", "--verbose", "-x",
@@ -35,8 +38,8 @@ class PrivateBus : public ::testing::Test {
         if (QStandardPaths::findExecutable("dbus-daemon").isEmpty())
             GTEST_SKIP() << "dbus-daemon is not installed";
         daemon.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
-        ASSERT_TRUE(daemon.waitForStarted(5000));
-        ASSERT_TRUE(daemon.waitForReadyRead(5000));
+        ASSERT_TRUE(daemon.waitForStarted(hangMilliseconds));
+        ASSERT_TRUE(daemon.waitForReadyRead(hangMilliseconds));
         address = QString::fromUtf8(daemon.readLine()).trimmed();
         ASSERT_FALSE(address.isEmpty());
     }
@@ -66,7 +69,7 @@ TEST_F(PrivateBus, ASecondLaunchHandsItsFilesToTheFirstAndEnds) {
     const QList<QUrl> files{QUrl::fromLocalFile("/tmp/Мой микс.selvo"),
                             QUrl::fromLocalFile("/tmp/b.json")};
     EXPECT_EQ(SingleInstance::claim(later, second, files), SingleInstance::Role::forwarded);
-    ASSERT_TRUE(opened.count() == 1 || opened.wait(2000));
+    ASSERT_TRUE(opened.count() == 1 || opened.wait(hangMilliseconds));
     EXPECT_EQ(opened.at(0).at(0).value<QList<QUrl>>(), files);
     EXPECT_EQ(activated.count(), 1);
 
@@ -90,16 +93,37 @@ TEST(SingleInstanceTest, OnlyLocalFileUrlsArriveFromTheBus) {
     EXPECT_EQ(opened.at(0).at(0).value<QList<QUrl>>(), (QList<QUrl>{QUrl("file:///tmp/a.selvo")}));
 }
 
-TEST(QuitSignalsTest, TermAndIntArriveOnTheEventLoopInsteadOfKillingTheProcess) {
+TEST(QuitSignalsTest, TermIntAndHupArriveOnTheEventLoopInsteadOfKillingTheProcess) {
     QuitSignals signals_;
     ASSERT_TRUE(signals_.isInstalled());
     QSignalSpy quit(&signals_, &QuitSignals::quitRequested);
-    std::raise(SIGTERM);
-    ASSERT_TRUE(quit.wait(2000));
-    EXPECT_EQ(quit.at(0).at(0).toInt(), SIGTERM);
-    std::raise(SIGINT);
-    ASSERT_TRUE(quit.count() == 2 || quit.wait(2000));
-    EXPECT_EQ(quit.at(1).at(0).toInt(), SIGINT);
+    const int sent[] = {SIGTERM, SIGINT, SIGHUP};
+    for (int i = 0; i < 3; ++i) {
+        std::raise(sent[i]);
+        ASSERT_TRUE(quit.count() > i || quit.wait(hangMilliseconds)) << sent[i];
+        EXPECT_EQ(quit.at(i).at(0).toInt(), sent[i]);
+    }
+}
+
+TEST(QuitSignalsTest, AHangUpIgnoredAtStartStaysIgnoredAndEachHandlerIsPutBack) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction before {};
+    ::sigaction(SIGHUP, &ignore, &before);
+    {
+        QuitSignals signals_; // as under nohup
+        struct sigaction now {};
+        ::sigaction(SIGHUP, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_IGN);
+        ::sigaction(SIGTERM, nullptr, &now);
+        EXPECT_NE(now.sa_handler, SIG_DFL);
+    }
+    struct sigaction after {};
+    ::sigaction(SIGHUP, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, SIG_IGN);
+    ::sigaction(SIGTERM, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, SIG_DFL);
+    ::sigaction(SIGHUP, &before, nullptr);
 }
 
 TEST(QtTranslationsTest, QtsOwnButtonsSpeakRussian) {

@@ -61,9 +61,12 @@ std::int16_t sampleAt(const QByteArray& b, std::int64_t frame, int channel) {
     return static_cast<std::int16_t>(u16At(b, static_cast<int>(44 + 4 * frame + 2 * channel)));
 }
 
-// Processes events until `done` holds or five seconds pass.
+// Processes events until `done` holds. The deadline only keeps a broken export from hanging the
+// suite; it says nothing about speed (the render thread runs at low priority).
+constexpr int hangSeconds = 120;
+
 template <typename Condition> bool waitFor(Condition done) {
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(hangSeconds * 1000);
     while (!done()) {
         if (deadline.hasExpired()) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -435,6 +438,7 @@ class ExportDriver : public NativeMusicExport {
     using NativeMusicExport::acceptFailure;
     using NativeMusicExport::acceptProgress;
     using NativeMusicExport::acceptSuccess;
+    using NativeMusicExport::cancellation;
     using NativeMusicExport::generation;
     using NativeMusicExport::NativeMusicExport;
 };
@@ -544,19 +548,22 @@ TEST_F(ExportDriverTest, OutcomesOfAnOlderExportAreIgnored) {
 TEST_F(ExportDriverTest, ReleasingTheDriverStopsTheRenderAndLeavesNoFile) {
     fake.hold = true;
     driver->start(validSnapshot(), 5);
-    // Inside its first block: that block ends while the release waits for it.
-    ASSERT_TRUE(waitFor([&] { return fake.renderCalls.load() == 1; }));
+    // Held in its first block until the release has asked it to stop, however the threads run.
+    const std::shared_ptr<const MusicExportCancellation> flag = driver->cancellation();
+    ASSERT_TRUE(flag);
     std::thread release([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        while (!flag->isCancelled())
+            std::this_thread::yield();
         fake.hold = false;
     });
     driver.reset();
-    // Nothing of the render outlives its driver: core gone, file gone, thread ended. (A busy
-    // machine may let more blocks through before the release arrives, never fewer.)
-    EXPECT_EQ(fake.destroyed.load(), 1);
-    EXPECT_GE(fake.rendered, 8192);
-    EXPECT_TRUE(files().isEmpty());
     release.join();
+    // Nothing of the render outlives its driver: the thread has ended (the release joined it),
+    // the core is gone, the file is gone, and the render stopped well before its five seconds.
+    EXPECT_EQ(fake.created.load(), 1);
+    EXPECT_EQ(fake.destroyed.load(), 1);
+    EXPECT_LE(fake.rendered, std::int64_t(NativeMusicExportWriter::blockFrames));
+    EXPECT_TRUE(files().isEmpty());
     // The cancelled render posted its failure to nobody.
     QCoreApplication::processEvents();
     EXPECT_TRUE(files().isEmpty());
@@ -574,7 +581,8 @@ TEST_F(ExportDriverTest, AFinishedFileOutlivesTheDriverAndAnUnclaimedOneIsRemove
     driver = std::make_unique<ExportDriver>(dir.path(), fake.calls());
     driver->start(validSnapshot(), 1);
     // No event processing meanwhile: the outcome stays undelivered.
-    for (int i = 0; i < 5000 && fake.destroyed.load() < 2; ++i)
+    const QDeadlineTimer deadline(hangSeconds * 1000);
+    while (fake.destroyed.load() < 2 && !deadline.hasExpired())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_EQ(fake.destroyed.load(), 2);
     driver.reset();

@@ -22,7 +22,9 @@ TEST(SleepNotifierTest, PrepareForSleepFromLogindIsReportedOnlyWhenSleepBegins) 
     daemon.start(QStringLiteral("dbus-daemon"),
                  {QStringLiteral("--session"), QStringLiteral("--nofork"),
                   QStringLiteral("--print-address")});
-    if (!daemon.waitForReadyRead(5000)) GTEST_SKIP() << "no dbus-daemon";
+    // Deadlines here only keep a broken bus from hanging the suite.
+    if (!daemon.waitForStarted(60000)) GTEST_SKIP() << "no dbus-daemon";
+    ASSERT_TRUE(daemon.waitForReadyRead(60000));
     const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
 
     QDBusConnection listener = QDBusConnection::connectToBus(address, QStringLiteral("listener"));
@@ -45,7 +47,7 @@ TEST(SleepNotifierTest, PrepareForSleepFromLogindIsReportedOnlyWhenSleepBegins) 
     auto waitFor = [&](int n) {
         QElapsedTimer t;
         t.start();
-        while (reports < n && t.elapsed() < 3000)
+        while (reports < n && t.elapsed() < 60000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     };
     send(false); // waking up
