@@ -38,7 +38,13 @@ TEST(GlyphsTest, EverySymbolOfTheInterfaceAndTheModeCatalogueIsDrawn) {
                      "radio",
                      "person.2",
                      "circle.dotted",
-                     "xmark"};
+                     "xmark",
+                     "chevron.down",
+                     "chevron.right",
+                     "checkmark",
+                     "arrow.counterclockwise",
+                     "speaker.slash",
+                     "lock"};
     for (const ModeData& mode : ModeCatalog::data().modes)
         used << mode.icon;
     for (const QString& name : used) {

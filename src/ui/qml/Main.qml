@@ -17,6 +17,8 @@ ApplicationWindow {
     required property StudioModel studio
     required property StudioPlayerModel studioPlayer
     required property SoundFieldModel soundField
+    required property MusicControlsModel music
+    required property DrumEditorModel drums
     required property AppCommands commands
     required property url communityUrl
 
@@ -134,6 +136,7 @@ ApplicationWindow {
                 model: window.studio
                 player: window.studioPlayer
                 soundField: window.soundField
+                music: window.music
                 appearance: window.appearance
                 viewState: window.content.viewState
                 onBackRequested: window.content.closeStudio()
@@ -238,13 +241,12 @@ ApplicationWindow {
         heading: window.content.stationTab === 1 ? "Станция бренда" : "Для пространства"
         description: "Здесь появится студия станции: готовые наборы для заведения по часам, голосовые объявления бренда и экспорт пакета станции."
     }
-    SheetPlaceholder {
+    DrumSheet {
         objectName: "drumSheet"
+        drums: window.drums
         appearance: window.appearance
         visible: window.content.drumsOpen
         onClosed: window.content.closeDrums()
-        heading: "Ударные"
-        description: "Здесь появится редактор ударных: карта ритма и свой бит из шестнадцати шагов."
     }
     SheetPlaceholder {
         objectName: "sleepSheet"

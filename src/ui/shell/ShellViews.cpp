@@ -15,8 +15,8 @@ QUrl ShellViews::miniPlayerUrl() {
 ShellViews::ShellViews(Session& session, QObject* parent)
     : QObject(parent), content_(session), home_(session), player_(session), tuning_(session),
       programme_(session), studio_(session, *content_.viewState()),
-      studioPlayer_(session, *content_.viewState()), soundField_(session), miniPlayer_(session),
-      commands_(session), session_(session) {}
+      studioPlayer_(session, *content_.viewState()), soundField_(session), music_(session),
+      drums_(session), miniPlayer_(session), commands_(session), session_(session) {}
 
 QVariantMap ShellViews::mainWindowProperties() {
     return {{QStringLiteral("content"), QVariant::fromValue(&content_)},
@@ -27,6 +27,8 @@ QVariantMap ShellViews::mainWindowProperties() {
             {QStringLiteral("studio"), QVariant::fromValue(&studio_)},
             {QStringLiteral("studioPlayer"), QVariant::fromValue(&studioPlayer_)},
             {QStringLiteral("soundField"), QVariant::fromValue(&soundField_)},
+            {QStringLiteral("music"), QVariant::fromValue(&music_)},
+            {QStringLiteral("drums"), QVariant::fromValue(&drums_)},
             {QStringLiteral("commands"), QVariant::fromValue(&commands_)},
             {QStringLiteral("communityUrl"), session_.communityURL()}};
 }

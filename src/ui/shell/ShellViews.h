@@ -1,6 +1,8 @@
 #pragma once
 // The view-models of the main window and the mini player over one session, and the initial
 // properties their QML files take (the community page is the session's, empty without one).
+#include "ui/controls/DrumEditorModel.h"
+#include "ui/controls/MusicControlsModel.h"
 #include "ui/controls/SoundFieldModel.h"
 #include "ui/home/HomeModel.h"
 #include "ui/home/ModePlayerModel.h"
@@ -36,6 +38,8 @@ class ShellViews : public QObject {
     StudioModel& studio() { return studio_; }
     StudioPlayerModel& studioPlayer() { return studioPlayer_; }
     SoundFieldModel& soundField() { return soundField_; }
+    MusicControlsModel& music() { return music_; }
+    DrumEditorModel& drums() { return drums_; }
     MiniPlayerModel& miniPlayer() { return miniPlayer_; }
     AppCommands& commands() { return commands_; }
 
@@ -51,6 +55,8 @@ class ShellViews : public QObject {
     StudioModel studio_;
     StudioPlayerModel studioPlayer_;
     SoundFieldModel soundField_;
+    MusicControlsModel music_;
+    DrumEditorModel drums_;
     MiniPlayerModel miniPlayer_;
     AppCommands commands_;
     Session& session_;
