@@ -62,7 +62,11 @@ TEST(GlyphsTest, EverySymbolOfTheInterfaceAndTheModeCatalogueIsDrawn) {
                      "moon.stars",
                      "water.waves",
                      "chart.xyaxis.line",
-                     "pencil.line"};
+                     "pencil.line",
+                     "chevron.down",
+                     "checkmark",
+                     "arrow.counterclockwise",
+                     "speaker.slash"};
     for (const ModeData& mode : ModeCatalog::data().modes)
         used << mode.icon;
     for (const QString& name : used) {

@@ -1,5 +1,6 @@
 // The main window and the mini player load offscreen without a single QML warning, and their
 // controls reach the session.
+#include "programmes/RitualDefinition.h"
 #include "support/FakeFileDialogs.h"
 #include "ui/shell/Contrast.h"
 #include "ui/shell/ShellViews.h"
@@ -92,6 +93,14 @@ class WindowTest : public ::testing::Test {
         for (; item != nullptr; item = item->parentItem())
             if (item == ancestor) return true;
         return false;
+    }
+
+    // A control of a scroll area, brought into view the way the keyboard brings it, then
+    // clicked.
+    static void clickShown(QQuickWindow* window, QQuickItem* target) {
+        ASSERT_NE(target, nullptr);
+        target->forceActiveFocus(Qt::TabFocusReason);
+        click(window, target);
     }
 
     QQuickWindow* showMainWindow() {
@@ -524,6 +533,171 @@ TEST_F(WindowTest, CtrlOOpensTheMixDialog) {
     EXPECT_FALSE(dialogs.last().saving);
     EXPECT_EQ(dialogs.last().request.title, "Импорт микса «Selvo»");
     EXPECT_FALSE(s.session->error().has_value());
+}
+
+TEST_F(WindowTest, TheMusicTabChoosesThemesAndOpensOneLayerCardAtATime) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    views.content().openAllSettings();
+    QCoreApplication::processEvents();
+    ASSERT_NE(item(window, "musicTabContent"), nullptr);
+
+    QQuickItem* card2 = item(window, "themeCard2");
+    ASSERT_NE(card2, nullptr);
+    EXPECT_FALSE(card2->isVisible()) << "the theme list starts closed";
+    click(window, item(window, "themeDisclosureHeader"));
+    ASSERT_TRUE(card2->isVisible());
+    clickShown(window, card2);
+    EXPECT_EQ(s.session->mix().theme, 2.0);
+    EXPECT_EQ(views.content().appearance()->key(), 2);
+
+    // Opening the bass card closes the pad card.
+    QQuickItem* padPad = item(window, "layerPad3");
+    QQuickItem* bassPad = item(window, "layerPad5");
+    ASSERT_NE(padPad, nullptr);
+    ASSERT_NE(bassPad, nullptr);
+    EXPECT_FALSE(padPad->isVisible());
+    clickShown(window, item(window, "layerHeader3"));
+    EXPECT_TRUE(padPad->isVisible());
+    clickShown(window, item(window, "layerHeader5"));
+    EXPECT_FALSE(padPad->isVisible());
+    EXPECT_TRUE(bassPad->isVisible());
+
+    // The tab is built afresh each time it shows: every card starts closed.
+    click(window, item(window, "tab1"));
+    click(window, item(window, "tab0"));
+    QQuickItem* again = item(window, "layerPad5");
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->isVisible());
+}
+
+TEST_F(WindowTest, DraggingALayerPadShapesTheLayerWithoutScrollingAndSavesAtTheEnd) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    views.content().openAllSettings();
+    QCoreApplication::processEvents();
+    clickShown(window, item(window, "layerHeader4"));
+    QQuickItem* pad = item(window, "layerPad4");
+    ASSERT_NE(pad, nullptr);
+    ASSERT_TRUE(pad->isVisible());
+    pad->forceActiveFocus(Qt::TabFocusReason);
+    QQuickItem* scroll = pad->parentItem();
+    while (scroll != nullptr && !scroll->inherits("QQuickFlickable"))
+        scroll = scroll->parentItem();
+    ASSERT_NE(scroll, nullptr);
+    const double scrolled = scroll->property("contentY").toDouble();
+    const int writes = s.store.writeCount();
+
+    const auto at = [&](double x, double y) { return pad->mapToScene({x, y}).toPoint(); };
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at(22, 22));
+    EXPECT_EQ(s.session->mix().melodyShape, (LayerShape{0, 1}));
+    for (double y = 30; y < pad->height() - 22; y += 10)
+        QTest::mouseMove(window, at(pad->width() - 22, y));
+    QTest::mouseMove(window, at(pad->width() - 22, pad->height() - 22));
+    EXPECT_EQ(s.session->mix().melodyShape, (LayerShape{1, 0}));
+    EXPECT_EQ(scroll->property("contentY").toDouble(), scrolled);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at(pad->width() - 22, 152));
+    EXPECT_GT(s.store.writeCount(), writes) << "the end of the touch saves the mix";
+    auto* summary = item(window, "layerSummary4");
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->property("text").toString(), "Сложно · Холодно");
+}
+
+TEST_F(WindowTest, ARunningRitualDisablesWhatItOwnsInTheMusicTab) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    views.content().openAllSettings();
+    s.session->startRitual(RitualDefinition::library().front());
+    QCoreApplication::processEvents();
+    for (const char* locked :
+         {"loFiBlock", "scaleBlock", "tempoSlider", "themeCard0", "layerLevel3", "layerLevel6"}) {
+        QQuickItem* control = item(window, locked);
+        ASSERT_NE(control, nullptr) << locked;
+        EXPECT_FALSE(control->isEnabled()) << locked;
+    }
+    for (const char* free :
+         {"appearancePickerBox", "themeDisclosureHeader", "drumButton", "layerHeader3"}) {
+        QQuickItem* control = item(window, free);
+        ASSERT_NE(control, nullptr) << free;
+        EXPECT_TRUE(control->isEnabled()) << free;
+    }
+    clickShown(window, item(window, "layerHeader6"));
+    EXPECT_TRUE(item(window, "layerLock6")->isVisible());
+    EXPECT_FALSE(item(window, "layerEnable6")->isVisible());
+}
+
+TEST_F(WindowTest, TheDrumSheetOpensFromTheMusicTabEditsTheBarAndEscapeClosesItFirst) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    views.content().openAllSettings();
+    QCoreApplication::processEvents();
+    clickShown(window, item(window, "drumButton"));
+    ASSERT_TRUE(views.content().drumsOpen());
+    QCoreApplication::processEvents();
+
+    clickShown(window, item(window, "drumMode2"));
+    EXPECT_EQ(s.session->drumDesign().mode, 2);
+    QQuickItem* grid = item(window, "drumGrid");
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(grid->isVisible());
+    const std::uint32_t kick = s.session->drumDesign().kick;
+    clickShown(window, item(window, "drumCell0_5"));
+    EXPECT_EQ(s.session->drumDesign().kick, kick ^ (1u << 5));
+
+    // The keyboard: arrows move between cells, Enter switches the focused one.
+    item(window, "drumCell0_5")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window, Qt::Key_Right);
+    QTest::keyClick(window, Qt::Key_Down);
+    QQuickItem* snare6 = item(window, "drumCell1_6");
+    ASSERT_TRUE(snare6->hasActiveFocus());
+    const std::uint32_t snare = s.session->drumDesign().snare;
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(s.session->drumDesign().snare, snare ^ (1u << 6));
+
+    clickShown(window, item(window, "drumMode1"));
+    QQuickItem* map = item(window, "drumMap");
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(map->isVisible());
+    clickShown(window, map);
+    EXPECT_EQ(s.session->drumDesign().x, 0.5);
+    EXPECT_EQ(s.session->drumDesign().y, 0.5);
+
+    // Escape closes the sheet and nothing under it.
+    views.content().openTuning();
+    QCoreApplication::processEvents();
+    item(window, "drumSheetDone")->forceActiveFocus();
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(views.content().drumsOpen());
+    EXPECT_TRUE(views.content().tuningOpen());
+}
+
+TEST_F(WindowTest, EnterOnAFocusedControlActsAndSpaceStillPlays) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    views.content().openAllSettings();
+    QCoreApplication::processEvents();
+
+    QQuickItem* picker = item(window, "scalePickerBox");
+    ASSERT_NE(picker, nullptr);
+    picker->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_TRUE(s.session->playing());
+    auto* list = picker->property("popup").value<QObject*>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->property("visible").toBool()) << "Space plays and opens nothing";
+    const int scale = s.session->mix().scale;
+    QTest::keyClick(window, Qt::Key_Down);
+    EXPECT_EQ(s.session->mix().scale, scale + 1) << "arrows step through the scales";
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_TRUE(list->property("visible").toBool()) << "Enter opens the list";
+    QTest::keyClick(window, Qt::Key_Down);
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_FALSE(list->property("visible").toBool());
+    EXPECT_EQ(s.session->mix().scale, scale + 2) << "and Enter takes the highlighted entry";
+
+    item(window, "drumButton")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_TRUE(views.content().drumsOpen());
 }
 
 } // namespace

@@ -128,6 +128,10 @@ const auto& table() {
          [](const Ink& i) {
              i.line(polyline({{5, 15}, {12, 8}, {19, 15}}), 2.2);
          }},
+        {"chevron.down",
+         [](const Ink& i) {
+             i.line(polyline({{5, 9}, {12, 16}, {19, 9}}), 2.2);
+         }},
         {"arrow.triangle.2.circlepath",
          [](const Ink& i) {
              i.line(arc({12, 12}, 7.5, 30, 150));
@@ -135,11 +139,20 @@ const auto& table() {
              i.fill(polyline({{1.5, 9.5}, {8, 9.5}, {4.5, 14}}, true));
              i.fill(polyline({{22.5, 14.5}, {16, 14.5}, {19.5, 10}}, true));
          }},
+        {"arrow.counterclockwise",
+         [](const Ink& i) {
+             i.line(arc({12, 12.5}, 8, 120, -300));
+             i.fill(polyline({{2.5, 4.5}, {9.5, 6}, {4, 11}}, true));
+         }},
         {"speaker.wave.2.fill",
          [](const Ink& i) {
              i.fill(polyline({{2, 9}, {6, 9}, {11, 4.5}, {11, 19.5}, {6, 15}, {2, 15}}, true));
              i.line(arc({11, 12}, 4.5, -45, 90));
              i.line(arc({11, 12}, 8.5, -45, 90));
+         }},
+        {"checkmark",
+         [](const Ink& i) {
+             i.line(polyline({{4.5, 12.5}, {9.5, 17.5}, {19.5, 6.5}}), 2.4);
          }},
         {"checkmark.circle.fill",
          [](const Ink& i) {
@@ -208,6 +221,57 @@ const auto& table() {
              i.line(crescent({10, 13}, 8, {4.5, -4}));
              i.fill(star({18.5, 5}, 3));
              i.fill(star({20, 12}, 1.8));
+         }},
+        {"pianokeys",
+         [](const Ink& i) {
+             QPainterPath frame;
+             frame.addRoundedRect(QRectF(3, 4, 18, 16), 2, 2);
+             i.line(frame);
+             for (const double x : {7.5, 12.0, 16.5})
+                 i.line(polyline({{x, 13}, {x, 20}}), 1.2);
+             for (const double x : {7.5, 12.0, 16.5}) {
+                 QPainterPath key;
+                 key.addRect(QRectF(x - 1.6, 4, 3.2, 9));
+                 i.fill(key);
+             }
+         }},
+        {"opticaldisc",
+         [](const Ink& i) {
+             i.circle({12, 12}, 9.5, false);
+             i.circle({12, 12}, 2.5, false);
+             i.line(arc({12, 12}, 6, 100, 70), 1.2);
+             i.line(arc({12, 12}, 6, 280, 70), 1.2);
+         }},
+        {"circle.grid.2x2",
+         [](const Ink& i) {
+             for (const double x : {7.5, 16.5})
+                 for (const double y : {7.5, 16.5})
+                     i.circle({x, y}, 3.6, false);
+         }},
+        {"sun.haze",
+         [](const Ink& i) {
+             i.circle({12, 10}, 4, false);
+             for (int k = 0; k < 8; ++k) {
+                 const double a = k * std::numbers::pi / 4;
+                 const QPointF d(std::cos(a), std::sin(a));
+                 if (d.y() > 0.5) continue; // the haze covers the lower rays
+                 i.line(polyline({QPointF(12, 10) + 6.5 * d, QPointF(12, 10) + 8.5 * d}));
+             }
+             i.line(polyline({{3, 17}, {21, 17}}));
+             i.line(polyline({{6, 21}, {18, 21}}));
+         }},
+        {"sunrise",
+         [](const Ink& i) {
+             i.line(arc({12, 17}, 5, 0, 180));
+             i.line(polyline({{2, 17}, {22, 17}}));
+             i.line(polyline({{12, 2}, {12, 7}}));
+             i.line(polyline({{9.5, 4.5}, {12, 2}, {14.5, 4.5}}));
+             for (const double deg : {20.0, 160.0}) {
+                 const double a = deg * std::numbers::pi / 180;
+                 const QPointF d(std::cos(a), -std::sin(a));
+                 i.line(polyline({QPointF(12, 17) + 7.5 * d, QPointF(12, 17) + 10 * d}));
+             }
+             i.line(polyline({{6, 21}, {18, 21}}));
          }},
         {"scope",
          [](const Ink& i) {
@@ -323,6 +387,11 @@ const auto& table() {
         {"speaker.fill",
          [](const Ink& i) {
              i.fill(polyline({{4, 9}, {9, 9}, {15, 4}, {15, 20}, {9, 15}, {4, 15}}, true));
+         }},
+        {"speaker.slash",
+         [](const Ink& i) {
+             i.fill(polyline({{4, 9}, {9, 9}, {15, 4}, {15, 20}, {9, 15}, {4, 15}}, true));
+             i.line(polyline({{3, 3}, {21, 21}}), 2.2);
          }},
         {"lock",
          [](const Ink& i) {

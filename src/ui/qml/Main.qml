@@ -17,6 +17,8 @@ ApplicationWindow {
     required property StudioPlayerModel studioPlayer
     required property SoundFieldModel soundField
     required property AdaptationModel adaptation
+    required property MusicControlsModel music
+    required property DrumEditorModel drums
     required property AppCommands commands
     required property SleepViews sleep
     required property StationStudioModel station
@@ -137,6 +139,7 @@ ApplicationWindow {
                 model: window.studio
                 player: window.studioPlayer
                 soundField: window.soundField
+                music: window.music
                 appearance: window.appearance
                 viewState: window.content.viewState
                 adaptation: window.adaptation
@@ -209,13 +212,12 @@ ApplicationWindow {
         onClosed: window.content.closeStation()
         onPlayToggleRequested: window.commands.togglePlay()
     }
-    SheetPlaceholder {
+    DrumSheet {
         objectName: "drumSheet"
+        drums: window.drums
         appearance: window.appearance
         visible: window.content.drumsOpen
         onClosed: window.content.closeDrums()
-        heading: "Ударные"
-        description: "Здесь появится редактор ударных: карта ритма и свой бит из шестнадцати шагов."
     }
     // The sleep window, made for each opening (the view state's sleepOpen) with that opening's
     // model, which is handed over once rather than bound.

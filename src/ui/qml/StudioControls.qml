@@ -13,6 +13,7 @@ ColumnLayout {
     required property AppearanceModel appearance
     required property ViewState viewState
     required property AdaptationModel adaptation
+    required property MusicControlsModel music
     // The music tab asks for the drum editor.
     signal drumsRequested()
 
@@ -92,11 +93,11 @@ ColumnLayout {
     // The tabs' contents, one component each.
     Component {
         id: musicTab
-        Placeholder {
+        MusicTab {
             objectName: "musicTabContent"
+            music: controls.music
             appearance: controls.appearance
-            heading: "Музыка"
-            description: "Здесь появятся темы и их палитры, лад и тоника, темп, четыре музыкальных слоя и путь к редактору ударных."
+            onDrumsRequested: controls.drumsRequested()
         }
     }
     Component {

@@ -11,6 +11,7 @@ RowLayout {
     required property StudioModel model
     required property StudioPlayerModel player
     required property SoundFieldModel soundField
+    required property MusicControlsModel music
     required property AppearanceModel appearance
     required property ViewState viewState
     required property AdaptationModel adaptation
@@ -77,6 +78,7 @@ RowLayout {
                     objectName: "studioControls"
                     anchors.fill: parent
                     studio: studio.model
+                    music: studio.music
                     appearance: studio.appearance
                     viewState: studio.viewState
                     adaptation: studio.adaptation

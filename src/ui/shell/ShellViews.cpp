@@ -17,8 +17,8 @@ ShellViews::ShellViews(Session& session, FileDialogs& dialogs, SleepWindowServic
     : QObject(parent), content_(session), home_(session), player_(session), tuning_(session),
       programme_(session), studio_(session, *content_.viewState()),
       studioPlayer_(session, *content_.viewState()), soundField_(session),
-      adaptation_(session, session.weatherAttributionURL()), miniPlayer_(session),
-      commands_(session, dialogs), station_(session, dialogs),
+      adaptation_(session, session.weatherAttributionURL()), music_(session), drums_(session),
+      miniPlayer_(session), commands_(session, dialogs), station_(session, dialogs),
       sleep_(session.sleepLog(), *content_.viewState(), std::move(sleep)), session_(session) {
     // The station sheet's state lives while the sheet is shown.
     connect(&content_, &ContentModel::flagsChanged, this,
@@ -35,6 +35,8 @@ QVariantMap ShellViews::mainWindowProperties() {
             {QStringLiteral("studioPlayer"), QVariant::fromValue(&studioPlayer_)},
             {QStringLiteral("soundField"), QVariant::fromValue(&soundField_)},
             {QStringLiteral("adaptation"), QVariant::fromValue(&adaptation_)},
+            {QStringLiteral("music"), QVariant::fromValue(&music_)},
+            {QStringLiteral("drums"), QVariant::fromValue(&drums_)},
             {QStringLiteral("commands"), QVariant::fromValue(&commands_)},
             {QStringLiteral("sleep"), QVariant::fromValue(&sleep_)},
             {QStringLiteral("station"), QVariant::fromValue(&station_)},

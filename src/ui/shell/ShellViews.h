@@ -2,6 +2,8 @@
 // The view-models of the main window and the mini player over one session, and the initial
 // properties their QML files take (the community page is the session's, empty without one).
 #include "ui/adaptation/AdaptationModel.h"
+#include "ui/controls/DrumEditorModel.h"
+#include "ui/controls/MusicControlsModel.h"
 #include "ui/controls/SoundFieldModel.h"
 #include "ui/home/HomeModel.h"
 #include "ui/home/ModePlayerModel.h"
@@ -43,6 +45,8 @@ class ShellViews : public QObject {
     StudioPlayerModel& studioPlayer() { return studioPlayer_; }
     SoundFieldModel& soundField() { return soundField_; }
     AdaptationModel& adaptation() { return adaptation_; }
+    MusicControlsModel& music() { return music_; }
+    DrumEditorModel& drums() { return drums_; }
     MiniPlayerModel& miniPlayer() { return miniPlayer_; }
     AppCommands& commands() { return commands_; }
     SleepViews& sleep() { return sleep_; }
@@ -61,6 +65,8 @@ class ShellViews : public QObject {
     StudioPlayerModel studioPlayer_;
     SoundFieldModel soundField_;
     AdaptationModel adaptation_;
+    MusicControlsModel music_;
+    DrumEditorModel drums_;
     MiniPlayerModel miniPlayer_;
     AppCommands commands_;
     SleepViews sleep_;
