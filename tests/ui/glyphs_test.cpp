@@ -55,7 +55,16 @@ TEST(GlyphsTest, EverySymbolOfTheInterfaceAndTheModeCatalogueIsDrawn) {
                      "scope",
                      "wind",
                      "moon.stars",
-                     "water.waves"};
+                     "water.waves",
+                     "headphones",
+                     "circle",
+                     "sunrise",
+                     "moon",
+                     "plus",
+                     "plus.circle",
+                     "minus.circle",
+                     "arrow.up",
+                     "arrow.down"};
     for (const ModeData& mode : ModeCatalog::data().modes)
         used << mode.icon;
     for (const QString& name : used) {

@@ -17,6 +17,8 @@ ApplicationWindow {
     required property StudioModel studio
     required property StudioPlayerModel studioPlayer
     required property SoundFieldModel soundField
+    required property RhythmControlsModel rhythm
+    required property RitualsModel rituals
     required property AppCommands commands
     required property url communityUrl
 
@@ -135,6 +137,7 @@ ApplicationWindow {
                 model: window.studio
                 player: window.studioPlayer
                 soundField: window.soundField
+                rhythm: window.rhythm
                 appearance: window.appearance
                 viewState: window.content.viewState
                 onBackRequested: window.content.closeStudio()
@@ -224,13 +227,12 @@ ApplicationWindow {
         heading: "Сон"
         description: "Здесь появится дневник сна: календарь ночей, фазы сна и записи прослушивания."
     }
-    SheetPlaceholder {
+    RitualsSheet {
         objectName: "ritualsSheet"
+        model: window.rituals
         appearance: window.appearance
         visible: window.content.ritualsOpen
         onClosed: window.content.closeRituals()
-        heading: "Ритуалы"
-        description: "Здесь появятся ритуалы: готовые и свои последовательности этапов со своим звуком и длительностью."
     }
 
     ErrorAlert {

@@ -11,6 +11,7 @@ RowLayout {
     required property StudioModel model
     required property StudioPlayerModel player
     required property SoundFieldModel soundField
+    required property RhythmControlsModel rhythm
     required property AppearanceModel appearance
     required property ViewState viewState
     signal backRequested()
@@ -23,6 +24,7 @@ RowLayout {
         Layout.preferredWidth: Theme.sidebarWidth
         Layout.fillHeight: true
         studio: studio.model
+        rhythm: studio.rhythm
         appearance: studio.appearance
     }
     Hairline { vertical: true }
@@ -76,6 +78,7 @@ RowLayout {
                     objectName: "studioControls"
                     anchors.fill: parent
                     studio: studio.model
+                    rhythm: studio.rhythm
                     appearance: studio.appearance
                     viewState: studio.viewState
                     onDrumsRequested: studio.drumsRequested()

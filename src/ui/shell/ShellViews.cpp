@@ -16,7 +16,8 @@ ShellViews::ShellViews(Session& session, QObject* parent)
     : QObject(parent), content_(session), home_(session), player_(session), tuning_(session),
       programme_(session), studio_(session, *content_.viewState()),
       studioPlayer_(session, *content_.viewState()), soundField_(session), miniPlayer_(session),
-      commands_(session), session_(session) {}
+      rhythm_(session, *content_.viewState()), rituals_(session), commands_(session),
+      session_(session) {}
 
 QVariantMap ShellViews::mainWindowProperties() {
     return {{QStringLiteral("content"), QVariant::fromValue(&content_)},
@@ -27,6 +28,8 @@ QVariantMap ShellViews::mainWindowProperties() {
             {QStringLiteral("studio"), QVariant::fromValue(&studio_)},
             {QStringLiteral("studioPlayer"), QVariant::fromValue(&studioPlayer_)},
             {QStringLiteral("soundField"), QVariant::fromValue(&soundField_)},
+            {QStringLiteral("rhythm"), QVariant::fromValue(&rhythm_)},
+            {QStringLiteral("rituals"), QVariant::fromValue(&rituals_)},
             {QStringLiteral("commands"), QVariant::fromValue(&commands_)},
             {QStringLiteral("communityUrl"), session_.communityURL()}};
 }

@@ -1,11 +1,13 @@
 #pragma once
 // The view-models of the main window and the mini player over one session, and the initial
 // properties their QML files take (the community page is the session's, empty without one).
+#include "ui/controls/RhythmControlsModel.h"
 #include "ui/controls/SoundFieldModel.h"
 #include "ui/home/HomeModel.h"
 #include "ui/home/ModePlayerModel.h"
 #include "ui/home/ProgrammeCardModel.h"
 #include "ui/home/TuningDrawerModel.h"
+#include "ui/programmes/RitualsModel.h"
 #include "ui/shell/AppCommands.h"
 #include "ui/shell/ContentModel.h"
 #include "ui/shell/MiniPlayerModel.h"
@@ -37,6 +39,8 @@ class ShellViews : public QObject {
     StudioPlayerModel& studioPlayer() { return studioPlayer_; }
     SoundFieldModel& soundField() { return soundField_; }
     MiniPlayerModel& miniPlayer() { return miniPlayer_; }
+    RhythmControlsModel& rhythm() { return rhythm_; }
+    RitualsModel& rituals() { return rituals_; }
     AppCommands& commands() { return commands_; }
 
     QVariantMap mainWindowProperties();
@@ -52,6 +56,8 @@ class ShellViews : public QObject {
     StudioPlayerModel studioPlayer_;
     SoundFieldModel soundField_;
     MiniPlayerModel miniPlayer_;
+    RhythmControlsModel rhythm_;
+    RitualsModel rituals_;
     AppCommands commands_;
     Session& session_;
 };
