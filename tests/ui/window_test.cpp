@@ -456,6 +456,15 @@ TEST_F(WindowTest, TheRitualsSheetEditsSavesStartsAndClosesWithoutEndingTheRitua
     QTest::keyClick(window, Qt::Key_Return);
     EXPECT_EQ(views.rituals().editor()->count(), 2);
     EXPECT_TRUE(item(window, "stepRemove0")->isEnabled());
+    // A moved step takes its card along, and the card keeps the keyboard.
+    ASSERT_TRUE(tabTo(window, "stepDown0"));
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(views.rituals().editor()->steps().back().name, "Мой этап 2");
+    EXPECT_EQ(window->activeFocusItem()->objectName(), "stepDown1");
+    QTest::keyClick(window, Qt::Key_Tab);
+    QTest::keyClick(window, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(window->activeFocusItem()->objectName(), "stepDown1");
+    click(window, item(window, "stepUp1"));
 
     // Saving adds the ritual to "МОИ" and lights it; starting shows the run panel.
     ASSERT_TRUE(tabTo(window, "saveRitual"));

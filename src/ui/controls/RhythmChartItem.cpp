@@ -1,7 +1,6 @@
 #include "ui/controls/RhythmChartItem.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <cmath>
 
 namespace selvo {
@@ -20,12 +19,6 @@ QPen dashed(const QColor& colour, double width) {
     pen.setDashPattern({2.0 / width, 3.0 / width});
     pen.setDashOffset(0.0);
     return pen;
-}
-
-QPainterPath path(const QPolygonF& points) {
-    QPainterPath p;
-    p.addPolygon(points);
-    return p;
 }
 
 } // namespace
@@ -89,9 +82,9 @@ void RhythmChartItem::draw(QPainter& p, const RhythmChartModel& chart, QSizeF si
         p.drawLine(QPointF(w * f, 0.0), QPointF(w * f, h));
 
     p.setPen(QPen(withOpacity(color, chart.dayCurveOpacity()), 1.0));
-    p.drawPath(path(chart.dayCurve(size)));
+    p.drawPolyline(chart.dayCurve(size));
     p.setPen(QPen(color, 1.5));
-    p.drawPath(path(chart.combinedCurve(size)));
+    p.drawPolyline(chart.combinedCurve(size));
 
     if (chart.hasNow()) {
         const double x = chart.nowX(w);
