@@ -155,11 +155,28 @@ TEST_F(RitualsTest, SavingABuiltInRitualMakesOneCopyThatLaterSavesReplace) {
     EXPECT_EQ(editor.name(), "Моё утро");
 }
 
-TEST_F(RitualsTest, AnInvalidCopyCanBeNeitherSavedNorStarted) {
+TEST_F(RitualsTest, AnInvalidCopyCanBeNeitherSavedNorStartedAndSaysWhy) {
+    EXPECT_EQ(model.problem(), "");
     for (const char* name : {"", "   ", "\n\t"}) {
         editor.setName(QString::fromUtf8(name));
         EXPECT_FALSE(model.valid()) << name;
+        EXPECT_EQ(model.problem(), "Назови ритуал: до 80 символов.") << name;
     }
+    editor.setName(QString(81, u'я'));
+    EXPECT_FALSE(model.valid());
+    editor.setName(QString(80, u'я'));
+    EXPECT_TRUE(model.valid());
+    editor.setStepName(1, QStringLiteral(" "));
+    EXPECT_EQ(model.problem(), "Назови каждый этап: до 80 символов.");
+    editor.setStepName(1, QStringLiteral("Пауза"));
+    ASSERT_EQ(editor.count(), 4);
+    model.addCurrent();
+    for (int row = 0; row < editor.count(); ++row)
+        editor.setStepMinutes(row, 180);
+    EXPECT_EQ(model.problem(), "Все этапы вместе — не дольше 12 часов.");
+    editor.removeStep(4); // twelve hours exactly still fit
+    EXPECT_EQ(model.problem(), "");
+    editor.setName(QString());
     model.save();
     model.start();
     EXPECT_TRUE(session.customRituals().empty());

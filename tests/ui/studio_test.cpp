@@ -301,8 +301,9 @@ TEST(SoundFieldTest, APointMapsToBalanceAcrossAndMovementUp) {
         const SoundFieldValues v = SoundFieldMapping::valuesAt(c.point, pad);
         EXPECT_DOUBLE_EQ(v.balance, c.balance) << c.point.x() << ',' << c.point.y();
         EXPECT_DOUBLE_EQ(v.movement, c.movement) << c.point.x() << ',' << c.point.y();
-        if (std::isfinite(c.point.x()) && c.balance > 0 && c.balance < 1)
+        if (std::isfinite(c.point.x()) && c.balance > 0 && c.balance < 1) {
             EXPECT_EQ(SoundFieldMapping::puckCentre(v.balance, v.movement, pad), c.point);
+        }
     }
     // Too small for its margins: divides by one point.
     const SoundFieldValues tiny = SoundFieldMapping::valuesAt({16.5, 16.25}, {20, 20});

@@ -292,7 +292,9 @@ TEST_F(WindowTest, TabReachesEveryStudioControlWithItsRingAndEnterPressesIt) {
         if (first == nullptr) first = focus;
         reached << focus->objectName();
         const QVariant ring = focus->property("visualFocus");
-        if (ring.isValid()) EXPECT_TRUE(ring.toBool()) << focus->objectName().toStdString();
+        if (ring.isValid()) {
+            EXPECT_TRUE(ring.toBool()) << focus->objectName().toStdString();
+        }
     }
     for (const char* name : {"sceneRow0",
                              "sceneRow1",

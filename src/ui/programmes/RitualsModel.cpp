@@ -43,6 +43,17 @@ QString RitualsModel::summaryFor(const RitualDefinition& d) {
         .arg(durationLabel(d.totalDuration()));
 }
 
+QString RitualsModel::problemFor(const RitualDefinition& d) {
+    if (d.valid()) return QString();
+    if (!isValidRitualName(d.name)) return QStringLiteral("Назови ритуал: до 80 символов.");
+    for (const RitualStep& step : d.steps)
+        if (!isValidRitualName(step.name))
+            return QStringLiteral("Назови каждый этап: до 80 символов.");
+    if (d.totalDuration() > RitualDefinition::maxTotalDuration)
+        return QStringLiteral("Все этапы вместе — не дольше 12 часов.");
+    return QStringLiteral("Проверь этапы ритуала: 1–12 этапов, до 12 часов всего.");
+}
+
 QString RitualsModel::runStepFor(const RitualRun& run) {
     const RitualSample sample = run.sample();
     return QStringLiteral("Этап %1 из %2 · %3")

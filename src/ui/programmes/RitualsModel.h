@@ -33,6 +33,8 @@ class RitualsModel : public QObject {
     Q_PROPERTY(QStringList themeTitles READ themeTitles CONSTANT)
     Q_PROPERTY(QString summary READ summary NOTIFY editorChanged)
     Q_PROPERTY(bool valid READ valid NOTIFY editorChanged)
+    // Why the copy can be neither saved nor started; empty while it is valid.
+    Q_PROPERTY(QString problem READ problem NOTIFY editorChanged)
     Q_PROPERTY(bool canAdd READ canAdd NOTIFY editorChanged)
     Q_PROPERTY(bool running READ running NOTIFY runChanged)
     Q_PROPERTY(QString runName READ runName NOTIFY runChanged)
@@ -49,6 +51,9 @@ class RitualsModel : public QObject {
     static QString libraryDetail(const RitualDefinition& definition);
     // "<n> этапа · <duration> · переходы по 12 секунд".
     static QString summaryFor(const RitualDefinition& definition);
+    // What keeps a ritual from being saved or started, in the words of its controls; empty for
+    // a valid one.
+    static QString problemFor(const RitualDefinition& definition);
     // "Этап <i> из <n> · <step>" of the step playing now.
     static QString runStepFor(const RitualRun& run);
     // The share of the ritual played, 0 to 1.
@@ -65,6 +70,7 @@ class RitualsModel : public QObject {
     QStringList themeTitles() const;
     QString summary() const { return summaryFor(editor_.definition()); }
     bool valid() const { return editor_.definition().valid(); }
+    QString problem() const { return problemFor(editor_.definition()); }
     bool canAdd() const { return editor_.canAdd(); }
     bool running() const;
     QString runName() const;

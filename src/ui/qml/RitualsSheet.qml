@@ -362,6 +362,15 @@ Popup {
                     }
                 }
                 Label {
+                    objectName: "ritualProblem"
+                    Layout.fillWidth: true
+                    visible: text.length > 0
+                    text: sheet.model.problem
+                    wrapMode: Text.WordWrap
+                    font.pixelSize: 11
+                    color: "#ff9f0a"
+                }
+                Label {
                     Layout.fillWidth: true
                     text: "На паузе время не идёт. После последнего этапа звук плавно затихает, затем возвращается твой предыдущий микс. Запуск заменяет текущий таймер или путешествие."
                     wrapMode: Text.WordWrap
