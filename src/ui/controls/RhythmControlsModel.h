@@ -1,7 +1,7 @@
 #pragma once
 // The "Ритмы" tab: three pages (tone presets, journeys, biorhythm) chosen by the window's
 // rhythm page. Every value is read from the session and every change goes straight into it:
-// the tone type, level and beat as one field of the mix each, a preset through the session's
+// the tone type, level and beat each as one field of the mix, a preset row as the session's
 // preset, the schedule, the activity cycle and adaptation through their setters.
 //
 // While a journey runs its beat follows the journey: the tone type and the beat slider are
@@ -69,13 +69,9 @@ class RhythmControlsModel : public QObject {
     Q_PROPERTY(QString nextCycleText READ nextCycleText NOTIFY changed)
 
   public:
-    static constexpr double beatMinimum = 0.5; // Hz
+    // The beat slider's range, in Hz.
+    static constexpr double beatMinimum = 0.5;
     static constexpr double beatMaximum = 40.0;
-    static constexpr double hourMaximum = 23.75;
-    static constexpr double hourStep = 0.25;
-    static constexpr double cycleMinimum = 60.0; // minutes
-    static constexpr double cycleMaximum = 120.0;
-    static constexpr double cycleStep = 5.0;
 
     static int shownPageFor(int page);
     // The picker shows the pages in the order 0, 2, 1.
