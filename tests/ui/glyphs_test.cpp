@@ -66,7 +66,16 @@ TEST(GlyphsTest, EverySymbolOfTheInterfaceAndTheModeCatalogueIsDrawn) {
                      "chevron.down",
                      "checkmark",
                      "arrow.counterclockwise",
-                     "speaker.slash"};
+                     "speaker.slash",
+                     "headphones",
+                     "circle",
+                     "sunrise",
+                     "moon",
+                     "plus",
+                     "plus.circle",
+                     "minus.circle",
+                     "arrow.up",
+                     "arrow.down"};
     for (const ModeData& mode : ModeCatalog::data().modes)
         used << mode.icon;
     for (const QString& name : used) {

@@ -89,6 +89,13 @@ class WindowTest : public ::testing::Test {
         return false;
     }
 
+    // Types text as the keyboard does, through the window's shortcuts: the space bar included.
+    static void type(QQuickWindow* window, const QString& text) {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, window, c == u' ' ? Qt::Key_Space : Qt::Key_unknown,
+                                QString(c), Qt::NoModifier);
+    }
+
     static bool inside(QQuickItem* item, QQuickItem* ancestor) {
         for (; item != nullptr; item = item->parentItem())
             if (item == ancestor) return true;
@@ -347,6 +354,159 @@ TEST_F(WindowTest, TabReachesEveryStudioControlWithItsRingAndEnterPressesIt) {
     ASSERT_TRUE(tabTo(window, "balanceSliderControl"));
     QTest::keyClick(window, Qt::Key_Right);
     EXPECT_NEAR(s.session->balance(), balance + 0.05, 1e-9);
+}
+
+TEST_F(WindowTest, TheRhythmTabShowsEachPageAndItsControlsReachTheSession) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    views.content().openAllSettings();
+    QCoreApplication::processEvents();
+    // The sidebar's chart draws the session's schedule.
+    QQuickItem* sidebarChart = item(window, "rhythmChartSlot");
+    ASSERT_NE(sidebarChart, nullptr);
+    EXPECT_EQ(sidebarChart->property("sleepHour").toDouble(), s.session->sleepHour());
+
+    click(window, item(window, "tab2"));
+    QQuickItem* presets = item(window, "rhythmPresetsPage");
+    ASSERT_NE(presets, nullptr);
+    EXPECT_TRUE(presets->isVisible());
+
+    // A preset row marks itself, and the keyboard reaches the tone controls.
+    ASSERT_TRUE(tabTo(window, "rhythmPreset3"));
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(s.session->activeRhythmPreset(), RhythmPreset::alpha);
+    EXPECT_EQ(item(window, "rhythmPreset3Mark")->property("name").toString(),
+              "checkmark.circle.fill");
+    ASSERT_TRUE(tabTo(window, "beatSlider"));
+    QTest::keyClick(window, Qt::Key_Right);
+    EXPECT_GT(s.session->mix().beat, 10.0);
+    EXPECT_EQ(item(window, "rhythmPreset3Mark")->property("name").toString(), "circle");
+    ASSERT_TRUE(tabTo(window, "toneTypePicker"));
+    QTest::keyClick(window, Qt::Key_Right);
+    EXPECT_EQ(s.session->mix().rhythmMode, 1.0);
+
+    // The journeys page starts a journey and shows its panel; the beat slider is held then.
+    click(window, item(window, "rhythmPagePickerSegment1"));
+    EXPECT_EQ(views.content().viewState()->rhythmPage(), 2);
+    QQuickItem* journeys = item(window, "rhythmJourneysPage");
+    ASSERT_NE(journeys, nullptr);
+    EXPECT_TRUE(journeys->isVisible());
+    EXPECT_FALSE(presets->isVisible());
+    ASSERT_TRUE(tabTo(window, "startJourney2"));
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(s.session->journeyRunning());
+    EXPECT_EQ(s.session->journey()->program, SoundJourney::timeless);
+    EXPECT_TRUE(item(window, "journeyPanel")->isVisible());
+    EXPECT_TRUE(tabTo(window, "journeyEnd"));
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_FALSE(s.session->journeyRunning());
+
+    // The biorhythm page: its chart, and the schedule sliders move by quarter hours.
+    click(window, item(window, "rhythmPagePickerSegment2"));
+    EXPECT_EQ(views.content().viewState()->rhythmPage(), 1);
+    QQuickItem* chart = item(window, "biorhythmChart");
+    ASSERT_NE(chart, nullptr);
+    EXPECT_TRUE(chart->isVisible());
+    EXPECT_GT(chart->width(), 100.0);
+    EXPECT_EQ(chart->height(), 90.0);
+    const double wake = s.session->wakeHour();
+    ASSERT_TRUE(tabTo(window, "wakeSliderControl"));
+    QTest::keyClick(window, Qt::Key_Right);
+    EXPECT_DOUBLE_EQ(s.session->wakeHour(), wake + 0.25);
+    ASSERT_TRUE(tabTo(window, "cycleLengthSlider"));
+    const double cycle = s.session->cycleMinutes();
+    QTest::keyClick(window, Qt::Key_Left);
+    EXPECT_DOUBLE_EQ(s.session->cycleMinutes(), cycle - 5);
+    ASSERT_TRUE(tabTo(window, "adaptiveSwitch"));
+    const bool adaptive = s.session->adaptive();
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(s.session->adaptive(), !adaptive);
+
+    // The sidebar's biorhythm block leads here too, from another page.
+    click(window, item(window, "tab2"));
+    EXPECT_TRUE(item(window, "rhythmPresetsPage")->isVisible());
+    click(window, item(window, "biorhythmBlock"));
+    EXPECT_TRUE(item(window, "rhythmBiorhythmPage")->isVisible());
+}
+
+TEST_F(WindowTest, TheRitualsSheetEditsSavesStartsAndClosesWithoutEndingTheRitual) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    QTest::keyClick(window, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(s.session->ritualsRequested());
+    auto* sheet = window->findChild<QObject*>(QStringLiteral("ritualsSheet"));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->property("opened").toBool() || sheet->property("visible").toBool());
+    QQuickItem* first = item(window, "builtInRitual0");
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->property("edited").toBool());
+    EXPECT_TRUE(item(window, "customRitualsHint")->isVisible());
+
+    // Space plays and pauses on a button of the sheet, and types a space in a name.
+    ASSERT_TRUE(tabTo(window, "newRitual"));
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_TRUE(s.session->playing());
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_FALSE(s.session->playing());
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(views.rituals().editor()->name(), "Мой ритуал");
+    EXPECT_FALSE(first->property("edited").toBool());
+    EXPECT_EQ(item(window, "ritualSummary")->property("text").toString(),
+              "1 этапа · 20 мин · переходы по 12 секунд");
+    ASSERT_TRUE(tabTo(window, "ritualName"));
+    QTest::keyClick(window, Qt::Key_End);
+    type(window, QStringLiteral(" вечер"));
+    EXPECT_EQ(views.rituals().editor()->name(), "Мой ритуал вечер");
+    EXPECT_FALSE(s.session->playing());
+
+    // The step's controls are reached; removing the only step is refused.
+    ASSERT_TRUE(tabTo(window, "stepName0"));
+    type(window, QStringLiteral(" 2"));
+    EXPECT_EQ(views.rituals().editor()->steps().front().name, "Мой этап 2");
+    EXPECT_FALSE(item(window, "stepRemove0")->isEnabled());
+    ASSERT_TRUE(tabTo(window, "stepMinutes0"));
+    QTest::keyClick(window, Qt::Key_Up);
+    EXPECT_EQ(views.rituals().editor()->steps().front().minutes, 21);
+    ASSERT_TRUE(tabTo(window, "addCurrentMix"));
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(views.rituals().editor()->count(), 2);
+    EXPECT_TRUE(item(window, "stepRemove0")->isEnabled());
+    // A moved step takes its card along, and the card keeps the keyboard.
+    ASSERT_TRUE(tabTo(window, "stepDown0"));
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(views.rituals().editor()->steps().back().name, "Мой этап 2");
+    EXPECT_EQ(window->activeFocusItem()->objectName(), "stepDown1");
+    QTest::keyClick(window, Qt::Key_Tab);
+    QTest::keyClick(window, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(window->activeFocusItem()->objectName(), "stepDown1");
+    click(window, item(window, "stepUp1"));
+
+    // Saving adds the ritual to "МОИ" and lights it; starting shows the run panel.
+    ASSERT_TRUE(tabTo(window, "saveRitual"));
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_EQ(s.session->customRituals().size(), 1u);
+    QQuickItem* saved = item(window, "customRitual0");
+    ASSERT_NE(saved, nullptr);
+    EXPECT_TRUE(saved->property("edited").toBool());
+    EXPECT_FALSE(item(window, "customRitualsHint")->isVisible());
+    click(window, item(window, "startRitual"));
+    ASSERT_TRUE(s.session->ritualRunning());
+    EXPECT_TRUE(item(window, "ritualRunPanel")->isVisible());
+    EXPECT_EQ(item(window, "ritualRunStep")->property("text").toString(),
+              "Этап 1 из 2 · Мой этап 2");
+
+    // Escape closes the sheet; the ritual goes on; the next opening starts afresh.
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(s.session->ritualsRequested());
+    EXPECT_TRUE(s.session->ritualRunning());
+    QTest::keyClick(window, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(views.rituals().editor()->id(), RitualDefinition::library().front().id);
+    ASSERT_TRUE(tabTo(window, "ritualEnd"));
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_FALSE(s.session->ritualRunning());
+    EXPECT_FALSE(item(window, "ritualRunPanel")->isVisible());
+    click(window, item(window, "closeRituals"));
+    EXPECT_FALSE(s.session->ritualsRequested());
 }
 
 TEST_F(WindowTest, TheHomeCardsAreReachedWithTabAndStepWithTheArrows) {

@@ -431,6 +431,42 @@ const auto& table() {
              i.line(polyline({{13, 8}, {16, 11}}));
              i.line(polyline({{12, 21}, {21, 21}}));
          }},
+        {"headphones",
+         [](const Ink& i) {
+             i.line(arc({12, 13}, 8.5, 0, 180));
+             QPainterPath cups;
+             cups.addRoundedRect(QRectF(2.5, 13, 4.5, 7.5), 1.8, 1.8);
+             cups.addRoundedRect(QRectF(17, 13, 4.5, 7.5), 1.8, 1.8);
+             i.fill(cups);
+         }},
+        {"circle", [](const Ink& i) { i.circle({12, 12}, 9, false); }},
+        {"moon", [](const Ink& i) { i.line(crescent({11, 12}, 8.5, {5, -4})); }},
+        {"plus",
+         [](const Ink& i) {
+             i.line(polyline({{12, 4}, {12, 20}}), 2.2);
+             i.line(polyline({{4, 12}, {20, 12}}), 2.2);
+         }},
+        {"plus.circle",
+         [](const Ink& i) {
+             i.circle({12, 12}, 9, false);
+             i.line(polyline({{12, 7.5}, {12, 16.5}}));
+             i.line(polyline({{7.5, 12}, {16.5, 12}}));
+         }},
+        {"minus.circle",
+         [](const Ink& i) {
+             i.circle({12, 12}, 9, false);
+             i.line(polyline({{7.5, 12}, {16.5, 12}}));
+         }},
+        {"arrow.up",
+         [](const Ink& i) {
+             i.line(polyline({{12, 20}, {12, 4.5}}), 2.0);
+             i.line(polyline({{6, 10.5}, {12, 4.5}, {18, 10.5}}), 2.0);
+         }},
+        {"arrow.down",
+         [](const Ink& i) {
+             i.line(polyline({{12, 4}, {12, 19.5}}), 2.0);
+             i.line(polyline({{6, 13.5}, {12, 19.5}, {18, 13.5}}), 2.0);
+         }},
     });
     return entries;
 }

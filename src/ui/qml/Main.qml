@@ -19,6 +19,8 @@ ApplicationWindow {
     required property AdaptationModel adaptation
     required property MusicControlsModel music
     required property DrumEditorModel drums
+    required property RhythmControlsModel rhythm
+    required property RitualsModel rituals
     required property AppCommands commands
     required property SleepViews sleep
     required property StationStudioModel station
@@ -140,6 +142,7 @@ ApplicationWindow {
                 player: window.studioPlayer
                 soundField: window.soundField
                 music: window.music
+                rhythm: window.rhythm
                 appearance: window.appearance
                 viewState: window.content.viewState
                 adaptation: window.adaptation
@@ -245,13 +248,12 @@ ApplicationWindow {
         function onWindowChanged() { window.followSleep() }
     }
     Component.onCompleted: followSleep()
-    SheetPlaceholder {
+    RitualsSheet {
         objectName: "ritualsSheet"
+        model: window.rituals
         appearance: window.appearance
         visible: window.content.ritualsOpen
         onClosed: window.content.closeRituals()
-        heading: "Ритуалы"
-        description: "Здесь появятся ритуалы: готовые и свои последовательности этапов со своим звуком и длительностью."
     }
 
     ErrorAlert {

@@ -10,6 +10,7 @@ import Selvo
 ColumnLayout {
     id: controls
     required property StudioModel studio
+    required property RhythmControlsModel rhythm
     required property AppearanceModel appearance
     required property ViewState viewState
     required property AdaptationModel adaptation
@@ -111,11 +112,10 @@ ColumnLayout {
     }
     Component {
         id: rhythmTab
-        Placeholder {
+        RhythmTab {
             objectName: "rhythmTabContent"
+            model: controls.rhythm
             appearance: controls.appearance
-            heading: "Ритмы"
-            description: "Здесь появятся готовые ритмы, биоритмы с графиком дня и путешествия."
         }
     }
     Component {

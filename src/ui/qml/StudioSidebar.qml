@@ -9,6 +9,7 @@ import Selvo
 ScrollArea {
     id: sidebar
     required property StudioModel studio
+    required property RhythmControlsModel rhythm
     required property AppearanceModel appearance
 
     horizontalPadding: Theme.sidebarPadding
@@ -147,11 +148,17 @@ ScrollArea {
                     color: sidebar.appearance.muted
                 }
             }
-            // The rhythm chart's place: the day curve with the hour marked, 42 points high.
-            Item {
+            // The day curve with the hour marked, 42 points high.
+            RhythmChart {
                 objectName: "rhythmChartSlot"
                 Layout.fillWidth: true
                 Layout.preferredHeight: 42
+                wakeHour: sidebar.rhythm.wakeHour
+                sleepHour: sidebar.rhythm.sleepHour
+                cycleMinutes: sidebar.rhythm.cycleMinutes
+                hour: sidebar.rhythm.hour
+                cycles: sidebar.rhythm.cycles
+                color: sidebar.appearance.accent
             }
             Label {
                 text: sidebar.studio.biorhythmPhase

@@ -12,6 +12,7 @@ RowLayout {
     required property StudioPlayerModel player
     required property SoundFieldModel soundField
     required property MusicControlsModel music
+    required property RhythmControlsModel rhythm
     required property AppearanceModel appearance
     required property ViewState viewState
     required property AdaptationModel adaptation
@@ -25,6 +26,7 @@ RowLayout {
         Layout.preferredWidth: Theme.sidebarWidth
         Layout.fillHeight: true
         studio: studio.model
+        rhythm: studio.rhythm
         appearance: studio.appearance
     }
     Hairline { vertical: true }
@@ -79,6 +81,7 @@ RowLayout {
                     anchors.fill: parent
                     studio: studio.model
                     music: studio.music
+                    rhythm: studio.rhythm
                     appearance: studio.appearance
                     viewState: studio.viewState
                     adaptation: studio.adaptation

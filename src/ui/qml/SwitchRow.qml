@@ -35,6 +35,7 @@ Switch {
         }
         Label {
             Layout.fillWidth: true
+            visible: text.length > 0
             text: row.detail
             wrapMode: Text.WordWrap
             font.pixelSize: 10

@@ -18,7 +18,8 @@ ShellViews::ShellViews(Session& session, FileDialogs& dialogs, SleepWindowServic
       programme_(session), studio_(session, *content_.viewState()),
       studioPlayer_(session, *content_.viewState()), soundField_(session),
       adaptation_(session, session.weatherAttributionURL()), music_(session), drums_(session),
-      miniPlayer_(session), commands_(session, dialogs), station_(session, dialogs),
+      miniPlayer_(session), rhythm_(session, *content_.viewState()), rituals_(session),
+      commands_(session, dialogs), station_(session, dialogs),
       sleep_(session.sleepLog(), *content_.viewState(), std::move(sleep)), session_(session) {
     // The station sheet's state lives while the sheet is shown.
     connect(&content_, &ContentModel::flagsChanged, this,
@@ -37,6 +38,8 @@ QVariantMap ShellViews::mainWindowProperties() {
             {QStringLiteral("adaptation"), QVariant::fromValue(&adaptation_)},
             {QStringLiteral("music"), QVariant::fromValue(&music_)},
             {QStringLiteral("drums"), QVariant::fromValue(&drums_)},
+            {QStringLiteral("rhythm"), QVariant::fromValue(&rhythm_)},
+            {QStringLiteral("rituals"), QVariant::fromValue(&rituals_)},
             {QStringLiteral("commands"), QVariant::fromValue(&commands_)},
             {QStringLiteral("sleep"), QVariant::fromValue(&sleep_)},
             {QStringLiteral("station"), QVariant::fromValue(&station_)},

@@ -4,11 +4,13 @@
 #include "ui/adaptation/AdaptationModel.h"
 #include "ui/controls/DrumEditorModel.h"
 #include "ui/controls/MusicControlsModel.h"
+#include "ui/controls/RhythmControlsModel.h"
 #include "ui/controls/SoundFieldModel.h"
 #include "ui/home/HomeModel.h"
 #include "ui/home/ModePlayerModel.h"
 #include "ui/home/ProgrammeCardModel.h"
 #include "ui/home/TuningDrawerModel.h"
+#include "ui/programmes/RitualsModel.h"
 #include "ui/shell/AppCommands.h"
 #include "ui/shell/ContentModel.h"
 #include "ui/shell/FileDialogs.h"
@@ -48,6 +50,8 @@ class ShellViews : public QObject {
     MusicControlsModel& music() { return music_; }
     DrumEditorModel& drums() { return drums_; }
     MiniPlayerModel& miniPlayer() { return miniPlayer_; }
+    RhythmControlsModel& rhythm() { return rhythm_; }
+    RitualsModel& rituals() { return rituals_; }
     AppCommands& commands() { return commands_; }
     SleepViews& sleep() { return sleep_; }
     StationStudioModel& station() { return station_; }
@@ -68,6 +72,8 @@ class ShellViews : public QObject {
     MusicControlsModel music_;
     DrumEditorModel drums_;
     MiniPlayerModel miniPlayer_;
+    RhythmControlsModel rhythm_;
+    RitualsModel rituals_;
     AppCommands commands_;
     SleepViews sleep_;
     StationStudioModel station_;
