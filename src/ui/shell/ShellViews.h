@@ -75,8 +75,8 @@ class ShellViews : public QObject {
     RhythmControlsModel rhythm_;
     RitualsModel rituals_;
     AppCommands commands_;
-    SleepViews sleep_;
     StationStudioModel station_;
+    SleepViews sleep_;
     Session& session_;
 };
 
