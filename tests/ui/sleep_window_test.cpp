@@ -28,7 +28,6 @@ class SleepWindowTest : public ::testing::Test {
   protected:
     QTemporaryDir dir;
     FileSleepStore* store = nullptr;
-    ScriptedFileChooser* files = nullptr;
     test::FakeFileDialogs dialogs;
     std::unique_ptr<UiSession> s;
     std::unique_ptr<ShellViews> views;
@@ -45,10 +44,7 @@ class SleepWindowTest : public ::testing::Test {
         s = std::make_unique<UiSession>(
             GlobalHotKeyFactory{},
             [&log](UiSession&, SessionEnvironment& env) { env.sleepLog = std::move(log); });
-        auto chooser = std::make_unique<ScriptedFileChooser>();
-        files = chooser.get();
-        SleepWindowServices services{berlin(), [] { return berlinTime(2026, 3, 18, 21, 15); },
-                                     std::move(chooser)};
+        SleepWindowServices services{berlin(), [] { return berlinTime(2026, 3, 18, 21, 15); }};
         views = std::make_unique<ShellViews>(*s->session, dialogs, std::move(services));
         engine = std::make_unique<QQmlApplicationEngine>();
         engine->setInitialProperties(views->mainWindowProperties());
@@ -120,14 +116,13 @@ TEST_F(SleepWindowTest, OpensFromTheViewStateImportsAnExportAndShowsAPickedNight
     EXPECT_TRUE(item("phasesEmpty")->isVisible());
 
     click(item("importButton"));
-    ASSERT_TRUE(files->waiting());
-    files->answer(
-        {writeExport(
-             dir,
-             {{"AsleepCore", "2026-03-16 23:30:00 +0100", "2026-03-17 02:00:00 +0100", "Watch"},
-              {"AsleepDeep", "2026-03-17 02:00:00 +0100", "2026-03-17 03:00:00 +0100", "Watch"},
-              {"InBed", "2026-03-16 23:00:00 +0100", "2026-03-17 07:00:00 +0100", "Phone"}}),
-         {}});
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    dialogs.choose(
+        writeExport(
+            dir, {{"AsleepCore", "2026-03-16 23:30:00 +0100", "2026-03-17 02:00:00 +0100", "Watch"},
+                  {"AsleepDeep", "2026-03-17 02:00:00 +0100", "2026-03-17 03:00:00 +0100", "Watch"},
+                  {"InBed", "2026-03-16 23:00:00 +0100", "2026-03-17 07:00:00 +0100", "Phone"}})
+            .toLocalFile());
     EXPECT_FALSE(item("importButton")->isEnabled());
     finishImport(*store);
     settle();
