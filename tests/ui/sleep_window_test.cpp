@@ -1,5 +1,5 @@
-// The sleep window in the main window, offscreen: opened through the view state, an export
-// imported through the file chooser, a night picked, the manual sheet and the keys; not a
+// The sleep window in the main window, offscreen: opened from the studio's sidebar, an export
+// imported through the file dialog, a night picked, the manual sheet and the keys; not a
 // single QML warning.
 #include "sleep_fixture.h"
 #include "support/FakeFileDialogs.h"
@@ -101,10 +101,13 @@ class SleepWindowTest : public ::testing::Test {
     ViewState& viewState() { return *views->content().viewState(); }
 };
 
-TEST_F(SleepWindowTest, OpensFromTheViewStateImportsAnExportAndShowsAPickedNight) {
-    EXPECT_EQ(popup("sleepSheet"), nullptr);
-    viewState().setSleepOpen(true);
+TEST_F(SleepWindowTest, OpensFromTheSidebarImportsAnExportAndShowsAPickedNight) {
+    views->content().openAllSettings();
     settle();
+    EXPECT_EQ(popup("sleepSheet"), nullptr);
+    click(item("sleepCalendarLink"));
+    settle();
+    EXPECT_TRUE(viewState().sleepOpen());
     QObject* sheet = popup("sleepSheet");
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(sheet->property("visible").toBool());
