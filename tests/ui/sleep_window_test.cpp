@@ -6,6 +6,7 @@
 #include "ui/shell/ShellViews.h"
 #include "ui/sleep/SleepPhaseChartItem.h"
 #include "ui_session.h"
+#include "window_support.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -16,14 +17,6 @@
 namespace selvo::test {
 namespace {
 
-QStringList* capturedMessages = nullptr;
-
-void captureMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtDebugMsg || type == QtInfoMsg || capturedMessages == nullptr) return;
-    if (message.startsWith(QLatin1String("This plugin does not support"))) return;
-    capturedMessages->append(message);
-}
-
 class SleepWindowTest : public ::testing::Test {
   protected:
     QTemporaryDir dir;
@@ -31,14 +24,12 @@ class SleepWindowTest : public ::testing::Test {
     test::FakeFileDialogs dialogs;
     std::unique_ptr<UiSession> s;
     std::unique_ptr<ShellViews> views;
-    QStringList messages;
-    QtMessageHandler previous = nullptr;
+    QmlWarnings warnings;
     std::unique_ptr<QQmlApplicationEngine> engine;
     QQuickWindow* window = nullptr;
 
     void SetUp() override {
-        capturedMessages = &messages;
-        previous = qInstallMessageHandler(captureMessage);
+        warnings.start();
         auto log = std::make_unique<FileSleepStore>(dir.filePath(QStringLiteral("log.json")));
         store = log.get();
         s = std::make_unique<UiSession>(
@@ -60,22 +51,13 @@ class SleepWindowTest : public ::testing::Test {
         engine.reset();
         views.reset();
         s.reset();
-        qInstallMessageHandler(previous);
-        capturedMessages = nullptr;
+        const QStringList messages = warnings.stop();
         EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
-    }
-
-    static QQuickItem* find(QQuickItem* root, const QString& name) {
-        if (root == nullptr) return nullptr;
-        if (root->objectName() == name) return root;
-        for (QQuickItem* child : root->childItems())
-            if (QQuickItem* hit = find(child, name)) return hit;
-        return nullptr;
     }
 
     // Popups show their content in the window's overlay, a child of the content item.
     QQuickItem* item(const char* name) const {
-        QQuickItem* hit = find(window->contentItem(), QString::fromLatin1(name));
+        QQuickItem* hit = findItem(window->contentItem(), QString::fromLatin1(name));
         EXPECT_NE(hit, nullptr) << name;
         return hit;
     }
