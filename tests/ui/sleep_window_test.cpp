@@ -38,10 +38,7 @@ class SleepWindowTest : public ::testing::Test {
         SleepWindowServices services{berlin(), [] { return berlinTime(2026, 3, 18, 21, 15); }};
         views = std::make_unique<ShellViews>(*s->session, dialogs, std::move(services));
         engine = std::make_unique<QQmlApplicationEngine>();
-        engine->setInitialProperties(views->mainWindowProperties());
-        engine->load(ShellViews::mainWindowUrl());
-        ASSERT_EQ(engine->rootObjects().size(), 1);
-        window = qobject_cast<QQuickWindow*>(engine->rootObjects().constFirst());
+        window = loadWindow(*engine, ShellViews::mainWindowUrl(), views->mainWindowProperties());
         ASSERT_NE(window, nullptr);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));

@@ -34,10 +34,7 @@ class StationWindowTest : public ::testing::Test {
 
         warnings.start();
         engine = std::make_unique<QQmlApplicationEngine>();
-        engine->setInitialProperties(views->mainWindowProperties());
-        engine->load(ShellViews::mainWindowUrl());
-        ASSERT_FALSE(engine->rootObjects().isEmpty());
-        window = qobject_cast<QQuickWindow*>(engine->rootObjects().constFirst());
+        window = loadWindow(*engine, ShellViews::mainWindowUrl(), views->mainWindowProperties());
         ASSERT_NE(window, nullptr);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));

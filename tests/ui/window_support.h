@@ -1,7 +1,9 @@
 #pragma once
-// What the offscreen window tests share: every warning Qt reports while a view is shown, and
-// items found by name along the visual tree.
+// What the offscreen window tests share: every warning Qt reports while a view is shown, a
+// window loaded from its QML file, and items found by name along the visual tree.
+#include <QQmlApplicationEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -44,6 +46,17 @@ class QmlWarnings {
     QtMessageHandler previous_ = nullptr;
     QStringList messages_;
 };
+
+// The window that `url` makes with `properties`, loaded into `engine` beside the ones already
+// there; null when it did not load.
+inline QQuickWindow* loadWindow(QQmlApplicationEngine& engine, const QUrl& url,
+                                const QVariantMap& properties) {
+    engine.setInitialProperties(properties);
+    const auto before = engine.rootObjects().size();
+    engine.load(url);
+    if (engine.rootObjects().size() != before + 1) return nullptr;
+    return qobject_cast<QQuickWindow*>(engine.rootObjects().constLast());
+}
 
 // The first item named `name` at or below `root`, searched along the visual tree: items made by
 // a repeater or a popup have no QObject parent to be found by.

@@ -40,11 +40,7 @@ class WindowTest : public ::testing::Test {
     }
 
     QQuickWindow* load(const QUrl& url, const QVariantMap& properties) {
-        engine->setInitialProperties(properties);
-        const auto before = engine->rootObjects().size();
-        engine->load(url);
-        if (engine->rootObjects().size() != before + 1) return nullptr;
-        return qobject_cast<QQuickWindow*>(engine->rootObjects().constLast());
+        return test::loadWindow(*engine, url, properties);
     }
 
     static QQuickItem* item(QQuickWindow* window, const char* name) {
