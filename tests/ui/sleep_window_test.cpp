@@ -38,10 +38,8 @@ class SleepWindowTest : public ::testing::Test {
         SleepWindowServices services{berlin(), [] { return berlinTime(2026, 3, 18, 21, 15); }};
         views = std::make_unique<ShellViews>(*s->session, dialogs, std::move(services));
         engine = std::make_unique<QQmlApplicationEngine>();
-        window = loadWindow(*engine, ShellViews::mainWindowUrl(), views->mainWindowProperties());
+        window = showMainWindow(*engine, *views);
         ASSERT_NE(window, nullptr);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     }
 
     void TearDown() override {

@@ -34,10 +34,8 @@ class StationWindowTest : public ::testing::Test {
 
         warnings.start();
         engine = std::make_unique<QQmlApplicationEngine>();
-        window = loadWindow(*engine, ShellViews::mainWindowUrl(), views->mainWindowProperties());
+        window = showMainWindow(*engine, *views);
         ASSERT_NE(window, nullptr);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     }
 
     void TearDown() override {

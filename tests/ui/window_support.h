@@ -1,11 +1,14 @@
 #pragma once
 // What the offscreen window tests share: every warning Qt reports while a view is shown, a
 // window loaded from its QML file, and items found by name along the visual tree.
+#include "ui/shell/ShellViews.h"
+
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QtGlobal>
 
 namespace selvo::test {
@@ -56,6 +59,16 @@ inline QQuickWindow* loadWindow(QQmlApplicationEngine& engine, const QUrl& url,
     engine.load(url);
     if (engine.rootObjects().size() != before + 1) return nullptr;
     return qobject_cast<QQuickWindow*>(engine.rootObjects().constLast());
+}
+
+// The main window over `views`, loaded into `engine` and shown on the screen; null when it did
+// not load or show.
+inline QQuickWindow* showMainWindow(QQmlApplicationEngine& engine, ShellViews& views) {
+    QQuickWindow* window =
+        loadWindow(engine, ShellViews::mainWindowUrl(), views.mainWindowProperties());
+    if (window == nullptr) return nullptr;
+    window->show();
+    return QTest::qWaitForWindowExposed(window) ? window : nullptr;
 }
 
 // The first item named `name` at or below `root`, searched along the visual tree: items made by

@@ -85,13 +85,7 @@ class WindowTest : public ::testing::Test {
         click(window, target);
     }
 
-    QQuickWindow* showMainWindow() {
-        QQuickWindow* window = load(ShellViews::mainWindowUrl(), views.mainWindowProperties());
-        if (window == nullptr) return nullptr;
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-        return window;
-    }
+    QQuickWindow* showMainWindow() { return test::showMainWindow(*engine, views); }
 };
 
 TEST_F(WindowTest, TheMainWindowOpensAtItsSizeAndACardAndPlayReachTheSession) {
