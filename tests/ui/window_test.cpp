@@ -5,6 +5,7 @@
 #include "ui/shell/Contrast.h"
 #include "ui/shell/ShellViews.h"
 #include "ui_session.h"
+#include "window_support.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -19,57 +20,31 @@
 namespace selvo {
 namespace {
 
-
-QStringList* capturedMessages = nullptr;
-
-// Every warning counts, except the offscreen platform's notes on window features it lacks.
-void captureMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtDebugMsg || type == QtInfoMsg || capturedMessages == nullptr) return;
-    if (message.startsWith(QLatin1String("This plugin does not support"))) return;
-    capturedMessages->append(message);
-}
-
 class WindowTest : public ::testing::Test {
   protected:
     test::UiSession s;
     test::FakeFileDialogs dialogs;
     ShellViews views{*s.session, dialogs};
-    QStringList messages;
-    QtMessageHandler previous = nullptr;
+    test::QmlWarnings warnings;
     std::unique_ptr<QQmlApplicationEngine> engine;
 
     void SetUp() override {
-        capturedMessages = &messages;
-        previous = qInstallMessageHandler(captureMessage);
+        warnings.start();
         engine = std::make_unique<QQmlApplicationEngine>();
     }
 
     void TearDown() override {
         engine.reset();
-        qInstallMessageHandler(previous);
-        capturedMessages = nullptr;
+        const QStringList messages = warnings.stop();
         EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
     }
 
     QQuickWindow* load(const QUrl& url, const QVariantMap& properties) {
-        engine->setInitialProperties(properties);
-        const auto before = engine->rootObjects().size();
-        engine->load(url);
-        if (engine->rootObjects().size() != before + 1) return nullptr;
-        return qobject_cast<QQuickWindow*>(engine->rootObjects().constLast());
-    }
-
-    // Searched along the visual tree: items made by a repeater or a popup have no QObject
-    // parent to be found by.
-    static QQuickItem* find(QQuickItem* root, const QString& name) {
-        if (root->objectName() == name) return root;
-        for (QQuickItem* child : root->childItems())
-            if (QQuickItem* hit = find(child, name)) return hit;
-        return nullptr;
+        return test::loadWindow(*engine, url, properties);
     }
 
     static QQuickItem* item(QQuickWindow* window, const char* name) {
-        return find(window->contentItem(), QString::fromLatin1(name));
+        return test::findItem(window->contentItem(), QString::fromLatin1(name));
     }
 
     static void click(QQuickWindow* window, QQuickItem* target) {
@@ -110,13 +85,7 @@ class WindowTest : public ::testing::Test {
         click(window, target);
     }
 
-    QQuickWindow* showMainWindow() {
-        QQuickWindow* window = load(ShellViews::mainWindowUrl(), views.mainWindowProperties());
-        if (window == nullptr) return nullptr;
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-        return window;
-    }
+    QQuickWindow* showMainWindow() { return test::showMainWindow(*engine, views); }
 };
 
 TEST_F(WindowTest, TheMainWindowOpensAtItsSizeAndACardAndPlayReachTheSession) {
