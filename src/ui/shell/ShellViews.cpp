@@ -20,8 +20,9 @@ ShellViews::ShellViews(Session& session, FileDialogs& dialogs, SleepWindowServic
       adaptation_(session, session.weatherAttributionURL()), music_(session), drums_(session),
       miniPlayer_(session), rhythm_(session, *content_.viewState()), rituals_(session),
       commands_(session, dialogs),
+      station_(session, dialogs),
       sleep_(session.sleepLog(), *content_.viewState(), dialogs, std::move(sleep)),
-      station_(session, dialogs), session_(session) {
+      session_(session) {
     // The station sheet's state lives while the sheet is shown.
     connect(&content_, &ContentModel::flagsChanged, this,
             [this] { station_.present(content_.stationOpen(), content_.stationTab()); });
