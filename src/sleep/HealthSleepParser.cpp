@@ -282,10 +282,18 @@ HealthImportResult HealthSleepParser::parse(QByteArrayView document) {
 
 HealthImportResult HealthSleepParser::importFile(const QString& path, const Progress& progress,
                                                  const std::atomic<bool>* cancel, qsizetype chunk) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    // Opened without blocking and kept only when it is a regular file: a named pipe or a device
+    // picked in the dialog would otherwise hold the import, and the quit behind it, for good.
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return {{}, HealthImportError::invalidXML};
     struct stat info {};
-    const qint64 total = ::fstat(fd, &info) == 0 ? qint64(info.st_size) : 0;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return {{}, HealthImportError::invalidXML};
+    }
+    const qint64 total = qint64(info.st_size);
     chunk = std::clamp<qsizetype>(chunk, 1, qsizetype(1) << 30);
 
     HealthSleepParser parser;

@@ -8,6 +8,7 @@
 #include <QTimeZone>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace selvo {
@@ -267,6 +268,10 @@ TEST(HealthImportTest, AFileReadInChunksOfAnySizeGivesTheSameResultAndReportsPro
     EXPECT_EQ(HealthSleepParser::importFile(dir.filePath(QStringLiteral("missing.xml"))).error,
               HealthImportError::invalidXML);
     EXPECT_EQ(HealthSleepParser::importFile(dir.path()).error, HealthImportError::invalidXML);
+    // A named pipe with no writer is refused at once instead of waiting for one.
+    const QString fifo = dir.filePath(QStringLiteral("export.fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_EQ(HealthSleepParser::importFile(fifo).error, HealthImportError::invalidXML);
     const std::atomic<bool> cancelled{true};
     EXPECT_FALSE(HealthSleepParser::importFile(path, {}, &cancelled).ok());
 }
