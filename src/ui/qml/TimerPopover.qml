@@ -8,6 +8,7 @@ import Selvo
 // that opened it, above that button.
 Popup {
     id: popover
+    required property TimerPanelModel timer
     required property AppearanceModel appearance
     required property ViewState viewState
     // ViewState.ModePlayerTimer or ViewState.StudioPlayerTimer.
@@ -29,16 +30,9 @@ Popup {
         border.width: 1
         border.color: Theme.alpha(popover.appearance.accent, 0.15)
     }
-    contentItem: ColumnLayout {
-        spacing: 16
-        // The timer panel's place: its choices set the timer or the work/break cycle and
-        // close the popover.
-        Placeholder {
-            objectName: "timerPanelPlaceholder"
-            Layout.fillWidth: true
-            appearance: popover.appearance
-            heading: "Таймер"
-            description: "Здесь появятся таймер на 15, 30, 60 и 90 минут и цикл работы с перерывами."
-        }
+    contentItem: TimerPanel {
+        objectName: popover.objectName + "Panel"
+        timer: popover.timer
+        appearance: popover.appearance
     }
 }
