@@ -3,6 +3,7 @@
 #include "app/QtTranslations.h"
 #include "ui/shell/Contrast.h"
 #include "ui/shell/DesktopFileDialogs.h"
+#include "ui/shell/FileListingProxy.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -15,9 +16,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -83,6 +86,8 @@ TEST_F(DesktopFileDialogsTest, TheOpenDialogSpeaksRussianStartsAtHomeAndMatchesA
         if (label->isVisibleTo(dialog)) texts << label->text();
     for (auto* button : dialog->findChildren<QPushButton*>())
         if (button->isVisibleTo(dialog)) texts << button->text();
+    for (auto* button : dialog->findChildren<QToolButton*>())
+        if (button->isVisibleTo(dialog)) texts << button->toolTip();
     auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
     ASSERT_NE(types, nullptr);
     for (int i = 0; i < types->count(); ++i)
@@ -97,11 +102,33 @@ TEST_F(DesktopFileDialogsTest, TheOpenDialogSpeaksRussianStartsAtHomeAndMatchesA
     EXPECT_EQ(types->itemText(0), "Миксы Selvo");
     EXPECT_EQ(types->itemText(1), "Все файлы");
     for (QString text : texts)
-        for (const char* english : {"Open", "Cancel", "Look in", "File name", "Files of type",
-                                    "Name", "Size", "Type", "Date Modified"})
+        for (const char* english :
+             {"Open", "Cancel", "Look in", "File name", "Files of type", "Name", "Size", "Type",
+              "Date Modified", "Back", "Forward", "Parent Directory", "Create New Folder",
+              "List View", "Detail View"})
             EXPECT_NE(text.remove('&'), QString::fromLatin1(english));
 
     EXPECT_EQ(listed(dialog), (QStringList{"B.SELVO", "a.selvo", "c.Json"}));
+
+    // The listing's sizes, kinds and dates are Russian too, whatever the system's locale.
+    auto* details = dialog->findChild<QAbstractItemView*>("treeView");
+    ASSERT_NE(details, nullptr);
+    const QModelIndex folder = details->rootIndex();
+    const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    int rows = 0;
+    for (int row = 0; row < details->model()->rowCount(folder); ++row) {
+        const auto text = [&](int column) {
+            return details->model()->index(row, column, folder).data().toString();
+        };
+        if (text(0) != QLatin1String("a.selvo")) continue;
+        ++rows;
+        EXPECT_EQ(text(1), "0 Б");
+        EXPECT_FALSE(text(2).isEmpty());
+        EXPECT_FALSE(text(2).contains(latin)) << text(2).toStdString();
+        EXPECT_FALSE(text(3).isEmpty());
+        EXPECT_FALSE(text(3).contains(latin)) << text(3).toStdString();
+    }
+    EXPECT_EQ(rows, 1);
 
     // Readable: text on the fills it is drawn on.
     const QPalette palette = dialog->findChild<QLineEdit*>()->palette();
@@ -150,6 +177,19 @@ TEST_F(DesktopFileDialogsTest, TheSaveDialogProposesItsNameAndAddsTheExtension) 
     ASSERT_NE(dialogs.shown(), nullptr);
     dialogs.shown()->reject();
     EXPECT_EQ(chosen.size(), 1);
+}
+
+TEST(FileListingTest, SizesReadInBytesThenInTraditionalUnitsWithTheLocalesNumbers) {
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    const struct {
+        qint64 bytes;
+        const char* text;
+    } cases[] = {
+        {0, "0 Б"}, {1, "1 Б"}, {1023, "1 023 Б"}, {5000, "4,9 кБ"}, {50'000'000, "47,7 МБ"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FileListingProxy::sizeText(c.bytes, russian).replace(QChar(0xA0), ' '),
+                  QString::fromUtf8(c.text))
+            << c.bytes;
 }
 
 TEST(ReadablePaletteTest, EveryFillMovesAwayFromItsTextUntilItReads) {
