@@ -705,6 +705,16 @@ TEST_F(WindowTest, TheTimerPanelOfEitherPopoverMakesItsChoiceAndCloses) {
     click(window, item(window, "studioTimerButton"));
     QQuickItem* studioPanel = item(window, "studioTimerPopoverPanel");
     ASSERT_NE(studioPanel, nullptr);
+    // The keyboard: Space still plays, Enter chooses.
+    find(studioPanel, "timerPreset0")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_TRUE(s.session->playing());
+    EXPECT_TRUE(viewState.timerOpen());
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(s.session->timerMinutes(), 15);
+    EXPECT_FALSE(viewState.timerOpen());
+
+    click(window, item(window, "studioTimerButton"));
     click(window, find(studioPanel, "timerPreset1"));
     EXPECT_EQ(s.session->timerMinutes(), 30);
     EXPECT_FALSE(viewState.timerOpen());

@@ -24,6 +24,14 @@ Popup {
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
 
+    // An open popover holds the keyboard: Space keeps playing and pausing here too. Only while
+    // open, or the window's own Space would be ambiguous.
+    Shortcut {
+        sequence: "Space"
+        enabled: popover.opened
+        onActivated: popover.timer.togglePlay()
+    }
+
     background: Rectangle {
         radius: Theme.popupRadius
         color: popover.appearance.panel

@@ -42,6 +42,10 @@ void TimerPanelModel::endPomodoro() {
     close();
 }
 
+void TimerPanelModel::togglePlay() {
+    session_.togglePlay();
+}
+
 void TimerPanelModel::close() {
     viewState_.setTimerOpen(false);
 }

@@ -37,6 +37,8 @@ class TimerPanelModel : public QObject {
     Q_INVOKABLE void startPomodoro();
     // "Завершить Pomodoro".
     Q_INVOKABLE void endPomodoro();
+    // Space while the popover is open: play or pause, as everywhere but in a text field.
+    Q_INVOKABLE void togglePlay();
 
   signals:
     void pomodoroChanged();
