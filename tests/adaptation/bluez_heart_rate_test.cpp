@@ -6,6 +6,7 @@
 #include "session/AdaptationServices.h"
 #include "support/ManualClock.h"
 #include "support/ManualScheduler.h"
+#include "support/PrivateSessionBus.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -29,16 +30,10 @@ const QString searching = QStringLiteral("Ищем Bluetooth-датчики…")
 class PrivateBluez {
   public:
     explicit PrivateBluez(bool withDaemon) {
-        bus_.start(QStringLiteral("dbus-daemon"),
-                   {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                    QStringLiteral("--print-address")});
-        if (!bus_.waitForReadyRead(capMs)) return;
-        address_ = QString::fromUtf8(bus_.readLine()).trimmed();
-        driver_ = QDBusConnection::connectToBus(address_, name("driver"));
+        if (!bus_.error().isEmpty()) return;
+        driver_ = bus_.connect(QStringLiteral("driver"));
         if (!withDaemon) return;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address_);
-        mock_.setProcessEnvironment(env);
+        mock_.setProcessEnvironment(bus_.environment());
         mock_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         mock_.start(QStringLiteral("/usr/bin/python3"),
                     {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--session"),
@@ -51,19 +46,16 @@ class PrivateBluez {
             capMs);
     }
     ~PrivateBluez() {
-        QDBusConnection::disconnectFromBus(name("driver"));
-        QDBusConnection::disconnectFromBus(name("client"));
-        for (QProcess* p : {&mock_, &bus_}) {
-            p->kill();
-            p->waitForFinished();
-        }
+        // The stand-in goes first; the bus ends with its connections after this.
+        mock_.kill();
+        mock_.waitForFinished();
     }
 
     bool ready(bool withDaemon) const {
         return driver_.isConnected() && (!withDaemon || driver_.interface()->isServiceRegistered(
                                                             QStringLiteral("org.bluez")));
     }
-    QDBusConnection clientBus() { return QDBusConnection::connectToBus(address_, name("client")); }
+    QDBusConnection clientBus() { return bus_.connect(QStringLiteral("client")); }
 
     // A call to the stand-in's own methods; fails the test on an error.
     QDBusMessage mock(const QString& method, const QVariantList& args = {},
@@ -86,13 +78,8 @@ class PrivateBluez {
     }
 
   private:
-    QString name(const char* role) const {
-        return QStringLiteral("bluez-%1-%2").arg(role, address_);
-    }
-
-    QProcess bus_;
+    PrivateSessionBus bus_;
     QProcess mock_;
-    QString address_;
     QDBusConnection driver_{QStringLiteral("none")};
 };
 

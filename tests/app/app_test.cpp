@@ -2,12 +2,11 @@
 #include "app/QtTranslations.h"
 #include "app/QuitSignals.h"
 #include "app/SingleInstance.h"
+#include "support/PrivateSessionBus.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -31,32 +30,17 @@ TEST(FileArgumentsTest, PathsBecomeAbsoluteFileUrlsAndOptionsAndWebLinksAreDropp
 // A bus of the test's own, so the test never meets a running Selvo.
 class PrivateBus : public ::testing::Test {
   protected:
-    QProcess daemon;
-    QString address;
+    test::PrivateSessionBus bus;
 
     void SetUp() override {
-        if (QStandardPaths::findExecutable("dbus-daemon").isEmpty())
-            GTEST_SKIP() << "dbus-daemon is not installed";
-        daemon.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
-        ASSERT_TRUE(daemon.waitForStarted(hangMilliseconds));
-        ASSERT_TRUE(daemon.waitForReadyRead(hangMilliseconds));
-        address = QString::fromUtf8(daemon.readLine()).trimmed();
-        ASSERT_FALSE(address.isEmpty());
-    }
-
-    void TearDown() override {
-        for (const char* name : {"first", "second"})
-            QDBusConnection::disconnectFromBus(name);
-        if (daemon.state() != QProcess::NotRunning) {
-            daemon.terminate();
-            daemon.waitForFinished(5000);
-        }
+        if (bus.missing()) GTEST_SKIP() << bus.error().toStdString();
+        ASSERT_TRUE(bus.error().isEmpty()) << bus.error().toStdString();
     }
 };
 
 TEST_F(PrivateBus, ASecondLaunchHandsItsFilesToTheFirstAndEnds) {
-    QDBusConnection first = QDBusConnection::connectToBus(address, "first");
-    QDBusConnection second = QDBusConnection::connectToBus(address, "second");
+    QDBusConnection first = bus.connect(QStringLiteral("first"));
+    QDBusConnection second = bus.connect(QStringLiteral("second"));
     ASSERT_TRUE(first.isConnected());
     ASSERT_TRUE(second.isConnected());
 

@@ -1,4 +1,5 @@
 #include "model/AtomicFile.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,8 +14,7 @@ namespace selvo {
 namespace {
 
 QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    return test::readAll(path, "<missing>");
 }
 
 mode_t modeOf(const QString& path) {

@@ -6,6 +6,7 @@
 #include "session/NativeMusicExport.h"
 #include "session/NativeMusicExportWriter.h"
 #include "support/FakeExportCore.h"
+#include "support/TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -39,11 +40,7 @@ MusicExportSnapshot validSnapshot() {
     return s;
 }
 
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll();
-}
+using selvo::test::readAll;
 
 std::uint32_t u32At(const QByteArray& b, int at) {
     std::uint32_t v = 0;

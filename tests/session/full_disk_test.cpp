@@ -5,6 +5,7 @@
 
 #include "session/FileSettingsStore.h"
 #include "support/FullFileSystem.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,8 +14,7 @@ namespace selvo::test {
 namespace {
 
 QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    return test::readAll(path, "<missing>");
 }
 
 QStringList filesIn(const QString& folder) {

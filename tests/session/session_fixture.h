@@ -1,6 +1,7 @@
 #pragma once
 // A session on an in-memory store, hand-driven clocks and scheduler and a fake output device;
 // no timer runs, so every tick is called by the test.
+#include "model/Json.h"
 #include "session/AudioEngine.h"
 #include "session/MemorySettingsStore.h"
 #include "session/Session.h"
@@ -143,6 +144,17 @@ class SessionFixture : public ::testing::Test {
         };
         env.makeGlobalHotKey = makeGlobalHotKey;
         session = std::make_unique<Session>(std::move(env));
+    }
+
+    // Starts on an own mix of theme 2 in the relax scene: no sound mode, so next and previous
+    // step themes; no timer, no programme.
+    void startWithOwnMix() {
+        Mix own = sceneMix(SoundScene::relax);
+        own.seed = 5;
+        store.setData(QStringLiteral("lastMix"), *json::compact(own.toJson()));
+        store.setString(QStringLiteral("scene"), QStringLiteral("Выдох"));
+        start();
+        ASSERT_FALSE(session->modeConfigured());
     }
 
     // Moves the wall clock and the heart clock on, then runs one 0.5 s tick.

@@ -1,6 +1,7 @@
 // The sleep log store on real files: first start, an unreadable log, listening checkpoints,
 // diary nights, imports merged and counted, failed writes, and a writer killed mid-write.
 #include "sleep/FileSleepStore.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,17 +19,8 @@ QDateTime utc(int h, int m, int s = 0) {
     return QDateTime(QDate(2024, 3, 14), QTime(h, m, s), QTimeZone::utc());
 }
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using test::readAll;
+using test::writeAll;
 
 int mode(const QString& path) {
     struct stat info {};
@@ -58,7 +50,7 @@ class FileSleepStoreTest : public ::testing::Test {
 
     QUrl exportFile(const QString& name, const QByteArray& bytes) {
         const QString path = dir.filePath(name);
-        writeFile(path, bytes);
+        writeAll(path, bytes);
         return QUrl::fromLocalFile(path);
     }
 
@@ -101,7 +93,7 @@ TEST_F(FileSleepStoreTest, AnUnreadableLogLeavesTheStoreReadOnlyAndTheFileUntouc
         R"({"segments":[{"start":1,"end":2,"stage":"light","source":"W"}],"listening":[],"diary":[]})";
     const QByteArray noDiary = R"({"segments":[],"listening":[]})";
     for (const QByteArray& bytes : {unknownStage, noDiary, QByteArray("{not json")}) {
-        writeFile(log, bytes);
+        writeAll(log, bytes);
         FileSleepStore store(log);
         EXPECT_FALSE(store.writable());
         EXPECT_EQ(store.message(), "Не удалось открыть дневник сна. Файл сохранён; новые записи "
@@ -195,7 +187,7 @@ TEST_F(FileSleepStoreTest, ImportsAddOnlyNewSegmentsAndSayHowMany) {
     const qsizetype at = doubled.indexOf("{\"end\"");
     const qsizetype close = doubled.indexOf('}', at);
     doubled.insert(at, doubled.mid(at, close - at + 1) + ',');
-    writeFile(log, doubled);
+    writeAll(log, doubled);
 
     FileSleepStore store(log);
     ASSERT_EQ(store.archive().segments.size(), 5);
@@ -249,7 +241,7 @@ TEST_F(FileSleepStoreTest, AFailedImportChangesNothingAndASecondImportWaitsForNo
 TEST_F(FileSleepStoreTest, AFailedWriteIsReportedAndTheNextChangeWritesEverything) {
     // A plain file where the log's folder should be.
     const QString blocker = dir.filePath(QStringLiteral("blocker"));
-    writeFile(blocker, "x");
+    writeAll(blocker, "x");
     const QString path = blocker + QStringLiteral("/local.selvo.mac/sleep-log.json");
     FileSleepStore store(path);
     QSignalSpy message(&store, &SleepStore::messageChanged);

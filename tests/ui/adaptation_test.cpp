@@ -7,6 +7,7 @@
 #include "ui/adaptation/AdaptationModel.h"
 #include "ui/shell/AppearanceModel.h"
 #include "ui_session.h"
+#include "window_support.h"
 
 #include <QAbstractItemModelTester>
 #include <QQmlComponent>
@@ -224,27 +225,17 @@ TEST_F(AdaptationModelTest, OnlySwitchingTheWeatherOnFetches) {
 }
 
 // The tab alone in an offscreen window; every QML warning fails the test.
-QStringList* capturedMessages = nullptr;
-
-void captureMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtDebugMsg || type == QtInfoMsg || capturedMessages == nullptr) return;
-    if (message.startsWith(QLatin1String("This plugin does not support"))) return;
-    capturedMessages->append(message);
-}
-
 class AdaptationTabTest : public AdaptationFixture {
   protected:
     AppearanceModel appearance;
-    QStringList messages;
-    QtMessageHandler previous = nullptr;
+    QmlWarnings warnings;
     std::unique_ptr<QQmlEngine> engine;
     std::unique_ptr<QQuickWindow> window;
     QQuickItem* tab = nullptr;
 
     void SetUp() override {
         AdaptationFixture::SetUp();
-        capturedMessages = &messages;
-        previous = qInstallMessageHandler(captureMessage);
+        warnings.start();
         engine = std::make_unique<QQmlEngine>();
         window = std::make_unique<QQuickWindow>();
         window->resize(640, 900);
@@ -254,8 +245,7 @@ class AdaptationTabTest : public AdaptationFixture {
         delete tab;
         window.reset();
         engine.reset();
-        qInstallMessageHandler(previous);
-        capturedMessages = nullptr;
+        const QStringList messages = warnings.stop();
         EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
     }
 
@@ -274,13 +264,7 @@ class AdaptationTabTest : public AdaptationFixture {
         return QTest::qWaitForWindowExposed(window.get());
     }
 
-    QQuickItem* item(const QString& name) const { return find(window->contentItem(), name); }
-    static QQuickItem* find(QQuickItem* root, const QString& name) {
-        if (root->objectName() == name) return root;
-        for (QQuickItem* child : root->childItems())
-            if (QQuickItem* hit = find(child, name)) return hit;
-        return nullptr;
-    }
+    QQuickItem* item(const QString& name) const { return findItem(window->contentItem(), name); }
     bool shown(const QString& name) const {
         QQuickItem* i = item(name);
         return i != nullptr && i->isVisible();

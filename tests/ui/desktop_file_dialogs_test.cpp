@@ -192,6 +192,45 @@ TEST(FileListingTest, SizesReadInBytesThenInTraditionalUnitsWithTheLocalesNumber
             << c.bytes;
 }
 
+TEST_F(DesktopFileDialogsTest, AnOpenRequestClosesOnceAfterItsChoiceOrItsCancel) {
+    QFile xml(home.filePath("export.xml"));
+    ASSERT_TRUE(xml.open(QIODevice::WriteOnly));
+    xml.close();
+    QStringList events;
+    const auto ask = [&] {
+        dialogs.open(
+            {QStringLiteral("Импорт Apple Health"),
+             {{QStringLiteral("Экспорт Apple Health"), {"xml"}}},
+             false,
+             {}},
+            [&](const QString& path) { events << "chosen " + path; },
+            [&](const QString& failure) { events << "closed" + failure; });
+    };
+    ask();
+    QFileDialog* dialog = dialogs.shown();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "Импорт Apple Health");
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+    EXPECT_EQ(dialog->nameFilters(), QStringList{"Экспорт Apple Health (*.[xX][mM][lL])"});
+    EXPECT_EQ(listed(dialog), QStringList{"export.xml"});
+
+    // A second request while this one shows ends at once, without a failure.
+    ask();
+    EXPECT_EQ(events, QStringList{"closed"});
+    events.clear();
+
+    dialog->findChild<QLineEdit*>("fileNameEdit")->setText(QStringLiteral("export.xml"));
+    QTest::mouseClick(acceptButton(dialog), Qt::LeftButton);
+    EXPECT_EQ(events, (QStringList{"chosen " + home.filePath("export.xml"), "closed"}));
+
+    QTRY_VERIFY(dialogs.shown() == nullptr);
+    events.clear();
+    ask();
+    ASSERT_NE(dialogs.shown(), nullptr);
+    dialogs.shown()->reject();
+    EXPECT_EQ(events, QStringList{"closed"});
+}
+
 TEST(ReadablePaletteTest, EveryFillMovesAwayFromItsTextUntilItReads) {
     QPalette palette;
     palette.setColor(QPalette::Text, QColor("#dddddd"));

@@ -1,6 +1,6 @@
 #pragma once
 // A sleep log on real files for the sleep window's tests, a calendar pinned to Berlin, a clock
-// the test sets, and a file chooser that answers when the test says so.
+// the test sets, and exports written for the import.
 #include "sleep/FileSleepStore.h"
 #include "ui/sleep/SleepViews.h"
 
@@ -11,25 +11,6 @@
 #include <memory>
 
 namespace selvo::test {
-
-class ScriptedFileChooser final : public SleepFileChooser {
-  public:
-    int requests = 0;
-
-    void chooseExport(std::function<void(const SleepFileChoice&)> done) override {
-        ++requests;
-        pending_ = std::move(done);
-    }
-    bool waiting() const { return bool(pending_); }
-    void answer(const SleepFileChoice& choice) {
-        auto done = std::move(pending_);
-        pending_ = nullptr;
-        if (done) done(choice);
-    }
-
-  private:
-    std::function<void(const SleepFileChoice&)> pending_;
-};
 
 inline const LocalCalendar& berlin() {
     static const LocalCalendar calendar(QTimeZone("Europe/Berlin"));

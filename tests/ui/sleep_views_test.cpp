@@ -1,12 +1,9 @@
 // The sleep window's view-models without a window: the calendar, the night's source and
-// segments, the lists, the import through the file chooser, the manual night and the chart.
+// segments, the lists, the import through the file dialog, the manual night and the chart.
 #include "sleep_fixture.h"
+#include "support/FakeFileDialogs.h"
 #include "ui/sleep/SleepChartModel.h"
 #include "ui/sleep/SleepWindowModel.h"
-#include "ui/sleep/WidgetsSleepFileChooser.h"
-
-#include <QApplication>
-#include <QFileDialog>
 
 #include <gtest/gtest.h>
 
@@ -17,12 +14,13 @@ class SleepWindowModelTest : public ::testing::Test {
   protected:
     QTemporaryDir dir;
     FileSleepStore store{dir.filePath(QStringLiteral("sleep-log.json"))};
-    ScriptedFileChooser files;
+    FakeFileDialogs dialogs;
     SleepTime now = berlinTime(2026, 3, 18, 21, 15);
     std::unique_ptr<SleepWindowModel> model;
 
     void open() {
-        model = std::make_unique<SleepWindowModel>(store, files, berlin(), [this] { return now; });
+        model =
+            std::make_unique<SleepWindowModel>(store, dialogs, berlin(), [this] { return now; });
     }
 
     void import(const std::vector<ExportRecord>& records) {
@@ -189,35 +187,50 @@ TEST_F(SleepWindowModelTest, TheListsShowTheNightsDiaryAndItsListeningUntilNow) 
     EXPECT_TRUE(model->days()[cellOf(19)].toMap().value("listening").toBool());
 }
 
-TEST_F(SleepWindowModelTest, TheImportGoesThroughTheChooserAndTheStoreReportsIt) {
+TEST_F(SleepWindowModelTest, TheImportGoesThroughTheFileDialogAndTheStoreReportsIt) {
     open();
     QSignalSpy state(model.get(), &SleepWindowModel::storeStateChanged);
     model->openImport();
     EXPECT_TRUE(model->importOpen());
-    EXPECT_EQ(files.requests, 1);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    // One existing XML file, under the window's own title.
+    EXPECT_FALSE(dialogs.last().saving);
+    EXPECT_EQ(dialogs.last().request.title, "Импорт Apple Health");
+    ASSERT_EQ(dialogs.last().request.types.size(), 1);
+    EXPECT_EQ(dialogs.last().request.types[0].name, "Экспорт Apple Health");
+    EXPECT_EQ(dialogs.last().request.types[0].extensions, QStringList{"xml"});
+    EXPECT_FALSE(dialogs.last().request.anyFile);
     model->openImport(); // already open
-    EXPECT_EQ(files.requests, 1);
+    EXPECT_EQ(dialogs.shown.size(), 1u);
 
-    files.answer({}); // cancelled
+    dialogs.cancel();
     EXPECT_FALSE(model->importOpen());
     EXPECT_FALSE(model->hasMessage());
 
     model->openImport();
-    files.answer({{}, QStringLiteral("Нет доступа к файлу.")});
+    dialogs.fail(QStringLiteral("Нет доступа к файлу."));
+    EXPECT_FALSE(model->importOpen());
     EXPECT_EQ(model->message(), "Нет доступа к файлу.");
     model->clearMessage();
     EXPECT_FALSE(model->hasMessage());
 
     model->openImport();
-    files.answer({writeExport(dir, {{"AsleepREM", "2026-03-18 03:00:00 +0100",
-                                     "2026-03-18 03:20:00 +0100", "Watch"}}),
-                  {}});
+    dialogs.choose(writeExport(dir, {{"AsleepREM", "2026-03-18 03:00:00 +0100",
+                                      "2026-03-18 03:20:00 +0100", "Watch"}})
+                       .toLocalFile());
+    EXPECT_FALSE(model->importOpen());
     EXPECT_TRUE(model->importing());
     finishImport(store);
     EXPECT_FALSE(model->importing());
     EXPECT_TRUE(model->message().startsWith(QStringLiteral("Добавлено записей сна: 1.")));
     EXPECT_EQ(model->sources(), QStringList{"Watch"});
     EXPECT_GT(state.count(), 0);
+
+    // A dialog that closes after its window has gone reaches nothing.
+    model->openImport();
+    model.reset();
+    dialogs.choose(dir.filePath(QStringLiteral("export.xml")));
+    EXPECT_FALSE(store.importing());
 }
 
 TEST_F(SleepWindowModelTest, TheManualNightDefaultsToHalfPastElevenUntilHalfPastSeven) {
@@ -326,44 +339,6 @@ TEST(SleepChartModelTest, RowsComeFromTheStagesPresentAndTotalsCountOnlySleep) {
     EXPECT_EQ(all.stageTotal(S::awake), 600.0);
     EXPECT_EQ(all.legend(), (QList<S>{S::awake, S::core, S::deep, S::rem, S::asleep, S::inBed}));
     EXPECT_EQ(rows({S::awake}).sleepTotal(), 0.0);
-}
-
-QFileDialog* openDialog() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible())
-            return dialog;
-    return nullptr;
-}
-
-TEST(WidgetsSleepFileChooserTest, OffersXmlFilesInRussianAndReportsTheChoice) {
-    QTemporaryDir dir;
-    const QString path = writeExport(dir, {}).toLocalFile();
-    WidgetsSleepFileChooser chooser;
-    std::optional<SleepFileChoice> answer;
-    chooser.chooseExport([&](const SleepFileChoice& c) { answer = c; });
-    QFileDialog* dialog = openDialog();
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->windowTitle(), "Импорт Apple Health");
-    EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
-    ASSERT_EQ(dialog->nameFilters().size(), 1);
-    EXPECT_TRUE(dialog->nameFilters()[0].contains(QStringLiteral("*.xml")));
-    EXPECT_EQ(dialog->labelText(QFileDialog::Accept), "Импортировать");
-    EXPECT_EQ(dialog->labelText(QFileDialog::Reject), "Отмена");
-    dialog->setDirectory(dir.path());
-    dialog->selectFile(path);
-    QMetaObject::invokeMethod(dialog, "accept");
-    ASSERT_TRUE(answer.has_value());
-    EXPECT_EQ(answer->file, QUrl::fromLocalFile(path));
-    EXPECT_TRUE(answer->error.isEmpty());
-
-    answer.reset();
-    chooser.chooseExport([&](const SleepFileChoice& c) { answer = c; });
-    dialog = openDialog();
-    ASSERT_NE(dialog, nullptr);
-    QMetaObject::invokeMethod(dialog, "reject");
-    ASSERT_TRUE(answer.has_value());
-    EXPECT_TRUE(answer->file.isEmpty());
-    EXPECT_TRUE(answer->error.isEmpty());
 }
 
 } // namespace

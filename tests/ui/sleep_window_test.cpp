@@ -1,11 +1,12 @@
-// The sleep window in the main window, offscreen: opened through the view state, an export
-// imported through the file chooser, a night picked, the manual sheet and the keys; not a
+// The sleep window in the main window, offscreen: opened from the studio's sidebar, an export
+// imported through the file dialog, a night picked, the manual sheet and the keys; not a
 // single QML warning.
 #include "sleep_fixture.h"
 #include "support/FakeFileDialogs.h"
 #include "ui/shell/ShellViews.h"
 #include "ui/sleep/SleepPhaseChartItem.h"
 #include "ui_session.h"
+#include "window_support.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -16,70 +17,42 @@
 namespace selvo::test {
 namespace {
 
-QStringList* capturedMessages = nullptr;
-
-void captureMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtDebugMsg || type == QtInfoMsg || capturedMessages == nullptr) return;
-    if (message.startsWith(QLatin1String("This plugin does not support"))) return;
-    capturedMessages->append(message);
-}
-
 class SleepWindowTest : public ::testing::Test {
   protected:
     QTemporaryDir dir;
     FileSleepStore* store = nullptr;
-    ScriptedFileChooser* files = nullptr;
     test::FakeFileDialogs dialogs;
     std::unique_ptr<UiSession> s;
     std::unique_ptr<ShellViews> views;
-    QStringList messages;
-    QtMessageHandler previous = nullptr;
+    QmlWarnings warnings;
     std::unique_ptr<QQmlApplicationEngine> engine;
     QQuickWindow* window = nullptr;
 
     void SetUp() override {
-        capturedMessages = &messages;
-        previous = qInstallMessageHandler(captureMessage);
+        warnings.start();
         auto log = std::make_unique<FileSleepStore>(dir.filePath(QStringLiteral("log.json")));
         store = log.get();
         s = std::make_unique<UiSession>(
             GlobalHotKeyFactory{},
             [&log](UiSession&, SessionEnvironment& env) { env.sleepLog = std::move(log); });
-        auto chooser = std::make_unique<ScriptedFileChooser>();
-        files = chooser.get();
-        SleepWindowServices services{berlin(), [] { return berlinTime(2026, 3, 18, 21, 15); },
-                                     std::move(chooser)};
+        SleepWindowServices services{berlin(), [] { return berlinTime(2026, 3, 18, 21, 15); }};
         views = std::make_unique<ShellViews>(*s->session, dialogs, std::move(services));
         engine = std::make_unique<QQmlApplicationEngine>();
-        engine->setInitialProperties(views->mainWindowProperties());
-        engine->load(ShellViews::mainWindowUrl());
-        ASSERT_EQ(engine->rootObjects().size(), 1);
-        window = qobject_cast<QQuickWindow*>(engine->rootObjects().constFirst());
+        window = showMainWindow(*engine, *views);
         ASSERT_NE(window, nullptr);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     }
 
     void TearDown() override {
         engine.reset();
         views.reset();
         s.reset();
-        qInstallMessageHandler(previous);
-        capturedMessages = nullptr;
+        const QStringList messages = warnings.stop();
         EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
-    }
-
-    static QQuickItem* find(QQuickItem* root, const QString& name) {
-        if (root == nullptr) return nullptr;
-        if (root->objectName() == name) return root;
-        for (QQuickItem* child : root->childItems())
-            if (QQuickItem* hit = find(child, name)) return hit;
-        return nullptr;
     }
 
     // Popups show their content in the window's overlay, a child of the content item.
     QQuickItem* item(const char* name) const {
-        QQuickItem* hit = find(window->contentItem(), QString::fromLatin1(name));
+        QQuickItem* hit = findItem(window->contentItem(), QString::fromLatin1(name));
         EXPECT_NE(hit, nullptr) << name;
         return hit;
     }
@@ -105,10 +78,13 @@ class SleepWindowTest : public ::testing::Test {
     ViewState& viewState() { return *views->content().viewState(); }
 };
 
-TEST_F(SleepWindowTest, OpensFromTheViewStateImportsAnExportAndShowsAPickedNight) {
-    EXPECT_EQ(popup("sleepSheet"), nullptr);
-    viewState().setSleepOpen(true);
+TEST_F(SleepWindowTest, OpensFromTheSidebarImportsAnExportAndShowsAPickedNight) {
+    views->content().openAllSettings();
     settle();
+    EXPECT_EQ(popup("sleepSheet"), nullptr);
+    click(item("sleepCalendarLink"));
+    settle();
+    EXPECT_TRUE(viewState().sleepOpen());
     QObject* sheet = popup("sleepSheet");
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(sheet->property("visible").toBool());
@@ -120,14 +96,13 @@ TEST_F(SleepWindowTest, OpensFromTheViewStateImportsAnExportAndShowsAPickedNight
     EXPECT_TRUE(item("phasesEmpty")->isVisible());
 
     click(item("importButton"));
-    ASSERT_TRUE(files->waiting());
-    files->answer(
-        {writeExport(
-             dir,
-             {{"AsleepCore", "2026-03-16 23:30:00 +0100", "2026-03-17 02:00:00 +0100", "Watch"},
-              {"AsleepDeep", "2026-03-17 02:00:00 +0100", "2026-03-17 03:00:00 +0100", "Watch"},
-              {"InBed", "2026-03-16 23:00:00 +0100", "2026-03-17 07:00:00 +0100", "Phone"}}),
-         {}});
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    dialogs.choose(
+        writeExport(
+            dir, {{"AsleepCore", "2026-03-16 23:30:00 +0100", "2026-03-17 02:00:00 +0100", "Watch"},
+                  {"AsleepDeep", "2026-03-17 02:00:00 +0100", "2026-03-17 03:00:00 +0100", "Watch"},
+                  {"InBed", "2026-03-16 23:00:00 +0100", "2026-03-17 07:00:00 +0100", "Phone"}})
+            .toLocalFile());
     EXPECT_FALSE(item("importButton")->isEnabled());
     finishImport(*store);
     settle();

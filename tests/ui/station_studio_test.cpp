@@ -6,6 +6,7 @@
 #include "station_session.h"
 #include "support/FakeExportCore.h"
 #include "support/FakeFileDialogs.h"
+#include "support/PrivateSessionBus.h"
 #include "support/WaitUntil.h"
 #include "ui/shell/ShellViews.h"
 #include "ui/station/FileManagerReveal.h"
@@ -18,7 +19,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -389,31 +389,23 @@ class OpenedUrls : public QObject {
 
 class ShareTest : public ::testing::Test {
   protected:
-    QProcess daemon;
-    QString address;
+    PrivateSessionBus bus;
     OpenedUrls opened;
 
     void SetUp() override {
-        daemon.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
-        ASSERT_TRUE(daemon.waitForStarted(30000));
-        ASSERT_TRUE(daemon.waitForReadyRead(30000));
-        address = QString::fromUtf8(daemon.readLine()).trimmed();
+        ASSERT_TRUE(bus.error().isEmpty()) << bus.error().toStdString();
         QDesktopServices::setUrlHandler("file", &opened, "open");
         QDesktopServices::setUrlHandler("https", &opened, "open");
     }
     void TearDown() override {
         QDesktopServices::unsetUrlHandler("file");
         QDesktopServices::unsetUrlHandler("https");
-        QDBusConnection::disconnectFromBus("manager");
-        QDBusConnection::disconnectFromBus("app");
-        daemon.terminate();
-        daemon.waitForFinished(30000);
     }
 };
 
 TEST_F(ShareTest, TheFileManagerShowsTheFileElseItsFolderOpens) {
-    QDBusConnection managerBus = QDBusConnection::connectToBus(address, "manager");
-    QDBusConnection appBus = QDBusConnection::connectToBus(address, "app");
+    QDBusConnection managerBus = bus.connect(QStringLiteral("manager"));
+    QDBusConnection appBus = bus.connect(QStringLiteral("app"));
     ASSERT_TRUE(managerBus.isConnected() && appBus.isConnected());
     FileManagerReveal reveal(appBus);
 

@@ -4,6 +4,7 @@
 #include "station_session.h"
 #include "support/FakeFileDialogs.h"
 #include "ui/shell/ShellViews.h"
+#include "window_support.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -17,14 +18,6 @@
 namespace selvo::test {
 namespace {
 
-QStringList* warnings = nullptr;
-
-void captureMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtDebugMsg || type == QtInfoMsg || warnings == nullptr) return;
-    if (message.startsWith(QLatin1String("This plugin does not support"))) return;
-    warnings->append(message);
-}
-
 class StationWindowTest : public ::testing::Test {
   protected:
     StationSession s;
@@ -32,43 +25,29 @@ class StationWindowTest : public ::testing::Test {
     Session* session = &s.session();
     FakeFileDialogs dialogs;
     std::unique_ptr<ShellViews> views;
-    QStringList messages;
-    QtMessageHandler previous = nullptr;
+    QmlWarnings warnings;
     std::unique_ptr<QQmlApplicationEngine> engine;
     QQuickWindow* window = nullptr;
 
     void SetUp() override {
         views = std::make_unique<ShellViews>(*session, dialogs);
 
-        warnings = &messages;
-        previous = qInstallMessageHandler(captureMessage);
+        warnings.start();
         engine = std::make_unique<QQmlApplicationEngine>();
-        engine->setInitialProperties(views->mainWindowProperties());
-        engine->load(ShellViews::mainWindowUrl());
-        ASSERT_FALSE(engine->rootObjects().isEmpty());
-        window = qobject_cast<QQuickWindow*>(engine->rootObjects().constFirst());
+        window = showMainWindow(*engine, *views);
         ASSERT_NE(window, nullptr);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     }
 
     void TearDown() override {
         engine.reset();
-        qInstallMessageHandler(previous);
-        warnings = nullptr;
+        const QStringList messages = warnings.stop();
         EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
     }
 
-    static QQuickItem* find(QQuickItem* root, const QString& name) {
-        if (root->objectName() == name) return root;
-        for (QQuickItem* child : root->childItems())
-            if (QQuickItem* hit = find(child, name)) return hit;
-        return nullptr;
-    }
     QQuickItem* item(const char* name) const {
-        return find(window->contentItem()->parentItem() ? window->contentItem()->parentItem()
-                                                        : window->contentItem(),
-                    QString::fromLatin1(name));
+        return findItem(window->contentItem()->parentItem() ? window->contentItem()->parentItem()
+                                                            : window->contentItem(),
+                        QString::fromLatin1(name));
     }
     QObject* sheet() const { return window->findChild<QObject*>("stationSheet"); }
     bool shown(const char* name) const {
@@ -163,7 +142,7 @@ TEST_F(StationWindowTest, ApplyingAPresetMarksItsCardAndEnablesTheWayBack) {
     EXPECT_EQ(session->retailProfileID(), "cafe");
     QQuickItem* card = item("retailCard_cafe");
     ASSERT_NE(card, nullptr);
-    EXPECT_TRUE(find(card, "retailCheck")->isVisible());
+    EXPECT_TRUE(findItem(card, "retailCheck")->isVisible());
     EXPECT_EQ(item("retailApply_cafe")->property("text").toString(), "Применить снова");
     EXPECT_TRUE(item("restoreRetail")->isEnabled());
     EXPECT_FALSE(session->playing());

@@ -5,6 +5,7 @@
 #include "ui/shell/Contrast.h"
 #include "ui/shell/ShellViews.h"
 #include "ui_session.h"
+#include "window_support.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -20,56 +21,31 @@
 namespace selvo {
 namespace {
 
-QStringList* capturedMessages = nullptr;
-
-// Every warning counts, except the offscreen platform's notes on window features it lacks.
-void captureMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtDebugMsg || type == QtInfoMsg || capturedMessages == nullptr) return;
-    if (message.startsWith(QLatin1String("This plugin does not support"))) return;
-    capturedMessages->append(message);
-}
-
 class WindowTest : public ::testing::Test {
   protected:
     test::UiSession s;
     test::FakeFileDialogs dialogs;
     ShellViews views{*s.session, dialogs};
-    QStringList messages;
-    QtMessageHandler previous = nullptr;
+    test::QmlWarnings warnings;
     std::unique_ptr<QQmlApplicationEngine> engine;
 
     void SetUp() override {
-        capturedMessages = &messages;
-        previous = qInstallMessageHandler(captureMessage);
+        warnings.start();
         engine = std::make_unique<QQmlApplicationEngine>();
     }
 
     void TearDown() override {
         engine.reset();
-        qInstallMessageHandler(previous);
-        capturedMessages = nullptr;
+        const QStringList messages = warnings.stop();
         EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
     }
 
     QQuickWindow* load(const QUrl& url, const QVariantMap& properties) {
-        engine->setInitialProperties(properties);
-        const auto before = engine->rootObjects().size();
-        engine->load(url);
-        if (engine->rootObjects().size() != before + 1) return nullptr;
-        return qobject_cast<QQuickWindow*>(engine->rootObjects().constLast());
-    }
-
-    // Searched along the visual tree: items made by a repeater or a popup have no QObject
-    // parent to be found by.
-    static QQuickItem* find(QQuickItem* root, const QString& name) {
-        if (root->objectName() == name) return root;
-        for (QQuickItem* child : root->childItems())
-            if (QQuickItem* hit = find(child, name)) return hit;
-        return nullptr;
+        return test::loadWindow(*engine, url, properties);
     }
 
     static QQuickItem* item(QQuickWindow* window, const char* name) {
-        return find(window->contentItem(), QString::fromLatin1(name));
+        return test::findItem(window->contentItem(), QString::fromLatin1(name));
     }
 
     static void click(QQuickWindow* window, QQuickItem* target) {
@@ -110,13 +86,7 @@ class WindowTest : public ::testing::Test {
         click(window, target);
     }
 
-    QQuickWindow* showMainWindow() {
-        QQuickWindow* window = load(ShellViews::mainWindowUrl(), views.mainWindowProperties());
-        if (window == nullptr) return nullptr;
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-        return window;
-    }
+    QQuickWindow* showMainWindow() { return test::showMainWindow(*engine, views); }
 };
 
 TEST_F(WindowTest, TheMainWindowOpensAtItsSizeAndACardAndPlayReachTheSession) {
@@ -706,7 +676,7 @@ TEST_F(WindowTest, TheTimerPanelOfEitherPopoverMakesItsChoiceAndCloses) {
     QQuickItem* studioPanel = item(window, "studioTimerPopoverPanel");
     ASSERT_NE(studioPanel, nullptr);
     // The keyboard: Space still plays, Enter chooses.
-    find(studioPanel, "timerPreset0")->forceActiveFocus(Qt::TabFocusReason);
+    test::findItem(studioPanel, "timerPreset0")->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(window, Qt::Key_Space);
     EXPECT_TRUE(s.session->playing());
     EXPECT_TRUE(viewState.timerOpen());
@@ -715,26 +685,26 @@ TEST_F(WindowTest, TheTimerPanelOfEitherPopoverMakesItsChoiceAndCloses) {
     EXPECT_FALSE(viewState.timerOpen());
 
     click(window, item(window, "studioTimerButton"));
-    click(window, find(studioPanel, "timerPreset1"));
+    click(window, test::findItem(studioPanel, "timerPreset1"));
     EXPECT_EQ(s.session->timerMinutes(), 30);
     EXPECT_FALSE(viewState.timerOpen());
 
     click(window, item(window, "timerButton"));
     QQuickItem* barPanel = item(window, "timerPopoverPanel");
     ASSERT_NE(barPanel, nullptr);
-    EXPECT_FALSE(find(barPanel, "pomodoroEnd")->isVisible()) << "no cycle runs";
-    click(window, find(barPanel, "pomodoroStart"));
+    EXPECT_FALSE(test::findItem(barPanel, "pomodoroEnd")->isVisible()) << "no cycle runs";
+    click(window, test::findItem(barPanel, "pomodoroStart"));
     EXPECT_TRUE(s.session->pomodoro());
     EXPECT_FALSE(viewState.timerOpen());
 
     click(window, item(window, "timerButton"));
-    ASSERT_TRUE(find(barPanel, "pomodoroEnd")->isVisible());
-    click(window, find(barPanel, "pomodoroEnd"));
+    ASSERT_TRUE(test::findItem(barPanel, "pomodoroEnd")->isVisible());
+    click(window, test::findItem(barPanel, "pomodoroEnd"));
     EXPECT_FALSE(s.session->pomodoro());
     EXPECT_FALSE(viewState.timerOpen());
 
     click(window, item(window, "studioTimerButton"));
-    click(window, find(studioPanel, "timerOff"));
+    click(window, test::findItem(studioPanel, "timerOff"));
     EXPECT_FALSE(s.session->remaining().has_value());
     EXPECT_FALSE(viewState.timerOpen());
 }

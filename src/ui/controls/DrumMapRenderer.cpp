@@ -1,19 +1,12 @@
 #include "ui/controls/DrumMapRenderer.h"
 
+#include "ui/controls/AppearanceColor.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
 namespace selvo {
-
-namespace {
-
-QColor withAlpha(QColor c, double a) {
-    c.setAlphaF(static_cast<float>(a));
-    return c;
-}
-
-} // namespace
 
 void DrumMapRenderer::draw(QPainter& p, QSizeF size, PadValues values, const QColor& accent,
                            const QColor& captions, const QStringList& corners) {

@@ -1,19 +1,12 @@
 #include "ui/controls/LayerPadRenderer.h"
 
+#include "ui/controls/AppearanceColor.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
 namespace selvo {
-
-namespace {
-
-QColor withAlpha(QColor c, double a) {
-    c.setAlphaF(static_cast<float>(a));
-    return c;
-}
-
-} // namespace
 
 const QColor LayerPadRenderer::orange = QColor(255, 149, 0);
 const QColor LayerPadRenderer::cyan = QColor(50, 173, 230);

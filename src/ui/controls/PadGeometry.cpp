@@ -24,4 +24,19 @@ QPointF PadGeometry::puckCentre(PadValues values) const {
             inset_ + (1.0 - clamp01Or(values.y, 0.5)) * travelHeight()};
 }
 
+std::optional<QPointF> padArrowStep(int key, double step) {
+    switch (key) {
+    case Qt::Key_Left:
+        return QPointF(-step, 0.0);
+    case Qt::Key_Right:
+        return QPointF(step, 0.0);
+    case Qt::Key_Up:
+        return QPointF(0.0, step);
+    case Qt::Key_Down:
+        return QPointF(0.0, -step);
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace selvo

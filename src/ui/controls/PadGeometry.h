@@ -4,6 +4,7 @@
 // sit under it. The travel is the size minus both margins, but at least 1 point.
 #include <QPointF>
 #include <QSizeF>
+#include <optional>
 
 namespace selvo {
 
@@ -33,5 +34,9 @@ class PadGeometry {
     double inset_;
     QSizeF size_;
 };
+
+// How far an arrow key moves a pad's values: `step` along x (right) or y (up). Nothing for any
+// other key.
+std::optional<QPointF> padArrowStep(int key, double step);
 
 } // namespace selvo

@@ -75,27 +75,13 @@ void PadItem::mouseUngrabEvent() {
 }
 
 void PadItem::keyPressEvent(QKeyEvent* event) {
-    double dx = 0.0;
-    double dy = 0.0;
-    switch (event->key()) {
-    case Qt::Key_Left:
-        dx = -keyStep;
-        break;
-    case Qt::Key_Right:
-        dx = keyStep;
-        break;
-    case Qt::Key_Up:
-        dy = keyStep;
-        break;
-    case Qt::Key_Down:
-        dy = -keyStep;
-        break;
-    default:
+    const std::optional<QPointF> step = padArrowStep(event->key(), keyStep);
+    if (!step) {
         event->ignore();
         return;
     }
-    emit moved(clamp01Or(clamp01Or(values_.x, 0.5) + dx, 0.5),
-               clamp01Or(clamp01Or(values_.y, 0.5) + dy, 0.5));
+    emit moved(clamp01Or(clamp01Or(values_.x, 0.5) + step->x(), 0.5),
+               clamp01Or(clamp01Or(values_.y, 0.5) + step->y(), 0.5));
     emit editEnded();
     event->accept();
 }

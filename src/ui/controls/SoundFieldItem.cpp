@@ -1,19 +1,13 @@
 #include "ui/controls/SoundFieldItem.h"
 
+#include "ui/controls/AppearanceColor.h"
+#include "ui/controls/PadGeometry.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
 namespace selvo {
-
-namespace {
-
-QColor withAlpha(QColor c, double a) {
-    c.setAlphaF(static_cast<float>(a));
-    return c;
-}
-
-} // namespace
 
 SoundFieldItem::SoundFieldItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
     setAntialiasing(true);
@@ -89,30 +83,12 @@ void SoundFieldItem::mouseUngrabEvent() {
 }
 
 void SoundFieldItem::keyPressEvent(QKeyEvent* event) {
-    if (!model_) {
+    const std::optional<QPointF> step = padArrowStep(event->key(), keyStep);
+    if (!model_ || !step) {
         event->ignore();
         return;
     }
-    double across = 0.0;
-    double up = 0.0;
-    switch (event->key()) {
-    case Qt::Key_Left:
-        across = -keyStep;
-        break;
-    case Qt::Key_Right:
-        across = keyStep;
-        break;
-    case Qt::Key_Up:
-        up = keyStep;
-        break;
-    case Qt::Key_Down:
-        up = -keyStep;
-        break;
-    default:
-        event->ignore();
-        return;
-    }
-    model_->nudge(across, up);
+    model_->nudge(step->x(), step->y());
     model_->editEnded();
     event->accept();
 }

@@ -1,14 +1,11 @@
 #include "ui/programmes/RitualsModel.h"
 
 #include "model/MusicTheme.h"
-#include "model/Numbers.h"
 #include "session/Session.h"
+#include "sleep/SleepNight.h"
 
 #include <QVariantMap>
 #include <algorithm>
-#include <cmath>
-#include <cstdint>
-#include <limits>
 
 namespace selvo {
 
@@ -23,10 +20,7 @@ QVariantMap entry(const RitualDefinition& d) {
 } // namespace
 
 QString RitualsModel::durationLabel(double seconds) {
-    const std::int64_t minutes =
-        saturatingTrunc(seconds / 60.0, 0, std::numeric_limits<std::int32_t>::max(), 0);
-    if (minutes < 60) return QStringLiteral("%1 мин").arg(minutes);
-    return QStringLiteral("%1 ч %2 мин").arg(minutes / 60).arg(minutes % 60);
+    return SleepNight::durationLabel(seconds);
 }
 
 QString RitualsModel::libraryDetail(const RitualDefinition& d) {

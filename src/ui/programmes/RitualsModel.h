@@ -44,8 +44,8 @@ class RitualsModel : public QObject {
     Q_PROPERTY(QString pauseTitle READ pauseTitle NOTIFY runChanged)
 
   public:
-    // Whole minutes of `seconds` (truncated, negative as 0): "59 мин", "1 ч 30 мин". The same
-    // text the sleep diary shows its durations in.
+    // Whole minutes of `seconds` (truncated, negative as 0): "59 мин", "1 ч 30 мин", as the
+    // sleep diary writes its durations.
     static QString durationLabel(double seconds);
     // "<duration> · <n> этапа" of a library entry.
     static QString libraryDetail(const RitualDefinition& definition);

@@ -3,6 +3,7 @@
 #include "ui/shell/Contrast.h"
 #include "ui/shell/FileListingProxy.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QWindow>
@@ -77,16 +78,25 @@ QStringList DesktopFileDialogs::nameFilters(const FileDialogRequest& request) {
     return filters;
 }
 
-void DesktopFileDialogs::open(const FileDialogRequest& request, Chosen chosen) {
-    show(request, false, std::move(chosen));
+void DesktopFileDialogs::open(const FileDialogRequest& request, Chosen chosen, Closed closed) {
+    show(request, false, std::move(chosen), std::move(closed));
 }
 
 void DesktopFileDialogs::save(const FileDialogRequest& request, Chosen chosen) {
-    show(request, true, std::move(chosen));
+    show(request, true, std::move(chosen), {});
 }
 
-void DesktopFileDialogs::show(const FileDialogRequest& request, bool saving, Chosen chosen) {
-    if (dialog_) return;
+void DesktopFileDialogs::show(const FileDialogRequest& request, bool saving, Chosen chosen,
+                              Closed closed) {
+    if (dialog_) {
+        if (closed) closed({});
+        return;
+    }
+    // Widgets need a QApplication; a QGuiApplication alone would end the program.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+        if (closed) closed(QStringLiteral("Не удалось открыть окно выбора файла."));
+        return;
+    }
     auto* dialog = new QFileDialog(nullptr, request.title, QDir::homePath());
     dialog_ = dialog;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -123,6 +133,10 @@ void DesktopFileDialogs::show(const FileDialogRequest& request, bool saving, Cho
                      [chosen = std::move(chosen)](const QString& path) {
                          if (!path.isEmpty()) chosen(path);
                      });
+    // After fileSelected, whichever way the dialog ends.
+    if (closed)
+        QObject::connect(dialog, &QDialog::finished, dialog,
+                         [closed = std::move(closed)](int) { closed({}); });
     dialog->open();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The desktop's own open and save dialogs where Qt's platform integration offers them (GTK,
 // KDE, the desktop portal), else Qt's widget dialog. Either way: Russian labels, the home
-// folder, extensions matched in any case, window-modal over the main window.
+// folder, extensions matched in any case, window-modal over the main window. Both need a
+// QApplication: without one no dialog shows and an open request closes with a failure.
 #include "ui/shell/FileDialogs.h"
 
 #include <QFileDialog>
@@ -19,7 +20,7 @@ class DesktopFileDialogs final : public FileDialogs {
     // Dialogs open over this window and block it while they are shown.
     void setParentWindow(QWindow* window) { parent_ = window; }
 
-    void open(const FileDialogRequest& request, Chosen chosen) override;
+    void open(const FileDialogRequest& request, Chosen chosen, Closed closed = {}) override;
     void save(const FileDialogRequest& request, Chosen chosen) override;
 
     // The dialog being shown, if any.
@@ -34,7 +35,7 @@ class DesktopFileDialogs final : public FileDialogs {
     static QPalette readable(QPalette palette);
 
   private:
-    void show(const FileDialogRequest& request, bool saving, Chosen chosen);
+    void show(const FileDialogRequest& request, bool saving, Chosen chosen, Closed closed);
 
     QPointer<QWindow> parent_;
     QPointer<QFileDialog> dialog_;

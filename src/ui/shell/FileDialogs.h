@@ -32,11 +32,15 @@ class FileDialogs {
   public:
     // Runs on the main thread with the chosen path; never when the dialog is cancelled.
     using Chosen = std::function<void(const QString& path)>;
+    // Runs once on the main thread when an open request is over, after `chosen` if a path was
+    // chosen; `failure` says why when no dialog could be shown, else it is empty.
+    using Closed = std::function<void(const QString& failure)>;
 
     virtual ~FileDialogs();
 
-    // An existing file to read. While a dialog is shown a new request is ignored.
-    virtual void open(const FileDialogRequest& request, Chosen chosen) = 0;
+    // An existing file to read. While a dialog is shown a new request is ignored: it closes at
+    // once.
+    virtual void open(const FileDialogRequest& request, Chosen chosen, Closed closed = {}) = 0;
     // Where to write; the user has agreed to replace a file already there.
     virtual void save(const FileDialogRequest& request, Chosen chosen) = 0;
 };

@@ -19,10 +19,10 @@ ShellViews::ShellViews(Session& session, FileDialogs& dialogs, SleepWindowServic
       studioPlayer_(session, *content_.viewState()), soundField_(session),
       adaptation_(session, session.weatherAttributionURL()), music_(session), drums_(session),
       miniPlayer_(session), rhythm_(session, *content_.viewState()), rituals_(session),
-      commands_(session, dialogs),
-      sleep_(session.sleepLog(), *content_.viewState(), std::move(sleep)),
-      station_(session, dialogs), mixer_(session), favorites_(session, dialogs),
-      timer_(session, *content_.viewState()), footer_(session), session_(session) {
+      commands_(session, dialogs), station_(session, dialogs),
+      sleep_(session.sleepLog(), *content_.viewState(), dialogs, std::move(sleep)), mixer_(session),
+      favorites_(session, dialogs), timer_(session, *content_.viewState()), footer_(session),
+      session_(session) {
     // The station sheet's state lives while the sheet is shown.
     connect(&content_, &ContentModel::flagsChanged, this,
             [this] { station_.present(content_.stationOpen(), content_.stationTab()); });

@@ -83,8 +83,8 @@ class ShellViews : public QObject {
     RhythmControlsModel rhythm_;
     RitualsModel rituals_;
     AppCommands commands_;
-    SleepViews sleep_;
     StationStudioModel station_;
+    SleepViews sleep_;
     MixerModel mixer_;
     FavoritesModel favorites_;
     TimerPanelModel timer_;

@@ -1,5 +1,6 @@
 #include "ui/sleep/SleepPhaseChartItem.h"
 
+#include "ui/controls/AppearanceColor.h"
 #include "ui/sleep/SleepStageLook.h"
 
 #include <QFont>
@@ -15,11 +16,6 @@ void fillRounded(QPainter& p, const QRectF& r, double radius, const QColor& colo
     QPainterPath path;
     path.addRoundedRect(r, radius, radius);
     p.fillPath(path, color);
-}
-
-QColor withAlpha(QColor c, double alpha) {
-    c.setAlphaF(float(alpha));
-    return c;
 }
 
 } // namespace

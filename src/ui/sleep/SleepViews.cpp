@@ -1,14 +1,13 @@
 #include "ui/sleep/SleepViews.h"
 
 #include "ui/shell/ViewState.h"
-#include "ui/sleep/WidgetsSleepFileChooser.h"
 
 namespace selvo {
 
-SleepViews::SleepViews(SleepStore& store, ViewState& viewState, SleepWindowServices services,
-                       QObject* parent)
-    : QObject(parent), store_(store), viewState_(viewState), services_(std::move(services)) {
-    if (!services_.files) services_.files = std::make_unique<WidgetsSleepFileChooser>();
+SleepViews::SleepViews(SleepStore& store, ViewState& viewState, FileDialogs& dialogs,
+                       SleepWindowServices services, QObject* parent)
+    : QObject(parent), store_(store), viewState_(viewState), dialogs_(dialogs),
+      services_(std::move(services)) {
     if (!services_.now) services_.now = &sleepTimeNow;
     connect(&viewState_, &ViewState::sleepOpenChanged, this, &SleepViews::follow);
     follow();
@@ -29,8 +28,7 @@ void SleepViews::follow() {
     if (open) {
         // The window of the model closed before is gone by now.
         delete closed_;
-        window_ =
-            new SleepWindowModel(store_, *services_.files, services_.calendar, services_.now, this);
+        window_ = new SleepWindowModel(store_, dialogs_, services_.calendar, services_.now, this);
     } else {
         // Its window still shows it until the view lets the window go.
         closed_ = window_;

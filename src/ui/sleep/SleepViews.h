@@ -4,23 +4,21 @@
 // is kept until the next opening, so the view can let go of it at its own pace.
 #include "sleep/LocalCalendar.h"
 #include "sleep/SleepStore.h"
-#include "ui/sleep/SleepFileChooser.h"
+#include "ui/shell/FileDialogs.h"
 #include "ui/sleep/SleepWindowModel.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
-#include <memory>
 
 namespace selvo {
 
 class ViewState;
 
-// What the sleep window needs beyond the store; the defaults are the system's.
+// What the sleep window needs beyond the store and the dialogs; the defaults are the system's.
 struct SleepWindowServices {
     LocalCalendar calendar;
     SleepWindowModel::Clock now = &sleepTimeNow;
-    std::unique_ptr<SleepFileChooser> files; // default: the desktop's open dialog
 };
 
 class SleepViews : public QObject {
@@ -30,8 +28,9 @@ class SleepViews : public QObject {
     Q_PROPERTY(selvo::SleepWindowModel* window READ window NOTIFY windowChanged)
 
   public:
-    SleepViews(SleepStore& store, ViewState& viewState, SleepWindowServices services = {},
-               QObject* parent = nullptr);
+    // The dialogs outlive the views.
+    SleepViews(SleepStore& store, ViewState& viewState, FileDialogs& dialogs,
+               SleepWindowServices services = {}, QObject* parent = nullptr);
     ~SleepViews() override;
 
     // The open window's model; null while the window is closed.
@@ -47,6 +46,7 @@ class SleepViews : public QObject {
 
     SleepStore& store_;
     ViewState& viewState_;
+    FileDialogs& dialogs_;
     SleepWindowServices services_;
     QPointer<SleepWindowModel> window_;
     QPointer<SleepWindowModel> closed_;

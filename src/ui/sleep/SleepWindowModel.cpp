@@ -13,9 +13,9 @@ QDate firstOfMonth(QDate d) {
 
 } // namespace
 
-SleepWindowModel::SleepWindowModel(SleepStore& store, SleepFileChooser& files,
+SleepWindowModel::SleepWindowModel(SleepStore& store, FileDialogs& dialogs,
                                    const LocalCalendar& calendar, Clock now, QObject* parent)
-    : QObject(parent), store_(store), files_(files), calendar_(calendar), now_(std::move(now)),
+    : QObject(parent), store_(store), dialogs_(dialogs), calendar_(calendar), now_(std::move(now)),
       state_(now_(), firstOfMonth(calendar.date(now_()))) {
     connect(&state_, &SleepViewState::selectedChanged, this, &SleepWindowModel::followSelection);
     connect(&state_, &SleepViewState::monthChanged, this, &SleepWindowModel::refreshMonth);
@@ -206,15 +206,23 @@ void SleepWindowModel::chooseSource(const QString& source) {
 void SleepWindowModel::openImport() {
     if (store_.importing() || state_.importOpen()) return;
     state_.setImportOpen(true);
+    // Exports are XML files, named export.xml.
+    const FileDialogRequest request{
+        QStringLiteral("Импорт Apple Health"),
+        {{QStringLiteral("Экспорт Apple Health"), {QStringLiteral("xml")}}},
+        false,
+        {}};
     QPointer<SleepWindowModel> self(this);
-    files_.chooseExport([self](const SleepFileChoice& choice) {
-        if (!self) return;
-        self->state_.setImportOpen(false);
-        if (!choice.error.isEmpty())
-            self->store_.setMessage(choice.error);
-        else if (!choice.file.isEmpty())
-            self->store_.importHealth(choice.file);
-    });
+    dialogs_.open(
+        request,
+        [self](const QString& path) {
+            if (self) self->store_.importHealth(QUrl::fromLocalFile(path));
+        },
+        [self](const QString& failure) {
+            if (!self) return;
+            self->state_.setImportOpen(false);
+            if (!failure.isEmpty()) self->store_.setMessage(failure);
+        });
 }
 
 void SleepWindowModel::openManual() {

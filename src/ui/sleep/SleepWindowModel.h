@@ -6,9 +6,9 @@
 #include "sleep/LocalCalendar.h"
 #include "sleep/SleepNight.h"
 #include "sleep/SleepStore.h"
+#include "ui/shell/FileDialogs.h"
 #include "ui/sleep/ManualNightModel.h"
 #include "ui/sleep/SleepChartModel.h"
-#include "ui/sleep/SleepFileChooser.h"
 #include "ui/sleep/SleepViewState.h"
 
 #include <QLocale>
@@ -59,8 +59,9 @@ class SleepWindowModel : public QObject {
   public:
     using Clock = std::function<SleepTime()>;
 
-    // Opens on today's night and the current month, with no source chosen.
-    SleepWindowModel(SleepStore& store, SleepFileChooser& files, const LocalCalendar& calendar,
+    // Opens on today's night and the current month, with no source chosen. The import asks
+    // `dialogs` for the export.
+    SleepWindowModel(SleepStore& store, FileDialogs& dialogs, const LocalCalendar& calendar,
                      Clock now, QObject* parent = nullptr);
 
     SleepViewState& state() { return state_; }
@@ -121,7 +122,7 @@ class SleepWindowModel : public QObject {
     void refreshNight();
 
     SleepStore& store_;
-    SleepFileChooser& files_;
+    FileDialogs& dialogs_;
     LocalCalendar calendar_;
     Clock now_;
     QLocale russian_{QLocale::Russian, QLocale::Russia};

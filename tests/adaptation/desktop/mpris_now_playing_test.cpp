@@ -2,7 +2,6 @@
 // commands it sends, the changes it hears, and playerctl as the desktop's own client.
 #include "adaptation/MprisMetadata.h"
 #include "adaptation/MprisNowPlaying.h"
-#include "model/Json.h"
 #include "session/session_fixture.h"
 #include "support/PrivateSessionBus.h"
 
@@ -118,16 +117,6 @@ class MprisTest : public SessionFixture {
     void TearDown() override { session.reset(); }
 
     QString coverFolder() const { return folder.filePath(QStringLiteral("covers")); }
-
-    // An own mix of theme 2 in the relax scene: no sound mode, so next and previous step themes.
-    void startWithOwnMix() {
-        Mix own = sceneMix(SoundScene::relax);
-        own.seed = 5;
-        store.setData(QStringLiteral("lastMix"), *json::compact(own.toJson()));
-        store.setString(QStringLiteral("scene"), QStringLiteral("Выдох"));
-        start();
-        ASSERT_FALSE(session->modeConfigured());
-    }
 
     static QDBusMessage await(const QDBusPendingCall& pending) {
         if (!pending.isFinished()) {
