@@ -11,6 +11,11 @@ bool installQtTranslations(QCoreApplication& app) {
     // follow the interface's language too.
     const QLocale russian(QLocale::Russian, QLocale::Russia);
     QLocale::setDefault(russian);
+    // A desktop's own dialogs shown through Qt's integration (GTK's file chooser) take their
+    // texts from the system's catalogues: Russian first, the listener's own list after it.
+    const QByteArray languages = qgetenv("LANGUAGE");
+    if (!languages.startsWith("ru:") && languages != "ru")
+        qputenv("LANGUAGE", languages.isEmpty() ? QByteArray("ru") : "ru:" + languages);
     // Owned by the application, so that it lives as long as the texts it translates.
     auto* translator = new QTranslator(&app);
     if (!translator->load(russian, QStringLiteral("qt"), QStringLiteral("_"),

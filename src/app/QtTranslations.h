@@ -6,7 +6,8 @@
 
 namespace selvo {
 
-// Makes Russian the default locale and installs Qt's Russian catalogue on `app`; false when the
+// Makes Russian the default locale and the first language of the desktop's own dialogs
+// (LANGUAGE), and installs Qt's Russian catalogue on `app`; false when the
 // catalogue is not installed, in which case Qt's own texts stay in English.
 bool installQtTranslations(QCoreApplication& app);
 

@@ -627,6 +627,8 @@ TEST_F(WindowTest, TheFavouritesTabSavesTypesANameWithSpacesExportsAndDeletes) {
     QQuickItem* hint = item(window, "favoritesEmpty");
     ASSERT_NE(hint, nullptr);
     EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->property("text").toString(),
+              "Сохрани сочетание, к которому захочется вернуться.");
     EXPECT_EQ(item(window, "favoriteCard0"), nullptr);
 
     click(window, item(window, "saveFavorite"));
