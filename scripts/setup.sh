@@ -9,6 +9,8 @@ packages=(
   qml6-module-qtquick-window qml6-module-qtquick-layouts qml6-module-qtquick-dialogs
   qml6-module-qtqml-workerscript qml6-module-qttest qml6-module-qt-labs-folderlistmodel
   qt6-translations-l10n libgl-dev
+  # the desktop's own file dialogs through Qt's platform integration (GTK desktops, the portal)
+  qt6-gtk-platformtheme qt6-xdgdesktopportal-platformtheme
   portaudio19-dev sox dbus-daemon
   libgtest-dev libgmock-dev libbenchmark-dev
   # speech: the station's announcer

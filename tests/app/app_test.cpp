@@ -115,6 +115,7 @@ TEST(QtTranslationsTest, QtsOwnButtonsSpeakRussian) {
         << "Qt's Russian catalogue (qt6-translations-l10n) is missing";
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Отмена");
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Open"), "Открыть");
+    EXPECT_TRUE(qgetenv("LANGUAGE").startsWith("ru")) << "the desktop's own dialogs too";
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // The symbol table: every name the interface and the catalogue use draws something.
-#include "ui/shell/Contrast.h"
 #include "model/ModeCatalogue.h"
 #include "ui/controls/AppIcon.h"
 #include "ui/controls/Glyphs.h"
+#include "ui/shell/Contrast.h"
 
 #include <QImage>
 #include <QPainter>
@@ -11,7 +11,6 @@
 
 namespace selvo {
 namespace {
-
 
 QImage drawn(const QString& name) {
     QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
@@ -68,6 +67,10 @@ TEST(GlyphsTest, EverySymbolOfTheInterfaceAndTheModeCatalogueIsDrawn) {
                      "arrow.counterclockwise",
                      "speaker.slash",
                      "headphones",
+                     "play",
+                     "heart",
+                     "square.and.arrow.down",
+                     "trash",
                      "circle",
                      "sunrise",
                      "moon",

@@ -13,6 +13,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
@@ -539,6 +540,194 @@ TEST_F(WindowTest, TheTimerPopoverShowsOnlyAtTheButtonThatOpenedIt) {
     click(window, item(window, "timerButton"));
     EXPECT_TRUE(barPopover->property("visible").toBool());
     EXPECT_FALSE(studioPopover->property("visible").toBool());
+}
+
+TEST_F(WindowTest, TheMixerOpensOneCardAtATimeAndItStaysOpenAcrossTabs) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    views.content().openAllSettings();
+    QCoreApplication::processEvents();
+    click(window, item(window, "tab1"));
+    ASSERT_NE(item(window, "mixerTabContent"), nullptr);
+
+    QQuickItem* noisePad = item(window, "layerPad0");
+    QQuickItem* rainPad = item(window, "layerPad1");
+    ASSERT_NE(noisePad, nullptr);
+    ASSERT_NE(rainPad, nullptr);
+    EXPECT_FALSE(noisePad->isVisible());
+    clickShown(window, item(window, "layerHeader0"));
+    EXPECT_TRUE(noisePad->isVisible());
+    clickShown(window, item(window, "layerHeader1"));
+    EXPECT_FALSE(noisePad->isVisible()) << "opening the rain card closes the noise card";
+    EXPECT_TRUE(rainPad->isVisible());
+    EXPECT_EQ(views.content().viewState()->expandedLayer(), SoundLayer::rain);
+
+    click(window, item(window, "tab0"));
+    click(window, item(window, "tab1"));
+    QQuickItem* again = item(window, "layerPad1");
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->isVisible()) << "the open card lives in the window's view state";
+
+    // The pulse card sits in its own section and shares the one open card.
+    clickShown(window, item(window, "pulseDisclosureHeader"));
+    ASSERT_TRUE(QQuickTest::qWaitForPolish(window)) << "the section laid out";
+    clickShown(window, item(window, "layerHeader7"));
+    EXPECT_EQ(views.content().viewState()->expandedLayer(), SoundLayer::pulse);
+    EXPECT_FALSE(item(window, "layerPad1")->isVisible());
+}
+
+TEST_F(WindowTest, TheBinauralSectionWritesTheMixAndARitualDisablesIt) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    Mix silent = s.session->mix();
+    silent.binaural = 0.0;
+    silent.carrier = 180.0;
+    s.session->setMix(silent);
+    views.content().openAllSettings();
+    QCoreApplication::processEvents();
+    click(window, item(window, "tab1"));
+    QQuickItem* section = item(window, "binauralSection");
+    ASSERT_NE(section, nullptr);
+    EXPECT_FALSE(section->isVisible()) << "closed at first";
+    click(window, item(window, "binauralDisclosureHeader"));
+    ASSERT_TRUE(section->isVisible());
+
+    clickShown(window, item(window, "beatPreset1"));
+    EXPECT_EQ(s.session->mix().beat, 6.0);
+    EXPECT_EQ(s.session->mix().binaural, 0.35);
+    EXPECT_EQ(item(window, "binauralBeatText")->property("text").toString(), "6.0 Гц");
+    EXPECT_EQ(item(window, "binauralLevelText")->property("text").toString(), "35");
+
+    // Enter presses a preset; the arrows move the focused slider by its step.
+    ASSERT_TRUE(tabTo(window, "beatPreset2"));
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(s.session->mix().beat, 10.0);
+    ASSERT_TRUE(tabTo(window, "binauralCarrierControl"));
+    QTest::keyClick(window, Qt::Key_Right);
+    EXPECT_EQ(s.session->mix().carrier, 190.0);
+    EXPECT_EQ(item(window, "binauralCarrierText")->property("text").toString(), "190.0 Гц");
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_TRUE(s.session->playing()) << "Space still plays";
+
+    s.session->startRitual(RitualDefinition::library().front());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(section->isEnabled());
+    EXPECT_FALSE(item(window, "resetMix")->isEnabled());
+    EXPECT_FALSE(item(window, "layerLevel0")->isEnabled());
+    EXPECT_EQ(item(window, "binauralLevelText")->property("text").toString(),
+              QString::number(std::trunc(s.session->effectiveMix().binaural * 100)));
+}
+
+TEST_F(WindowTest, TheFavouritesTabSavesTypesANameWithSpacesExportsAndDeletes) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    views.content().openAllSettings();
+    QCoreApplication::processEvents();
+    click(window, item(window, "tab4"));
+    QQuickItem* hint = item(window, "favoritesEmpty");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->property("text").toString(),
+              "Сохрани сочетание, к которому захочется вернуться.");
+    EXPECT_EQ(item(window, "favoriteCard0"), nullptr);
+
+    click(window, item(window, "saveFavorite"));
+    ASSERT_EQ(s.session->favorites().size(), 1);
+    QQuickItem* name = item(window, "favoriteName0");
+    ASSERT_NE(name, nullptr);
+    EXPECT_FALSE(hint->isVisible());
+
+    // Every keystroke is stored; Space types a space and leaves playback alone.
+    clickShown(window, name);
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_Backspace);
+    EXPECT_EQ(s.session->favorites()[0].name, "");
+    EXPECT_EQ(name->property("placeholderText").toString(), "Название микса");
+    type(window, QStringLiteral("Ночь у моря"));
+    EXPECT_EQ(s.session->favorites()[0].name, "Ночь у моря");
+    EXPECT_EQ(name->property("text").toString(), "Ночь у моря");
+    EXPECT_TRUE(name->hasActiveFocus()) << "the card keeps its field while it is renamed";
+    EXPECT_FALSE(s.session->playing());
+
+    // Tab reaches the card's buttons; Enter on export asks where to save.
+    ASSERT_TRUE(tabTo(window, "favoriteExport0"));
+    EXPECT_TRUE(window->activeFocusItem()->property("visualFocus").toBool());
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_TRUE(dialogs.last().saving);
+    EXPECT_EQ(dialogs.last().request.title, "Экспорт микса «Selvo»");
+    EXPECT_EQ(dialogs.last().request.suggestedName, "Ночь у моря.selvo");
+
+    click(window, item(window, "importFavorite"));
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.last().request.title, "Импорт микса «Selvo»");
+
+    clickShown(window, item(window, "favoriteDelete0"));
+    EXPECT_TRUE(s.session->favorites().isEmpty());
+    EXPECT_TRUE(hint->isVisible());
+}
+
+TEST_F(WindowTest, TheTimerPanelOfEitherPopoverMakesItsChoiceAndCloses) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    views.content().openAllSettings();
+    QCoreApplication::processEvents();
+    ViewState& viewState = *views.content().viewState();
+
+    click(window, item(window, "studioTimerButton"));
+    QQuickItem* studioPanel = item(window, "studioTimerPopoverPanel");
+    ASSERT_NE(studioPanel, nullptr);
+    // The keyboard: Space still plays, Enter chooses.
+    test::findItem(studioPanel, "timerPreset0")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_TRUE(s.session->playing());
+    EXPECT_TRUE(viewState.timerOpen());
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(s.session->timerMinutes(), 15);
+    EXPECT_FALSE(viewState.timerOpen());
+
+    click(window, item(window, "studioTimerButton"));
+    click(window, test::findItem(studioPanel, "timerPreset1"));
+    EXPECT_EQ(s.session->timerMinutes(), 30);
+    EXPECT_FALSE(viewState.timerOpen());
+
+    click(window, item(window, "timerButton"));
+    QQuickItem* barPanel = item(window, "timerPopoverPanel");
+    ASSERT_NE(barPanel, nullptr);
+    EXPECT_FALSE(test::findItem(barPanel, "pomodoroEnd")->isVisible()) << "no cycle runs";
+    click(window, test::findItem(barPanel, "pomodoroStart"));
+    EXPECT_TRUE(s.session->pomodoro());
+    EXPECT_FALSE(viewState.timerOpen());
+
+    click(window, item(window, "timerButton"));
+    ASSERT_TRUE(test::findItem(barPanel, "pomodoroEnd")->isVisible());
+    click(window, test::findItem(barPanel, "pomodoroEnd"));
+    EXPECT_FALSE(s.session->pomodoro());
+    EXPECT_FALSE(viewState.timerOpen());
+
+    click(window, item(window, "studioTimerButton"));
+    click(window, test::findItem(studioPanel, "timerOff"));
+    EXPECT_FALSE(s.session->remaining().has_value());
+    EXPECT_FALSE(viewState.timerOpen());
+}
+
+TEST_F(WindowTest, TheFooterSaysWhetherSoundIsMadeAndHowLongItPlayed) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    views.content().openAllSettings();
+    QCoreApplication::processEvents();
+    QQuickItem* status = item(window, "footerStatus");
+    QQuickItem* time = item(window, "footerTime");
+    ASSERT_NE(status, nullptr);
+    ASSERT_NE(time, nullptr);
+    EXPECT_EQ(status->property("text").toString(), "Готово, когда будешь готов");
+    EXPECT_EQ(time->property("text").toString(), "00:00 В ПРОСТРАНСТВЕ");
+    s.session->play();
+    s.session->advance();
+    s.clock.advance(1.5);
+    s.session->advance();
+    EXPECT_EQ(status->property("text").toString(), "Синтез в реальном времени");
+    EXPECT_EQ(time->property("text").toString(), "00:02 В ПРОСТРАНСТВЕ");
 }
 
 TEST_F(WindowTest, TheProgrammeCardEndsTheRitualAndPauses) {

@@ -106,6 +106,10 @@ const auto& table() {
          [](const Ink& i) {
              i.fill(polyline({{7, 4}, {20, 12}, {7, 20}}, true));
          }},
+        {"play",
+         [](const Ink& i) {
+             i.line(polyline({{7.5, 4.5}, {19.5, 12}, {7.5, 19.5}}, true));
+         }},
         {"pause.fill",
          [](const Ink& i) {
              QPainterPath path;
@@ -193,6 +197,12 @@ const auto& table() {
              i.line(polyline({{8.5, 9}, {5, 9}, {5, 21}, {19, 21}, {19, 9}, {15.5, 9}}));
              i.line(polyline({{12, 14.5}, {12, 2.5}}));
              i.line(polyline({{8, 6.5}, {12, 2.5}, {16, 6.5}}));
+         }},
+        {"square.and.arrow.down",
+         [](const Ink& i) {
+             i.line(polyline({{8.5, 9}, {5, 9}, {5, 21}, {19, 21}, {19, 9}, {15.5, 9}}));
+             i.line(polyline({{12, 2.5}, {12, 14.5}}));
+             i.line(polyline({{8, 10.5}, {12, 14.5}, {16, 10.5}}));
          }},
         {"circle.dotted",
          [](const Ink& i) {
@@ -320,6 +330,15 @@ const auto& table() {
              heart.cubicTo(QPointF(22.5, 11), QPointF(20, 15), QPointF(12, 21));
              i.fill(heart);
          }},
+        {"heart",
+         [](const Ink& i) {
+             QPainterPath heart(QPointF(12, 20));
+             heart.cubicTo(QPointF(4.5, 14.5), QPointF(2.5, 11), QPointF(3.4, 7.8));
+             heart.cubicTo(QPointF(4.4, 4.2), QPointF(9.8, 3.4), QPointF(12, 7.6));
+             heart.cubicTo(QPointF(14.2, 3.4), QPointF(19.6, 4.2), QPointF(20.6, 7.8));
+             heart.cubicTo(QPointF(21.5, 11), QPointF(19.5, 14.5), QPointF(12, 20));
+             i.line(heart);
+         }},
         {"sensor.tag.radiowaves.forward",
          [](const Ink& i) {
              QPainterPath tag;
@@ -400,6 +419,14 @@ const auto& table() {
              i.line(body);
              i.line(arc({12, 10.5}, 4.5, 0, 180));
              i.circle({12, 15.5}, 1.2, true);
+         }},
+        {"trash",
+         [](const Ink& i) {
+             i.line(polyline({{3.5, 6}, {20.5, 6}}));
+             i.line(polyline({{9, 6}, {9.5, 3}, {14.5, 3}, {15, 6}}));
+             i.line(polyline({{5.5, 6}, {6.8, 21}, {17.2, 21}, {18.5, 6}}));
+             i.line(polyline({{10, 10}, {10, 17}}));
+             i.line(polyline({{14, 10}, {14, 17}}));
          }},
         {"square.grid.3x3",
          [](const Ink& i) {

@@ -24,6 +24,10 @@ ApplicationWindow {
     required property AppCommands commands
     required property SleepViews sleep
     required property StationStudioModel station
+    required property MixerModel mixer
+    required property FavoritesModel favorites
+    required property TimerPanelModel timer
+    required property StudioFooterModel studioFooter
     required property url communityUrl
 
     readonly property AppearanceModel appearance: content.appearance
@@ -146,6 +150,10 @@ ApplicationWindow {
                 appearance: window.appearance
                 viewState: window.content.viewState
                 adaptation: window.adaptation
+                mixer: window.mixer
+                favorites: window.favorites
+                timer: window.timer
+                footer: window.studioFooter
                 onBackRequested: window.content.closeStudio()
                 onDrumsRequested: window.content.openDrums()
             }
@@ -154,6 +162,7 @@ ApplicationWindow {
         ModePlayer {
             Layout.fillWidth: true
             player: window.player
+            timer: window.timer
             appearance: window.appearance
             viewState: window.content.viewState
             onTuningRequested: window.content.openTuning()

@@ -9,6 +9,7 @@ import Selvo
 Rectangle {
     id: bar
     required property ModePlayerModel player
+    required property TimerPanelModel timer
     required property AppearanceModel appearance
     required property ViewState viewState
     signal tuningRequested()
@@ -124,6 +125,7 @@ Rectangle {
             TimerPopover {
                 id: timerPopover
                 objectName: "timerPopover"
+                timer: bar.timer
                 appearance: bar.appearance
                 viewState: bar.viewState
                 anchor: ViewState.ModePlayerTimer

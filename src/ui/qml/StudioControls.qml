@@ -15,6 +15,8 @@ ColumnLayout {
     required property ViewState viewState
     required property AdaptationModel adaptation
     required property MusicControlsModel music
+    required property MixerModel mixer
+    required property FavoritesModel favorites
     // The music tab asks for the drum editor.
     signal drumsRequested()
 
@@ -103,11 +105,11 @@ ColumnLayout {
     }
     Component {
         id: mixerTab
-        Placeholder {
+        MixerTab {
             objectName: "mixerTabContent"
+            mixer: controls.mixer
             appearance: controls.appearance
-            heading: "Слои"
-            description: "Здесь появятся карточки слоёв шума, дождя и океана, бинауральный тон, пульсация и сброс микса."
+            viewState: controls.viewState
         }
     }
     Component {
@@ -128,15 +130,10 @@ ColumnLayout {
     }
     Component {
         id: favoritesTab
-        ColumnLayout {
-            spacing: 20
-            Placeholder {
-                objectName: "favoritesTabContent"
-                Layout.fillWidth: true
-                appearance: controls.appearance
-                heading: "Моё"
-                description: "Здесь появятся сохранённые миксы: импорт, переименование, экспорт и удаление."
-            }
+        FavoritesTab {
+            objectName: "favoritesTabContent"
+            favorites: controls.favorites
+            appearance: controls.appearance
         }
     }
 }

@@ -9,6 +9,7 @@ import Selvo
 ScrollArea {
     id: player
     required property StudioPlayerModel model
+    required property TimerPanelModel timer
     required property SoundFieldModel soundField
     required property AppearanceModel appearance
     required property ViewState viewState
@@ -177,6 +178,7 @@ ScrollArea {
             TimerPopover {
                 id: studioTimerPopover
                 objectName: "studioTimerPopover"
+                timer: player.timer
                 appearance: player.appearance
                 viewState: player.viewState
                 anchor: ViewState.StudioPlayerTimer

@@ -16,6 +16,10 @@ RowLayout {
     required property AppearanceModel appearance
     required property ViewState viewState
     required property AdaptationModel adaptation
+    required property MixerModel mixer
+    required property FavoritesModel favorites
+    required property TimerPanelModel timer
+    required property StudioFooterModel footer
     signal backRequested()
     signal drumsRequested()
 
@@ -65,6 +69,7 @@ RowLayout {
                     objectName: "studioPlayer"
                     anchors.fill: parent
                     model: studio.player
+                    timer: studio.timer
                     soundField: studio.soundField
                     appearance: studio.appearance
                     viewState: studio.viewState
@@ -85,6 +90,8 @@ RowLayout {
                     appearance: studio.appearance
                     viewState: studio.viewState
                     adaptation: studio.adaptation
+                    mixer: studio.mixer
+                    favorites: studio.favorites
                     onDrumsRequested: studio.drumsRequested()
                 }
             }
@@ -96,8 +103,37 @@ RowLayout {
             objectName: "studioFooter"
             Layout.fillWidth: true
             Layout.preferredHeight: Theme.footerHeight
-            Layout.leftMargin: Theme.centreSideMargin
-            Layout.rightMargin: Theme.centreSideMargin
+            Row {
+                anchors.left: parent.left
+                anchors.leftMargin: Theme.centreSideMargin
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 6
+                Glyph {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 10
+                    height: 10
+                    name: "circle.dotted"
+                    color: studio.appearance.muted
+                }
+                Label {
+                    objectName: "footerStatus"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: studio.footer.statusText
+                    font.pixelSize: 9
+                    color: studio.appearance.muted
+                }
+            }
+            Label {
+                objectName: "footerTime"
+                anchors.right: parent.right
+                anchors.rightMargin: Theme.centreSideMargin
+                anchors.verticalCenter: parent.verticalCenter
+                text: studio.footer.timeText
+                font.family: "monospace"
+                font.pixelSize: 8
+                font.letterSpacing: 1
+                color: studio.appearance.muted
+            }
         }
     }
 }

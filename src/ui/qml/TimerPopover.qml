@@ -8,6 +8,7 @@ import Selvo
 // that opened it, above that button.
 Popup {
     id: popover
+    required property TimerPanelModel timer
     required property AppearanceModel appearance
     required property ViewState viewState
     // ViewState.ModePlayerTimer or ViewState.StudioPlayerTimer.
@@ -23,22 +24,23 @@ Popup {
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
 
+    // An open popover holds the keyboard: Space keeps playing and pausing here too. Only while
+    // open, or the window's own Space would be ambiguous.
+    Shortcut {
+        sequence: "Space"
+        enabled: popover.opened
+        onActivated: popover.timer.togglePlay()
+    }
+
     background: Rectangle {
         radius: Theme.popupRadius
         color: popover.appearance.panel
         border.width: 1
         border.color: Theme.alpha(popover.appearance.accent, 0.15)
     }
-    contentItem: ColumnLayout {
-        spacing: 16
-        // The timer panel's place: its choices set the timer or the work/break cycle and
-        // close the popover.
-        Placeholder {
-            objectName: "timerPanelPlaceholder"
-            Layout.fillWidth: true
-            appearance: popover.appearance
-            heading: "Таймер"
-            description: "Здесь появятся таймер на 15, 30, 60 и 90 минут и цикл работы с перерывами."
-        }
+    contentItem: TimerPanel {
+        objectName: popover.objectName + "Panel"
+        timer: popover.timer
+        appearance: popover.appearance
     }
 }

@@ -34,11 +34,7 @@ void AppCommands::openRituals() {
 }
 
 void AppCommands::chooseMix() {
-    FileDialogRequest request;
-    request.title = QStringLiteral("Импорт микса «Selvo»");
-    request.types = {mixFileType()};
-    request.anyFile = true;
-    dialogs_.open(request,
+    dialogs_.open(mixImportRequest(),
                   [this](const QString& path) { importChosen(QUrl::fromLocalFile(path)); });
 }
 

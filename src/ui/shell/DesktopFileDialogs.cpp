@@ -1,6 +1,7 @@
 #include "ui/shell/DesktopFileDialogs.h"
 
 #include "ui/shell/Contrast.h"
+#include "ui/shell/FileListingProxy.h"
 
 #include <QApplication>
 #include <QDir>
@@ -100,6 +101,9 @@ void DesktopFileDialogs::show(const FileDialogRequest& request, bool saving, Cho
     dialog_ = dialog;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setPalette(readable(dialog->palette()));
+    // The widget dialog's sizes and dates as the rest of its texts (a desktop's own dialog
+    // takes no proxy, and writes them as the desktop does).
+    dialog->setProxyModel(new FileListingProxy(dialog));
     dialog->setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     // The patterns carry every case of each letter: the list shows the names alone.

@@ -10,4 +10,12 @@ FileType mixFileType() {
             {QStringLiteral("selvo"), QStringLiteral("selvotrack"), QStringLiteral("json")}};
 }
 
+FileDialogRequest mixImportRequest() {
+    FileDialogRequest request;
+    request.title = QStringLiteral("Импорт микса «Selvo»");
+    request.types = {mixFileType()};
+    request.anyFile = true;
+    return request;
+}
+
 } // namespace selvo

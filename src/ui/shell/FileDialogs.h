@@ -47,5 +47,7 @@ class FileDialogs {
 
 // Mix files as every mix dialog offers them.
 FileType mixFileType();
+// The open dialog of a mix to import ("Импорт микса «Selvo»"): mix files, then any file.
+FileDialogRequest mixImportRequest();
 
 } // namespace selvo

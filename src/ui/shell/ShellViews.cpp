@@ -19,9 +19,9 @@ ShellViews::ShellViews(Session& session, FileDialogs& dialogs, SleepWindowServic
       studioPlayer_(session, *content_.viewState()), soundField_(session),
       adaptation_(session, session.weatherAttributionURL()), music_(session), drums_(session),
       miniPlayer_(session), rhythm_(session, *content_.viewState()), rituals_(session),
-      commands_(session, dialogs),
-      station_(session, dialogs),
-      sleep_(session.sleepLog(), *content_.viewState(), dialogs, std::move(sleep)),
+      commands_(session, dialogs), station_(session, dialogs),
+      sleep_(session.sleepLog(), *content_.viewState(), dialogs, std::move(sleep)), mixer_(session),
+      favorites_(session, dialogs), timer_(session, *content_.viewState()), footer_(session),
       session_(session) {
     // The station sheet's state lives while the sheet is shown.
     connect(&content_, &ContentModel::flagsChanged, this,
@@ -45,6 +45,10 @@ QVariantMap ShellViews::mainWindowProperties() {
             {QStringLiteral("commands"), QVariant::fromValue(&commands_)},
             {QStringLiteral("sleep"), QVariant::fromValue(&sleep_)},
             {QStringLiteral("station"), QVariant::fromValue(&station_)},
+            {QStringLiteral("mixer"), QVariant::fromValue(&mixer_)},
+            {QStringLiteral("favorites"), QVariant::fromValue(&favorites_)},
+            {QStringLiteral("timer"), QVariant::fromValue(&timer_)},
+            {QStringLiteral("studioFooter"), QVariant::fromValue(&footer_)},
             {QStringLiteral("communityUrl"), session_.communityURL()}};
 }
 

@@ -15,10 +15,14 @@
 #include "ui/shell/ContentModel.h"
 #include "ui/shell/FileDialogs.h"
 #include "ui/shell/MiniPlayerModel.h"
-#include "ui/studio/StudioModel.h"
-#include "ui/studio/StudioPlayerModel.h"
 #include "ui/sleep/SleepViews.h"
 #include "ui/station/StationStudioModel.h"
+#include "ui/studio/FavoritesModel.h"
+#include "ui/studio/MixerModel.h"
+#include "ui/studio/StudioFooterModel.h"
+#include "ui/studio/StudioModel.h"
+#include "ui/studio/StudioPlayerModel.h"
+#include "ui/studio/TimerPanelModel.h"
 
 #include <QObject>
 #include <QUrl>
@@ -55,6 +59,10 @@ class ShellViews : public QObject {
     AppCommands& commands() { return commands_; }
     SleepViews& sleep() { return sleep_; }
     StationStudioModel& station() { return station_; }
+    MixerModel& mixer() { return mixer_; }
+    FavoritesModel& favorites() { return favorites_; }
+    TimerPanelModel& timer() { return timer_; }
+    StudioFooterModel& footer() { return footer_; }
 
     QVariantMap mainWindowProperties();
     QVariantMap miniPlayerProperties();
@@ -77,6 +85,10 @@ class ShellViews : public QObject {
     AppCommands commands_;
     StationStudioModel station_;
     SleepViews sleep_;
+    MixerModel mixer_;
+    FavoritesModel favorites_;
+    TimerPanelModel timer_;
+    StudioFooterModel footer_;
     Session& session_;
 };
 
