@@ -749,6 +749,49 @@ TEST_F(WindowTest, TheProgrammeCardEndsTheRitualAndPauses) {
     EXPECT_FALSE(card->isVisible());
 }
 
+// Every text item under `root` that shows `fragment`, with how it reads its text.
+QList<int> textFormatsShowing(QQuickItem* root, const QString& fragment) {
+    QList<int> formats;
+    const QVariant text = root->property("text");
+    const QVariant format = root->property("textFormat");
+    if (format.isValid() && text.toString().contains(fragment)) formats << format.toInt();
+    for (QQuickItem* child : root->childItems())
+        formats << textFormatsShowing(child, fragment);
+    return formats;
+}
+
+TEST_F(WindowTest, ARitualsOwnNamesShowAsTypedEverywhereNeverAsMarkup) {
+    RitualDefinition ritual = RitualDefinition::library().front();
+    ritual.name = QStringLiteral("<b>Утро</b>");
+    for (RitualStep& step : ritual.steps)
+        step.name = QStringLiteral("<i>Шаг</i> <img src=\"file:///x\">");
+    s.session->startRitual(ritual);
+    ASSERT_TRUE(s.session->ritual().has_value());
+
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    QQuickWindow* mini = load(ShellViews::miniPlayerUrl(), views.miniPlayerProperties());
+    ASSERT_NE(mini, nullptr);
+    const auto check = [](QQuickWindow* w, const char* where) {
+        QCoreApplication::processEvents();
+        for (const char* name : {"<b>Утро</b>", "<i>Шаг</i>"}) {
+            const QList<int> formats =
+                textFormatsShowing(w->contentItem(), QString::fromUtf8(name));
+            EXPECT_FALSE(formats.isEmpty()) << where << ": " << name << " is shown nowhere";
+            for (const int format : formats)
+                EXPECT_EQ(format, int(Qt::PlainText)) << where << ": " << name;
+        }
+    };
+    check(window, "home"); // the programme card and the mode player
+    views.content().openAllSettings();
+    check(window, "studio"); // the top bar and the studio player
+    const QList<int> stepInMini =
+        textFormatsShowing(mini->contentItem(), QStringLiteral("<i>Шаг</i>"));
+    ASSERT_FALSE(stepInMini.isEmpty());
+    for (const int format : stepInMini)
+        EXPECT_EQ(format, int(Qt::PlainText)) << "mini player";
+}
+
 TEST_F(WindowTest, EnterClosesTheAlertAndCtrlQAsksToQuit) {
     QQuickWindow* window = showMainWindow();
     ASSERT_NE(window, nullptr);

@@ -91,6 +91,7 @@ Rectangle {
             Layout.fillWidth: true
             visible: panel.mini.ritualLineShown
             text: panel.mini.ritualLine
+            textFormat: Text.PlainText
             elide: Text.ElideRight
             font.pixelSize: Theme.miniCaptionSize
             color: panel.appearance.accent

@@ -56,6 +56,7 @@ Rectangle {
                     Label {
                         Layout.fillWidth: true
                         text: bar.player.title
+                        textFormat: Text.PlainText
                         font.pixelSize: Theme.playerTitleSize
                         font.weight: Font.Medium
                         elide: Text.ElideRight

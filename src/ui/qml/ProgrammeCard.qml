@@ -30,6 +30,7 @@ Rectangle {
                 anchors.right: remaining.left
                 anchors.rightMargin: 8
                 text: card.model.title
+                textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font.pixelSize: 12
                 color: card.appearance.text
@@ -46,6 +47,7 @@ Rectangle {
         Label {
             Layout.fillWidth: true
             text: card.model.detail
+            textFormat: Text.PlainText
             elide: Text.ElideRight
             font.pixelSize: 11
             color: card.appearance.muted

@@ -12,6 +12,7 @@ KeyButton {
     Accessible.name: text
     contentItem: Label {
         text: button.text
+        textFormat: Text.PlainText
         font.pixelSize: 10
         maximumLineCount: 1
         elide: Text.ElideRight

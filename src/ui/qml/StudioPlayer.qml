@@ -57,6 +57,7 @@ ScrollArea {
         Layout.topMargin: 8
         horizontalAlignment: Text.AlignHCenter
         text: player.model.title
+        textFormat: Text.PlainText
         elide: Text.ElideRight
         font.pixelSize: 40
         font.weight: Font.ExtraLight
@@ -68,6 +69,7 @@ ScrollArea {
         Layout.topMargin: 8
         horizontalAlignment: Text.AlignHCenter
         text: player.model.subtitle
+        textFormat: Text.PlainText
         wrapMode: Text.WordWrap
         font.pixelSize: 12
         font.weight: Font.Light
