@@ -129,6 +129,9 @@ struct reverb_state {
     int32_t line_len[4];
     int32_t diff_pos[2];
     int32_t diff_len[2];
+    // Frames in a row with no input and nothing in the lines, diffusers or damping states; from
+    // the longest line's length on, the reverb is empty.
+    int32_t quiet_frames;
 };
 
 struct sound_engine {

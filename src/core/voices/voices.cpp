@@ -168,9 +168,23 @@ void voices_run(sound_engine* e, const voice_inputs& in, voice_bus_block& bus) {
     }
     for (const int32_t s : waiting)
         if (s >= 0) sound_kind(e->voices[s], in, 0, out[s]);
-    // The buses sum the voices in slot order.
-    for (int32_t s = 0; s < SOUND_VOICE_SLOTS; ++s)
-        if (sounding[s]) voice_lane(e->voices[s], bus).run(out[s].from, out[s].to, out[s].a);
+    // The buses sum the voices in slot order, each part's from 0 once it has a voice.
+    bus.pad_used = bus.melody_used = false;
+    for (int32_t s = 0; s < SOUND_VOICE_SLOTS; ++s) {
+        if (!sounding[s]) continue;
+        const bool chord = e->voices[s].part == VOICE_PART_CHORD;
+        bool& used = chord ? bus.pad_used : bus.melody_used;
+        if (!used) {
+            for (int ch = 0; ch < 2; ++ch) {
+                double* dry = chord ? bus.pad[ch] : bus.melody[ch];
+                double* send = chord ? bus.pad_send[ch] : bus.melody_send[ch];
+                for (int32_t i = 0; i < in.frames; ++i)
+                    dry[i] = send[i] = 0.0;
+            }
+            used = true;
+        }
+        voice_lane(e->voices[s], bus).run(out[s].from, out[s].to, out[s].a);
+    }
 }
 
 void voice_inputs_warmth(voice_inputs& in, int32_t part, int32_t i, double warmth) {
