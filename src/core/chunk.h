@@ -40,16 +40,12 @@ inline constexpr int32_t coef_track(int32_t layer) {
 struct chunk_frames {
     int32_t frames;
 
-    // Per track: its column in `moving` while it moves within the chunk, else −1 and it keeps
-    // `constant` throughout.
-    int32_t column_of[TRACK_COUNT];
-    double constant[TRACK_COUNT];
-    int32_t columns;
-    double moving[RENDER_CHUNK][TRACK_COUNT]; // [frame][column]
-
-    // Per track a series of its value at every frame, made on first request (−1: none yet);
-    // and a few more for stand-in values.
+    // Per track: the series holding its value at every frame while it moves within the chunk,
+    // else −1 and it keeps `constant` throughout. The moving tracks take the first series; a
+    // constant gets one only when asked for its values.
     int32_t series_of[TRACK_COUNT];
+    double constant[TRACK_COUNT];
+    int32_t moving;
     int32_t series_used;
     double series[TRACK_COUNT + 8][RENDER_CHUNK];
 
@@ -64,36 +60,25 @@ struct chunk_frames {
     double white[2][RENDER_CHUNK];
 
     void clear() {
-        columns = 0;
-        series_used = 0;
+        moving = series_used = 0;
         for (int32_t t = 0; t < TRACK_COUNT; ++t)
-            column_of[t] = series_of[t] = -1;
+            series_of[t] = -1;
     }
 
-    bool moves(int32_t track) const { return column_of[track] >= 0; }
+    bool moves(int32_t track) const { return series_of[track] >= 0 && series_of[track] < moving; }
     // True when the track holds `value` for the whole chunk.
     bool holds(int32_t track, double value) const {
-        return column_of[track] < 0 && constant[track] == value;
+        return !moves(track) && constant[track] == value;
     }
     bool zero(int32_t track) const { return holds(track, 0.0); }
-    double at(int32_t track, int32_t i) const {
-        const int32_t c = column_of[track];
-        return c >= 0 ? moving[i][c] : constant[track];
-    }
 
     // The track's value at every frame.
     const double* values(int32_t track) {
         if (series_of[track] < 0) {
             const int32_t s = series_used++;
             series_of[track] = s;
-            const int32_t c = column_of[track];
-            if (c >= 0) {
-                for (int32_t i = 0; i < frames; ++i)
-                    series[s][i] = moving[i][c];
-            } else {
-                for (int32_t i = 0; i < frames; ++i)
-                    series[s][i] = constant[track];
-            }
+            for (int32_t i = 0; i < frames; ++i)
+                series[s][i] = constant[track];
         }
         return series[series_of[track]];
     }

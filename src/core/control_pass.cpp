@@ -139,9 +139,9 @@ void control_frames(sound_engine* e, const render_coeffs& c, chunk_frames& f, in
         f.constant[track] = y;
         if (!moves) return -1;
         const int32_t k = s.count++;
-        f.column_of[track] = k;
+        f.series_of[track] = k;
         for (int32_t i = 0; i < from; ++i)
-            f.moving[i][k] = y;
+            f.series[k][i] = y;
         s.state[k] = state;
         s.y[k] = y;
         s.factor[k] = factor;
@@ -162,7 +162,7 @@ void control_frames(sound_engine* e, const render_coeffs& c, chunk_frames& f, in
     // The wet level follows the slow wet amount, so it moves whenever that does.
     const double wet_target = tc.wet_base * e->slow_wet;
     const int32_t wet = add(TRACK_WET_LEVEL, &e->wet_level, wet_target, c.reverb,
-                            f.moves(TRACK_WET) || e->wet_level != wet_target);
+                            f.series_of[TRACK_WET] >= 0 || e->wet_level != wet_target);
     // The desert wind's target moves all the time; elsewhere it is 1.
     constexpr int32_t k_desert = 5;
     const bool desert = e->theme_in_use == k_desert;
@@ -199,7 +199,7 @@ void control_frames(sound_engine* e, const render_coeffs& c, chunk_frames& f, in
         }
         if (coef >= 0) s.step(coef, coef + 8);
         for (int32_t k = 0; k < s.count; ++k)
-            f.moving[i][k] = s.y[k];
+            f.series[k][i] = s.y[k];
 
         advance_phase(e->phase_left, *carrier * c.inv_rate);
         advance_phase(e->phase_right, (*carrier + *beat) * c.inv_rate);
@@ -219,4 +219,5 @@ void control_frames(sound_engine* e, const render_coeffs& c, chunk_frames& f, in
     }
     for (int32_t k = 0; k < s.count; ++k)
         *s.state[k] = s.y[k];
+    f.moving = f.series_used = s.count;
 }

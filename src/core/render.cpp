@@ -168,18 +168,13 @@ const theme_constants& theme_constants_for(int32_t theme) {
     return k_themes[theme];
 }
 
-void engine_queue_event(sound_engine* e, int32_t kind, int32_t note, double delay, double value) {
-    if (e->recorder)
-        e->recorder->add(step_record{e->step_counter, kind, 0, 0, note, value, delay, 0.0});
-    for (sound_event& ev : e->events) {
-        if (ev.kind != EVENT_FREE) continue;
-        ev = sound_event{kind, note, std::fmax(delay, 0.0), value};
-        return;
-    }
-}
+// This file is built once per instruction set the engine can choose (see CMakeLists.txt); each
+// build names its entry after its set.
+#ifndef SELVO_RENDER_ENTRY
+#define SELVO_RENDER_ENTRY selvo_render_base
+#endif
 
-extern "C" void sound_render(sound_engine* e, float* left, float* right, uint32_t frames) {
-    if (!e || !left || !right) return;
+extern "C" void SELVO_RENDER_ENTRY(sound_engine* e, float* left, float* right, uint32_t frames) {
     denormal_guard flush_denormals;
 
     e->mask_snapshot = e->shape_change_mask.load(std::memory_order_acquire);
