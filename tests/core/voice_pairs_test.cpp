@@ -79,7 +79,7 @@ TEST(VoicePairs, PairedVoicesSumToEachVoiceAlone) {
         for (int chunk = 0; chunk < 2000 && (both->voices[0].active || both->voices[1].active);
              ++chunk) {
             alone += both->voices[0].active != both->voices[1].active;
-            const int32_t frames = chunk % 3 == 0 ? 37 : RENDER_CHUNK; // odd lengths too
+            const int32_t frames = chunk % 3 == 0 ? RENDER_CHUNK / 2 + 5 : RENDER_CHUNK; // odd too
             const uint32_t word = 0x9e3779b9u + static_cast<uint32_t>(chunk);
             const voice_bus_block sum = run_chunk(both.get(), frames, t, word);
             const voice_bus_block a = run_chunk(first.get(), frames, t, word);
