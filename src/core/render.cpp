@@ -82,6 +82,7 @@ void prepare_voice_inputs(const sound_engine* e, const render_coeffs& c, chunk_f
                           voice_inputs& in) {
     const int32_t n = f.frames;
     in.frames = n;
+    in.lanes = true;
     in.inv_rate = c.inv_rate;
     in.sine = e->sine;
     for (int32_t i = 0; i < n; ++i) {

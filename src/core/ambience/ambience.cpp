@@ -118,38 +118,29 @@ void synths_run(sound_engine* e, const render_coeffs& c, chunk_frames& f, double
     }
 }
 
-// The pulse through its low-pass into y; false while it is silent throughout.
-bool pulse_run(sound_engine* e, chunk_frames& f, double* y) {
+// The pulse before its low-pass into x, while it sounds.
+void pulse_signal_run(sound_engine* e, chunk_frames& f, double* x) {
     const int32_t n = f.frames;
-    const bool sounding = !f.zero(P_PULSE);
-    if (!sounding && e->lp_pulse[0] == 0.0) return false;
-    double x[RENDER_CHUNK];
-    if (sounding) {
-        const double* level = f.values(P_PULSE);
-        const double* complexity =
-            f.values_or(shape_set(e, complexity_bit(L_PULSE)), complexity_param(L_PULSE), 0.0);
-        // Overtones from 1 − warmth once the warmth is set; none at warmth 1.
-        const bool overtones =
-            shape_set(e, warmth_bit(L_PULSE)) && !f.holds(warmth_param(L_PULSE), 1.0);
-        if (overtones) {
-            const double* warmth = f.values(warmth_param(L_PULSE));
-            for (int32_t i = 0; i < n; ++i) {
-                pulse_shape s;
-                s.complexity = complexity[i];
-                s.overtones = 1.0 - warmth[i];
-                s.level = level[i];
-                const double v = pulse_signal(f.phase_pulse[i], s);
-                x[i] = s.level != 0.0 ? v : 0.0;
-            }
-        } else {
-            for (int32_t i = 0; i < n; ++i)
-                x[i] = pulse_signal_plain(f.phase_pulse[i], complexity[i], level[i]);
+    const double* level = f.values(P_PULSE);
+    const double* complexity =
+        f.values_or(shape_set(e, complexity_bit(L_PULSE)), complexity_param(L_PULSE), 0.0);
+    // Overtones from 1 − warmth once the warmth is set; none at warmth 1.
+    const bool overtones =
+        shape_set(e, warmth_bit(L_PULSE)) && !f.holds(warmth_param(L_PULSE), 1.0);
+    if (overtones) {
+        const double* warmth = f.values(warmth_param(L_PULSE));
+        for (int32_t i = 0; i < n; ++i) {
+            pulse_shape s;
+            s.complexity = complexity[i];
+            s.overtones = 1.0 - warmth[i];
+            s.level = level[i];
+            const double v = pulse_signal(f.phase_pulse[i], s);
+            x[i] = s.level != 0.0 ? v : 0.0;
         }
+    } else {
+        for (int32_t i = 0; i < n; ++i)
+            x[i] = pulse_signal_plain(f.phase_pulse[i], complexity[i], level[i]);
     }
-    // Both channels filter the same signal with the same coefficients: one state serves both.
-    one_pole_run(e->lp_pulse[0], f.values(coef_track(L_PULSE)), sounding ? x : nullptr, n, y);
-    e->lp_pulse[1] = e->lp_pulse[0];
-    return true;
 }
 
 // The binaural and isochronic tone of both channels.
@@ -191,22 +182,22 @@ void ambience_chunk(sound_engine* e, const render_coeffs& c, chunk_frames& f,
         reverb_rest(e->reverb, n);
     }
 
-    double pulse[RENDER_CHUNK];
-    const bool pulse_on = pulse_run(e, f, pulse);
-
     double tone[2][RENDER_CHUNK];
     const bool tone_on = !f.zero(P_TONE);
     if (tone_on) tone_run(e, f, tone);
 
-    // The noise colours carry on whatever plays.
+    // The noise colours carry on whatever plays; both channels in one pass.
     double brown[2][RENDER_CHUNK], pink[2][RENDER_CHUNK], light[2][RENDER_CHUNK];
-    for (int32_t ch = 0; ch < 2; ++ch) {
-        const noise_colours colours{e->brown[ch], e->pink[ch], e->light[ch]};
+    {
+        const noise_colours colours[2] = {{e->brown[0], e->pink[0], e->light[0]},
+                                          {e->brown[1], e->pink[1], e->light[1]}};
         for (int32_t i = 0; i < n; ++i) {
-            noise_colours_advance(colours, f.white[ch][i]);
-            brown[ch][i] = e->brown[ch];
-            pink[ch][i] = e->pink[ch];
-            light[ch][i] = e->light[ch];
+            for (int32_t ch = 0; ch < 2; ++ch) {
+                noise_colours_advance(colours[ch], f.white[ch][i]);
+                brown[ch][i] = e->brown[ch];
+                pink[ch][i] = e->pink[ch];
+                light[ch][i] = e->light[ch];
+            }
         }
     }
 
@@ -220,45 +211,105 @@ void ambience_chunk(sound_engine* e, const render_coeffs& c, chunk_frames& f,
                 drop_env[ch][i] = rain_drop_envelope(e, c, ch, rain_complexity[i]);
     }
 
+    const bool pulse_in = !f.zero(P_PULSE);
     const bool noise_in = !f.zero(P_NOISE);
     const bool rain_in = !f.zero(P_RAIN);
     const bool ocean_in = !f.zero(P_OCEAN);
 
-    // Noise shape: warmth (1 − brightness while unset) and breathing depth (0 while unset).
-    double noise_warmth[RENDER_CHUNK];
-    const double* noise_depth = nullptr; // null: no breathing
-    double depth_values[RENDER_CHUNK];
+    // The layer signals before their low-passes.
+    double pulse_x[RENDER_CHUNK];
+    if (pulse_in) pulse_signal_run(e, f, pulse_x);
+    double noise_x[2][RENDER_CHUNK], rain_x[2][RENDER_CHUNK], ocean_x[2][RENDER_CHUNK];
     if (noise_in) {
+        // Warmth (1 − brightness while unset) and breathing depth (none while unset or 0).
+        double warmth[RENDER_CHUNK];
         if (shape_set(e, warmth_bit(L_NOISE))) {
             const double* w = f.values(warmth_param(L_NOISE));
             for (int32_t i = 0; i < n; ++i)
-                noise_warmth[i] = w[i];
+                warmth[i] = w[i];
         } else {
             const double* b = f.values(P_BRIGHTNESS);
             for (int32_t i = 0; i < n; ++i)
-                noise_warmth[i] = 1.0 - b[i];
+                warmth[i] = 1.0 - b[i];
         }
-        if (shape_set(e, complexity_bit(L_NOISE)) && !f.zero(complexity_param(L_NOISE))) {
-            const double* d = f.values(complexity_param(L_NOISE));
-            for (int32_t i = 0; i < n; ++i)
-                depth_values[i] = 0.3 * d[i];
-            noise_depth = depth_values;
+        const bool breathing =
+            shape_set(e, complexity_bit(L_NOISE)) && !f.zero(complexity_param(L_NOISE));
+        const double* complexity = breathing ? f.values(complexity_param(L_NOISE)) : nullptr;
+        const double* level = f.values(P_NOISE);
+        const double* gust = f.values(TRACK_GUST);
+        for (int32_t ch = 0; ch < 2; ++ch) {
+            double breath[RENDER_CHUNK];
+            if (breathing) {
+                for (int32_t i = 0; i < n; ++i)
+                    breath[i] = noise_breath(sine, 0.3 * complexity[i], f.time[i], ch);
+            } else {
+                for (int32_t i = 0; i < n; ++i)
+                    breath[i] = 1.0;
+            }
+            for (int32_t i = 0; i < n; ++i) {
+                const double colour = noise_colour(warmth[i], brown[ch][i], pink[ch][i]);
+                const double v = noise_layer(colour, breath[i], gust[i], level[i]);
+                noise_x[ch][i] = level[i] != 0.0 ? v : 0.0;
+            }
         }
     }
-    double shimmer_wave[RENDER_CHUNK];
-    if (rain_in && drops)
-        for (int32_t i = 0; i < n; ++i)
-            shimmer_wave[i] = rain_shimmer_wave(sine, f.time[i]);
-    double swell[RENDER_CHUNK];
+    if (rain_in) {
+        const double* level = f.values(P_RAIN);
+        for (int32_t ch = 0; ch < 2; ++ch) {
+            if (drops) {
+                for (int32_t i = 0; i < n; ++i) {
+                    const double rc = rain_complexity[i];
+                    const double wave = rain_shimmer_wave(sine, f.time[i]);
+                    const double shimmer = rain_shimmer(sine, rc, f.time[i], ch, wave);
+                    rain_x[ch][i] = rain_sample(light[ch][i], shimmer, rc, drop_env[ch][i],
+                                                f.white[ch][i], level[i]);
+                }
+            } else {
+                for (int32_t i = 0; i < n; ++i)
+                    rain_x[ch][i] = rain_hiss(light[ch][i], level[i]);
+            }
+        }
+    }
     if (ocean_in) {
         const double* level = f.values(P_OCEAN);
         const double* m =
             f.values_or(shape_set(e, complexity_bit(L_OCEAN)), complexity_param(L_OCEAN), 0.5);
-        for (int32_t i = 0; i < n; ++i) {
-            const double v = ocean_swell(f.time[i], m[i]);
-            swell[i] = level[i] != 0.0 ? v : 0.0;
-        }
+        double swell[RENDER_CHUNK];
+        for (int32_t i = 0; i < n; ++i)
+            swell[i] = ocean_swell(f.time[i], m[i]);
+        for (int32_t ch = 0; ch < 2; ++ch)
+            for (int32_t i = 0; i < n; ++i) {
+                const double v = ocean_layer(swell[i], level[i], brown[ch][i], pink[ch][i]);
+                ocean_x[ch][i] = level[i] != 0.0 ? v : 0.0;
+            }
     }
+
+    // Every layer low-pass in one pass. Both channels filter the same pulse with the same
+    // coefficients, so one state serves both.
+    static const double zeros[RENDER_CHUNK] = {};
+    double pulse[RENDER_CHUNK], noise[2][RENDER_CHUNK], rain[2][RENDER_CHUNK],
+        ocean[2][RENDER_CHUNK];
+    bool noise_on[2], rain_on[2], ocean_on[2];
+    one_pole_bank bank;
+    const bool pulse_on = pulse_in || e->lp_pulse[0] != 0.0;
+    if (pulse_on)
+        bank.add(e->lp_pulse[0], f.values(coef_track(L_PULSE)), pulse_in ? pulse_x : zeros, pulse);
+    for (int32_t ch = 0; ch < 2; ++ch) {
+        noise_on[ch] = noise_in || e->lp_noise[ch] != 0.0;
+        if (noise_on[ch])
+            bank.add(e->lp_noise[ch], f.values(coef_track(L_NOISE)), noise_in ? noise_x[ch] : zeros,
+                     noise[ch]);
+        rain_on[ch] = rain_in || e->lp_rain[ch] != 0.0;
+        if (rain_on[ch])
+            bank.add(e->lp_rain[ch], f.values(coef_track(L_RAIN)), rain_in ? rain_x[ch] : zeros,
+                     rain[ch]);
+        ocean_on[ch] = ocean_in || e->lp_ocean[ch] != 0.0;
+        if (ocean_on[ch])
+            bank.add(e->lp_ocean[ch], f.values(coef_track(L_OCEAN)), ocean_in ? ocean_x[ch] : zeros,
+                     ocean[ch]);
+    }
+    bank.run(n);
+    e->lp_pulse[1] = e->lp_pulse[0];
 
     const double* master = f.values(P_MASTER);
     const double* duck = f.values(TRACK_DUCK);
@@ -266,7 +317,6 @@ void ambience_chunk(sound_engine* e, const render_coeffs& c, chunk_frames& f,
     const double* wet_level = wet_on ? f.values(TRACK_WET_LEVEL) : nullptr;
     float* out[2] = {left, right};
     for (int32_t ch = 0; ch < 2; ++ch) {
-        double x[RENDER_CHUNK], filtered[RENDER_CHUNK];
         double mix[RENDER_CHUNK];
         if (pulse_on) {
             for (int32_t i = 0; i < n; ++i)
@@ -281,68 +331,25 @@ void ambience_chunk(sound_engine* e, const render_coeffs& c, chunk_frames& f,
         if (music.music[ch])
             for (int32_t i = 0; i < n; ++i)
                 mix[i] += music.dry[ch][i];
-
-        if (noise_in) {
-            const double* level = f.values(P_NOISE);
-            const double* gust = f.values(TRACK_GUST);
-            double breath[RENDER_CHUNK];
-            if (noise_depth) {
-                for (int32_t i = 0; i < n; ++i)
-                    breath[i] = noise_breath(sine, noise_depth[i], f.time[i], ch);
-            } else {
-                for (int32_t i = 0; i < n; ++i)
-                    breath[i] = 1.0;
-            }
-            for (int32_t i = 0; i < n; ++i) {
-                const double colour = noise_colour(noise_warmth[i], brown[ch][i], pink[ch][i]);
-                const double v = noise_layer(colour, breath[i], gust[i], level[i]);
-                x[i] = level[i] != 0.0 ? v : 0.0;
-            }
-        }
-        if (one_pole_run(e->lp_noise[ch], f.values(coef_track(L_NOISE)), noise_in ? x : nullptr, n,
-                         filtered))
+        if (noise_on[ch])
             for (int32_t i = 0; i < n; ++i)
-                mix[i] += filtered[i];
-
-        if (rain_in) {
-            const double* level = f.values(P_RAIN);
-            if (drops) {
-                for (int32_t i = 0; i < n; ++i) {
-                    const double rc = rain_complexity[i];
-                    const double shimmer = rain_shimmer(sine, rc, f.time[i], ch, shimmer_wave[i]);
-                    x[i] = rain_sample(light[ch][i], shimmer, rc, drop_env[ch][i], f.white[ch][i],
-                                       level[i]);
-                }
-            } else {
-                for (int32_t i = 0; i < n; ++i)
-                    x[i] = rain_hiss(light[ch][i], level[i]);
-            }
-        }
-        if (one_pole_run(e->lp_rain[ch], f.values(coef_track(L_RAIN)), rain_in ? x : nullptr, n,
-                         filtered))
+                mix[i] += noise[ch][i];
+        if (rain_on[ch])
             for (int32_t i = 0; i < n; ++i)
-                mix[i] += filtered[i];
-
-        if (ocean_in) {
-            const double* level = f.values(P_OCEAN);
-            for (int32_t i = 0; i < n; ++i) {
-                const double v = ocean_layer(swell[i], level[i], brown[ch][i], pink[ch][i]);
-                x[i] = level[i] != 0.0 ? v : 0.0;
-            }
-        }
-        if (one_pole_run(e->lp_ocean[ch], f.values(coef_track(L_OCEAN)), ocean_in ? x : nullptr, n,
-                         filtered))
+                mix[i] += rain[ch][i];
+        if (ocean_on[ch])
             for (int32_t i = 0; i < n; ++i)
-                mix[i] += filtered[i];
+                mix[i] += ocean[ch][i];
 
         // Adding +0 turns a −0 into +0: silence is written the same whatever was skipped.
+        float* dst = out[ch];
         if (tone_on) {
             for (int32_t i = 0; i < n; ++i)
-                out[ch][i] =
+                dst[i] =
                     output_sample(mix[i], tone[ch][i], master[i], duck[i], tone_level[i]) + 0.0f;
         } else {
             for (int32_t i = 0; i < n; ++i)
-                out[ch][i] = output_sample(mix[i], 0.0, master[i], duck[i], tone_level[i]) + 0.0f;
+                dst[i] = output_sample(mix[i], 0.0, master[i], duck[i], tone_level[i]) + 0.0f;
         }
     }
 }

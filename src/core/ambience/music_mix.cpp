@@ -23,50 +23,58 @@ void music_mix_run(sound_engine* e, chunk_frames& f, const voice_bus_block& bus,
         for (int32_t i = 0; i < n; ++i)
             pad_level[i] = pad[i] * k_pad_scale;
     }
-    const double* gain[SIGNALS] = {};
-    const double* coef[SIGNALS] = {};
+    static constexpr int32_t layer[SIGNALS] = {L_PAD, L_MELODY, L_BASS, L_DRUMS, L_PAD, L_MELODY};
+    static constexpr int32_t gain_track[SIGNALS] = {TRACK_PAD_GAIN,  TRACK_MELODY_GAIN,
+                                                    TRACK_BASS_GAIN, TRACK_DRUMS_GAIN,
+                                                    TRACK_PAD_GAIN,  TRACK_MELODY_GAIN};
 
+    // Each signal of each channel through its layer low-pass, all in one pass; a signal that is
+    // silent with its filter at rest stays 0.
+    double pad_x[2][RENDER_CHUNK], pad_send_x[2][RENDER_CHUNK];
+    double filtered[2][SIGNALS][RENDER_CHUNK];
+    bool on[2][SIGNALS];
+    one_pole_bank bank;
     for (int32_t ch = 0; ch < 2; ++ch) {
         double* state[SIGNALS] = {&e->lp_pad[ch],   &e->lp_melody[ch],   &e->lp_line[ch],
                                   &e->lp_drums[ch], &e->lp_pad_send[ch], &e->lp_melody_send[ch]};
-        double pad_x[RENDER_CHUNK], pad_send_x[RENDER_CHUNK];
         if (pad_in) {
             for (int32_t i = 0; i < n; ++i) {
-                pad_x[i] = bus.pad[ch][i] * pad_level[i];
-                pad_send_x[i] = bus.pad_send[ch][i] * pad_level[i];
+                pad_x[ch][i] = bus.pad[ch][i] * pad_level[i];
+                pad_send_x[ch][i] = bus.pad_send[ch][i] * pad_level[i];
             }
         }
-        const double* input[SIGNALS] = {
-            pad_in ? pad_x : nullptr,      melody_in ? bus.melody[ch] : nullptr,     line, drums,
-            pad_in ? pad_send_x : nullptr, melody_in ? bus.melody_send[ch] : nullptr};
-        // Each signal through its layer low-pass, times its slow gain; 0 while silent.
-        double filtered[SIGNALS][RENDER_CHUNK];
-        const double* term[SIGNALS];
-        bool on[SIGNALS];
+        const double* input[SIGNALS] = {pad_in ? pad_x[ch] : nullptr,
+                                        melody_in ? bus.melody[ch] : nullptr,
+                                        line,
+                                        drums,
+                                        pad_in ? pad_send_x[ch] : nullptr,
+                                        melody_in ? bus.melody_send[ch] : nullptr};
         for (int s = 0; s < SIGNALS; ++s) {
-            if (!input[s] && *state[s] == 0.0) {
-                on[s] = false;
+            on[ch][s] = input[s] || *state[s] != 0.0;
+            if (on[ch][s])
+                bank.add(*state[s], f.values(coef_track(layer[s])), input[s] ? input[s] : k_zeros,
+                         filtered[ch][s]);
+        }
+    }
+    bank.run(n);
+
+    for (int32_t ch = 0; ch < 2; ++ch) {
+        // Each filtered signal times its slow gain; 0 while silent.
+        const double* term[SIGNALS];
+        for (int s = 0; s < SIGNALS; ++s) {
+            if (!on[ch][s]) {
                 term[s] = k_zeros;
                 continue;
             }
-            if (!coef[s]) {
-                static constexpr int32_t layer[SIGNALS] = {L_PAD,   L_MELODY, L_BASS,
-                                                           L_DRUMS, L_PAD,    L_MELODY};
-                static constexpr int32_t gain_track[SIGNALS] = {TRACK_PAD_GAIN,  TRACK_MELODY_GAIN,
-                                                                TRACK_BASS_GAIN, TRACK_DRUMS_GAIN,
-                                                                TRACK_PAD_GAIN,  TRACK_MELODY_GAIN};
-                coef[s] = f.values(TRACK_COEF + layer[s]);
-                gain[s] = f.values(gain_track[s]);
-            }
-            double* y = filtered[s];
-            on[s] = one_pole_run(*state[s], coef[s], input[s], n, y);
+            double* y = filtered[ch][s];
+            const double* gain = f.values(gain_track[s]);
             for (int32_t i = 0; i < n; ++i)
-                y[i] = y[i] * gain[s][i];
+                y[i] = y[i] * gain[i];
             term[s] = y;
         }
-
-        out.music[ch] = on[PAD] || on[MELODY] || on[BASS] || on[DRUM];
-        out.reverb[ch] = on[DRUM] || on[BASS] || on[PAD_SEND] || on[MELODY_SEND];
+        const bool* o = on[ch];
+        out.music[ch] = o[PAD] || o[MELODY] || o[BASS] || o[DRUM];
+        out.reverb[ch] = o[DRUM] || o[BASS] || o[PAD_SEND] || o[MELODY_SEND];
         if (!out.music[ch] && !out.reverb[ch]) continue;
         const double* level = f.values(TRACK_MUSIC_LEVEL);
         if (out.music[ch]) {

@@ -23,3 +23,33 @@ inline bool one_pole_run(double& state, const double* coef, const double* x, int
     state = s;
     return true;
 }
+
+// Several low-passes through the same n frames at once, so that their chains overlap instead of
+// waiting on each other: filter k runs its state through x[k] with coefficients coef[k], output
+// y[k]. Silent inputs point at zeros.
+struct one_pole_bank {
+    static constexpr int capacity = 24;
+    int32_t count = 0;
+    double* state[capacity];
+    const double* coef[capacity];
+    const double* x[capacity];
+    double* y[capacity];
+
+    void add(double& s, const double* c, const double* input, double* output) {
+        state[count] = &s;
+        coef[count] = c;
+        x[count] = input;
+        y[count] = output;
+        ++count;
+    }
+    void run(int32_t n) {
+        double s[capacity];
+        for (int32_t k = 0; k < count; ++k)
+            s[k] = *state[k];
+        for (int32_t i = 0; i < n; ++i)
+            for (int32_t k = 0; k < count; ++k)
+                y[k][i] = s[k] = s[k] + coef[k][i] * (x[k][i] - s[k]);
+        for (int32_t k = 0; k < count; ++k)
+            *state[k] = s[k];
+    }
+};

@@ -12,6 +12,7 @@ inline constexpr int RENDER_CHUNK = 32; // frames
 // Per-frame inputs of the voice loop; index [part] 0 = chord, 1 = melody.
 struct voice_inputs {
     int32_t frames;
+    bool lanes; // voices of a family may run side by side (see voice_lanes.h), else one by one
     double inv_rate;
     const float* sine;
     double noise[RENDER_CHUNK];         // shared white-noise sample U
