@@ -41,13 +41,14 @@ struct chunk_frames {
     int32_t frames;
 
     // Per track: the series holding its value at every frame while it moves within the chunk,
-    // else −1 and it keeps `constant` throughout. The moving tracks take the first series; a
-    // constant gets one only when asked for its values.
+    // else −1 and it keeps `constant` throughout. The moving tracks take the first series (with
+    // a few spare ones between their blocks); a constant gets one only when asked for its
+    // values, and a stand-in value one each time (three at most per chunk).
     int32_t series_of[TRACK_COUNT];
     double constant[TRACK_COUNT];
     int32_t moving;
     int32_t series_used;
-    double series[TRACK_COUNT + 8][RENDER_CHUNK];
+    double series[TRACK_COUNT + 16][RENDER_CHUNK];
 
     double time[RENDER_CHUNK]; // s, at each frame
     double phase_left[RENDER_CHUNK];

@@ -48,30 +48,49 @@ plain_smoother plain(sound_engine* e, const render_coeffs& c, const theme_consta
     }
 }
 
-// The smoothers that move in a pass, one column each, side by side so that a frame of them is
-// a short loop the compiler vectorises: the plain ones first, then those whose targets the frame
-// sets (wet level, wind gust, then the eight layer filters).
+// Four smoothers side by side; a frame of a block is a few vector operations.
+typedef double smoother_block __attribute__((vector_size(32)));
+inline constexpr int k_block = 4;
+
+// The smoothers that move in a pass, one column each, in blocks of four: the plain ones first,
+// then (each from a new block) the wet level, the wind gust and the eight layer filters, whose
+// targets the frame sets. Spare columns hold 0 with a target of 0 and stay put.
 struct smoother_columns {
     int32_t count;
-    double* state[TRACK_COUNT];
-    double y[TRACK_COUNT];
-    double target[TRACK_COUNT];
-    double factor[TRACK_COUNT];
-    double tolerance[TRACK_COUNT];
+    double* state[TRACK_COUNT + 3 * k_block];
+    smoother_block y[TRACK_COUNT / k_block + 4], target[TRACK_COUNT / k_block + 4],
+        factor[TRACK_COUNT / k_block + 4], tolerance[TRACK_COUNT / k_block + 4];
 
+    double& at(smoother_block* v, int32_t k) { return v[k / k_block][k % k_block]; }
+    double get(int32_t k) const { return y[k / k_block][k % k_block]; }
+
+    // Pads to the end of a block; returns the first column of the next block.
+    int32_t close_block() {
+        while (count % k_block != 0) {
+            state[count] = nullptr;
+            at(y, count) = at(target, count) = at(factor, count) = at(tolerance, count) = 0.0;
+            ++count;
+        }
+        return count;
+    }
+    // One frame of the columns from..to−1 (whole blocks).
     void step(int32_t from, int32_t to) {
-        for (int32_t k = from; k < to; ++k)
-            y[k] = smooth_landing(y[k], target[k], factor[k], tolerance[k]);
+        for (int32_t b = from / k_block; b < to / k_block; ++b) {
+            const smoother_block d = target[b] - y[b];
+            const smoother_block stepped = y[b] + d * factor[b];
+            const smoother_block distance = d < 0.0 ? -d : d;
+            y[b] = distance <= tolerance[b] ? target[b] : stepped;
+        }
     }
     void retarget(int32_t k, double value) {
-        target[k] = value;
-        tolerance[k] = landing_tolerance(value);
+        at(target, k) = value;
+        at(tolerance, k) = landing_tolerance(value);
     }
-    // The live value of a state: its column's while it moves.
-    const double* live(const double* s) const {
+    // The column of a state while it moves, else −1.
+    int32_t column(const double* s) const {
         for (int32_t k = 0; k < count; ++k)
-            if (state[k] == s) return &y[k];
-        return s;
+            if (state[k] == s) return k;
+        return -1;
     }
 };
 
@@ -143,8 +162,8 @@ void control_frames(sound_engine* e, const render_coeffs& c, chunk_frames& f, in
         for (int32_t i = 0; i < from; ++i)
             f.series[k][i] = y;
         s.state[k] = state;
-        s.y[k] = y;
-        s.factor[k] = factor;
+        s.at(s.y, k) = y;
+        s.at(s.factor, k) = factor;
         s.retarget(k, target);
         return k;
     };
@@ -152,12 +171,17 @@ void control_frames(sound_engine* e, const render_coeffs& c, chunk_frames& f, in
         const plain_smoother p = plain(e, c, tc, t);
         add(t, p.state, p.target, p.factor, *p.state != p.target);
     }
-    const int32_t plain_count = s.count;
-    const double* slow_wet = s.live(&e->slow_wet);
-    const double* warmth_offset = s.live(&e->slow_warmth_offset);
-    const double* carrier = s.live(&e->smoothed[P_CARRIER]);
-    const double* beat = s.live(&e->smoothed[P_BEAT]);
-    const double* pulse_rate = s.live(&e->smoothed[P_PULSE_RATE]);
+    const int32_t plain_count = s.close_block();
+    // Values the frames read, live from their columns while they move.
+    const auto live = [&](const double* state) -> const double* {
+        const int32_t k = s.column(state);
+        return k < 0 ? state : &s.at(s.y, k);
+    };
+    const double* slow_wet = live(&e->slow_wet);
+    const double* warmth_offset = live(&e->slow_warmth_offset);
+    const double* carrier = live(&e->smoothed[P_CARRIER]);
+    const double* beat = live(&e->smoothed[P_BEAT]);
+    const double* pulse_rate = live(&e->smoothed[P_PULSE_RATE]);
 
     // The wet level follows the slow wet amount, so it moves whenever that does.
     const double wet_target = tc.wet_base * e->slow_wet;
@@ -168,38 +192,39 @@ void control_frames(sound_engine* e, const render_coeffs& c, chunk_frames& f, in
     const bool desert = e->theme_in_use == k_desert;
     const int32_t gust =
         add(TRACK_GUST, &e->gust_level, 1.0, c.param, desert || e->gust_level != 1.0);
+    const int32_t coef = s.close_block();
     // The layer filters move while any is off its target or new targets are due.
     bool coefs_move = from + std::max(e->control_countdown, 0) < to;
     for (int k = 0; k < 8; ++k)
         coefs_move = coefs_move || e->layer_coef[k] != e->layer_coef_target[k];
-    int32_t coef = -1;
-    for (int k = 0; k < 8; ++k) {
-        const int32_t column =
-            add(coef_track(k), &e->layer_coef[k], e->layer_coef_target[k], c.param, coefs_move);
-        if (k == 0) coef = column;
-    }
+    for (int k = 0; k < 8; ++k)
+        add(coef_track(k), &e->layer_coef[k], e->layer_coef_target[k], c.param, coefs_move);
+    const int32_t coef_end = s.close_block();
 
     double t = from == 0 ? e->time : f.time[from - 1] + c.inv_rate;
     for (int32_t i = from; i < to; ++i) {
         s.step(0, plain_count);
         if (wet >= 0) {
             s.retarget(wet, tc.wet_base * *slow_wet);
-            s.step(wet, wet + 1);
+            double& y = s.at(s.y, wet);
+            y = smooth_landing(y, s.at(s.target, wet), c.reverb, s.at(s.tolerance, wet));
         }
         if (gust >= 0) {
             s.retarget(gust, wind_gust_target(e->sine, e->theme_in_use, t));
-            s.step(gust, gust + 1);
+            double& y = s.at(s.y, gust);
+            y = smooth_landing(y, s.at(s.target, gust), c.param, s.at(s.tolerance, gust));
         }
         if (e->control_countdown-- <= 0) {
             e->control_countdown = 255;
             update_layer_targets(e, *warmth_offset);
-            if (coef >= 0)
+            if (coef_end > coef)
                 for (int k = 0; k < 8; ++k)
                     s.retarget(coef + k, e->layer_coef_target[k]);
         }
-        if (coef >= 0) s.step(coef, coef + 8);
-        for (int32_t k = 0; k < s.count; ++k)
-            f.series[k][i] = s.y[k];
+        s.step(coef, coef_end);
+        for (int32_t b = 0; b < s.count / k_block; ++b)
+            for (int j = 0; j < k_block; ++j)
+                f.series[b * k_block + j][i] = s.y[b][j];
 
         advance_phase(e->phase_left, *carrier * c.inv_rate);
         advance_phase(e->phase_right, (*carrier + *beat) * c.inv_rate);
@@ -218,6 +243,6 @@ void control_frames(sound_engine* e, const render_coeffs& c, chunk_frames& f, in
         t += c.inv_rate;
     }
     for (int32_t k = 0; k < s.count; ++k)
-        *s.state[k] = s.y[k];
+        if (s.state[k]) *s.state[k] = s.get(k);
     f.moving = f.series_used = s.count;
 }

@@ -146,12 +146,21 @@ void pulse_signal_run(sound_engine* e, chunk_frames& f, double* x) {
 // The binaural and isochronic tone of both channels.
 void tone_run(const sound_engine* e, chunk_frames& f, double (&tone)[2][RENDER_CHUNK]) {
     const int32_t n = f.frames;
+    const bool binaural_only = f.zero(P_RHYTHM_MODE);
     const double* r = f.values(P_RHYTHM_MODE);
+    double iso[RENDER_CHUNK];
+    if (binaural_only) {
+        for (int32_t i = 0; i < n; ++i)
+            iso[i] = 0.0;
+    } else {
+        for (int32_t i = 0; i < n; ++i) {
+            const double gated = isochronic_tone(e->sine, f.phase_beat[i], f.phase_left[i], r[i]);
+            iso[i] = r[i] != 0.0 ? gated : 0.0;
+        }
+    }
     for (int32_t i = 0; i < n; ++i) {
-        const double gated = isochronic_tone(e->sine, f.phase_beat[i], f.phase_left[i], r[i]);
-        const double iso = r[i] != 0.0 ? gated : 0.0;
-        tone[0][i] = tone_channel(e->sine, f.phase_left[i], r[i], iso);
-        tone[1][i] = tone_channel(e->sine, f.phase_right[i], r[i], iso);
+        tone[0][i] = tone_channel(e->sine, f.phase_left[i], r[i], iso[i]);
+        tone[1][i] = tone_channel(e->sine, f.phase_right[i], r[i], iso[i]);
     }
 }
 
@@ -255,12 +264,15 @@ void ambience_chunk(sound_engine* e, const render_coeffs& c, chunk_frames& f,
     }
     if (rain_in) {
         const double* level = f.values(P_RAIN);
+        double wave[RENDER_CHUNK];
+        if (drops)
+            for (int32_t i = 0; i < n; ++i)
+                wave[i] = rain_shimmer_wave(sine, f.time[i]);
         for (int32_t ch = 0; ch < 2; ++ch) {
             if (drops) {
                 for (int32_t i = 0; i < n; ++i) {
                     const double rc = rain_complexity[i];
-                    const double wave = rain_shimmer_wave(sine, f.time[i]);
-                    const double shimmer = rain_shimmer(sine, rc, f.time[i], ch, wave);
+                    const double shimmer = rain_shimmer(sine, rc, f.time[i], ch, wave[i]);
                     rain_x[ch][i] = rain_sample(light[ch][i], shimmer, rc, drop_env[ch][i],
                                                 f.white[ch][i], level[i]);
                 }

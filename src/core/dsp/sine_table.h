@@ -20,6 +20,15 @@ inline double sine_lookup_positive(const float* table, double phase) {
     return a + (static_cast<double>(table[i + 1]) - a) * (pos - i);
 }
 
+// sin(2π·phase) for a phase already wrapped into 0..1, as oscillator phases are: the same value
+// as sine_lookup_positive without the wrap.
+inline double sine_unit(const float* table, double phase) {
+    const double pos = phase * 2048.0;
+    const int i = static_cast<int>(pos);
+    const double a = table[i];
+    return a + (static_cast<double>(table[i + 1]) - a) * (pos - i);
+}
+
 // sine_lookup_positive with the whole part taken by rounding arithmetic instead of a 64-bit
 // conversion, so that loops over it vectorise; the same value for every phase in 0..2^51.
 inline double sine_at(const float* table, double phase) {

@@ -22,11 +22,12 @@ inline void drums_advance(drum_synth& d, const render_coeffs& c, double white) {
     d.noise_lp_b += 0.47 * (white - d.noise_lp_b);
 }
 
-// Kick + snare + hat of the frame, before the drum levels.
+// Kick + snare + hat of the frame, before the drum levels. Both phases stay below 1: their steps
+// are below 1 at every rate.
 inline double drums_sample(const drum_synth& d, const float* sine, double white) {
-    const double kick = d.kick_amp * sine_at(sine, d.kick_phase) * 0.25;
+    const double kick = d.kick_amp * sine_unit(sine, d.kick_phase) * 0.25;
     const double snare = (white - d.noise_lp_a) * 0.11 * d.snare_noise_amp +
-                         d.snare_tone_amp * sine_at(sine, d.snare_tone_phase) * 0.06;
+                         d.snare_tone_amp * sine_unit(sine, d.snare_tone_phase) * 0.06;
     const double hat = d.hat_amp * (white - d.noise_lp_b) * 0.046;
     return kick + snare + hat;
 }

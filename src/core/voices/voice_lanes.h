@@ -247,10 +247,13 @@ struct recording_lanes {
         const lane_mask inside = (pos >= 0.0) & (pos < length);
         const lane_values at = inside ? pos : lanes_of(0.0);
         const lane_index i = __builtin_convertvector(at, lane_index);
+        // Frame 0 stands in outside (its value is not used there), so every load is in range.
         lane_index first, next;
         for (int k = 0; k < VOICE_LANES; ++k) {
-            first[k] = inside[k] ? samples[k][i[k]] : 0;
-            next[k] = inside[k] && i[k] + 1 < frames[k] ? samples[k][i[k] + 1] : 0;
+            const bool more = i[k] + 1 < frames[k];
+            first[k] = samples[k][i[k]];
+            const int32_t after = samples[k][more ? i[k] + 1 : i[k]];
+            next[k] = more ? after : 0;
         }
         const lane_values a = __builtin_convertvector(first, lane_values);
         const lane_values b = __builtin_convertvector(next, lane_values);
