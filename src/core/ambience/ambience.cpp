@@ -296,32 +296,29 @@ void ambience_chunk(sound_engine* e, const render_coeffs& c, chunk_frames& f,
             }
     }
 
-    // Every layer low-pass in one pass. Both channels filter the same pulse with the same
-    // coefficients, so one state serves both.
+    // Every layer low-pass in one pass, both channels side by side. Both channels filter the same
+    // pulse with the same coefficients, so they keep the same state.
     static const double zeros[RENDER_CHUNK] = {};
-    double pulse[RENDER_CHUNK], noise[2][RENDER_CHUNK], rain[2][RENDER_CHUNK],
+    double pulse[2][RENDER_CHUNK], noise[2][RENDER_CHUNK], rain[2][RENDER_CHUNK],
         ocean[2][RENDER_CHUNK];
-    bool noise_on[2], rain_on[2], ocean_on[2];
-    one_pole_bank bank;
+    one_pole_pairs bank;
     const bool pulse_on = pulse_in || e->lp_pulse[0] != 0.0;
     if (pulse_on)
-        bank.add(e->lp_pulse[0], f.values(coef_track(L_PULSE)), pulse_in ? pulse_x : zeros, pulse);
-    for (int32_t ch = 0; ch < 2; ++ch) {
-        noise_on[ch] = noise_in || e->lp_noise[ch] != 0.0;
-        if (noise_on[ch])
-            bank.add(e->lp_noise[ch], f.values(coef_track(L_NOISE)), noise_in ? noise_x[ch] : zeros,
-                     noise[ch]);
-        rain_on[ch] = rain_in || e->lp_rain[ch] != 0.0;
-        if (rain_on[ch])
-            bank.add(e->lp_rain[ch], f.values(coef_track(L_RAIN)), rain_in ? rain_x[ch] : zeros,
-                     rain[ch]);
-        ocean_on[ch] = ocean_in || e->lp_ocean[ch] != 0.0;
-        if (ocean_on[ch])
-            bank.add(e->lp_ocean[ch], f.values(coef_track(L_OCEAN)), ocean_in ? ocean_x[ch] : zeros,
-                     ocean[ch]);
-    }
+        bank.add(e->lp_pulse, f.values(coef_track(L_PULSE)), pulse_in ? pulse_x : zeros,
+                 pulse_in ? pulse_x : zeros, pulse[0], pulse[1]);
+    const bool noise_on = noise_in || e->lp_noise[0] != 0.0 || e->lp_noise[1] != 0.0;
+    if (noise_on)
+        bank.add(e->lp_noise, f.values(coef_track(L_NOISE)), noise_in ? noise_x[0] : zeros,
+                 noise_in ? noise_x[1] : zeros, noise[0], noise[1]);
+    const bool rain_on = rain_in || e->lp_rain[0] != 0.0 || e->lp_rain[1] != 0.0;
+    if (rain_on)
+        bank.add(e->lp_rain, f.values(coef_track(L_RAIN)), rain_in ? rain_x[0] : zeros,
+                 rain_in ? rain_x[1] : zeros, rain[0], rain[1]);
+    const bool ocean_on = ocean_in || e->lp_ocean[0] != 0.0 || e->lp_ocean[1] != 0.0;
+    if (ocean_on)
+        bank.add(e->lp_ocean, f.values(coef_track(L_OCEAN)), ocean_in ? ocean_x[0] : zeros,
+                 ocean_in ? ocean_x[1] : zeros, ocean[0], ocean[1]);
     bank.run(n);
-    e->lp_pulse[1] = e->lp_pulse[0];
 
     const double* master = f.values(P_MASTER);
     const double* duck = f.values(TRACK_DUCK);
@@ -332,7 +329,7 @@ void ambience_chunk(sound_engine* e, const render_coeffs& c, chunk_frames& f,
         double mix[RENDER_CHUNK];
         if (pulse_on) {
             for (int32_t i = 0; i < n; ++i)
-                mix[i] = pulse[i];
+                mix[i] = pulse[ch][i];
         } else {
             for (int32_t i = 0; i < n; ++i)
                 mix[i] = 0.0;
@@ -343,13 +340,13 @@ void ambience_chunk(sound_engine* e, const render_coeffs& c, chunk_frames& f,
         if (music.music[ch])
             for (int32_t i = 0; i < n; ++i)
                 mix[i] += music.dry[ch][i];
-        if (noise_on[ch])
+        if (noise_on)
             for (int32_t i = 0; i < n; ++i)
                 mix[i] += noise[ch][i];
-        if (rain_on[ch])
+        if (rain_on)
             for (int32_t i = 0; i < n; ++i)
                 mix[i] += rain[ch][i];
-        if (ocean_on[ch])
+        if (ocean_on)
             for (int32_t i = 0; i < n; ++i)
                 mix[i] += ocean[ch][i];
 

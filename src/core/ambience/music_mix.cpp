@@ -28,33 +28,33 @@ void music_mix_run(sound_engine* e, chunk_frames& f, const voice_bus_block& bus,
                                                     TRACK_BASS_GAIN, TRACK_DRUMS_GAIN,
                                                     TRACK_PAD_GAIN,  TRACK_MELODY_GAIN};
 
-    // Each signal of each channel through its layer low-pass, all in one pass; a signal that is
-    // silent with its filter at rest stays 0.
+    // Each signal through its layer low-pass in both channels, all in one pass; a signal that is
+    // silent with its filters at rest stays 0.
     double pad_x[2][RENDER_CHUNK], pad_send_x[2][RENDER_CHUNK];
-    double filtered[2][SIGNALS][RENDER_CHUNK];
-    bool on[2][SIGNALS];
-    one_pole_bank bank;
-    for (int32_t ch = 0; ch < 2; ++ch) {
-        double* state[SIGNALS] = {&e->lp_pad[ch],   &e->lp_melody[ch],   &e->lp_line[ch],
-                                  &e->lp_drums[ch], &e->lp_pad_send[ch], &e->lp_melody_send[ch]};
-        if (pad_in) {
+    double filtered[SIGNALS][2][RENDER_CHUNK];
+    bool on[SIGNALS];
+    if (pad_in) {
+        for (int32_t ch = 0; ch < 2; ++ch)
             for (int32_t i = 0; i < n; ++i) {
                 pad_x[ch][i] = bus.pad[ch][i] * pad_level[i];
                 pad_send_x[ch][i] = bus.pad_send[ch][i] * pad_level[i];
             }
-        }
-        const double* input[SIGNALS] = {pad_in ? pad_x[ch] : nullptr,
-                                        melody_in ? bus.melody[ch] : nullptr,
-                                        line,
-                                        drums,
-                                        pad_in ? pad_send_x[ch] : nullptr,
-                                        melody_in ? bus.melody_send[ch] : nullptr};
-        for (int s = 0; s < SIGNALS; ++s) {
-            on[ch][s] = input[s] || *state[s] != 0.0;
-            if (on[ch][s])
-                bank.add(*state[s], f.values(coef_track(layer[s])), input[s] ? input[s] : k_zeros,
-                         filtered[ch][s]);
-        }
+    }
+    double* state[SIGNALS] = {e->lp_pad,   e->lp_melody,   e->lp_line,
+                              e->lp_drums, e->lp_pad_send, e->lp_melody_send};
+    const double* input[SIGNALS][2] = {
+        {pad_in ? pad_x[0] : nullptr, pad_in ? pad_x[1] : nullptr},
+        {melody_in ? bus.melody[0] : nullptr, melody_in ? bus.melody[1] : nullptr},
+        {line, line},
+        {drums, drums},
+        {pad_in ? pad_send_x[0] : nullptr, pad_in ? pad_send_x[1] : nullptr},
+        {melody_in ? bus.melody_send[0] : nullptr, melody_in ? bus.melody_send[1] : nullptr}};
+    one_pole_pairs bank;
+    for (int s = 0; s < SIGNALS; ++s) {
+        on[s] = input[s][0] || state[s][0] != 0.0 || state[s][1] != 0.0;
+        if (!on[s]) continue;
+        bank.add(state[s], f.values(coef_track(layer[s])), input[s][0] ? input[s][0] : k_zeros,
+                 input[s][1] ? input[s][1] : k_zeros, filtered[s][0], filtered[s][1]);
     }
     bank.run(n);
 
@@ -62,17 +62,17 @@ void music_mix_run(sound_engine* e, chunk_frames& f, const voice_bus_block& bus,
         // Each filtered signal times its slow gain; 0 while silent.
         const double* term[SIGNALS];
         for (int s = 0; s < SIGNALS; ++s) {
-            if (!on[ch][s]) {
+            if (!on[s]) {
                 term[s] = k_zeros;
                 continue;
             }
-            double* y = filtered[ch][s];
+            double* y = filtered[s][ch];
             const double* gain = f.values(gain_track[s]);
             for (int32_t i = 0; i < n; ++i)
                 y[i] = y[i] * gain[i];
             term[s] = y;
         }
-        const bool* o = on[ch];
+        const bool* o = on;
         out.music[ch] = o[PAD] || o[MELODY] || o[BASS] || o[DRUM];
         out.reverb[ch] = o[DRUM] || o[BASS] || o[PAD_SEND] || o[MELODY_SEND];
         if (!out.music[ch] && !out.reverb[ch]) continue;

@@ -238,6 +238,12 @@ void voices_run(sound_engine* e, const voice_inputs& in, voice_bus_block& bus) {
             lane_voices g;
             voice_output* o[VOICE_LANES];
             g.count = std::min(VOICE_LANES, member_count[family] - first);
+            // A lone voice is quicker on its own than with lanes to spare.
+            if (g.count == 1) {
+                const int32_t s = members[family][first];
+                sound_kind(e->voices[s], in, 0, out[s]);
+                continue;
+            }
             for (int k = 0; k < VOICE_LANES; ++k) {
                 const int32_t s = members[family][first + std::min(k, g.count - 1)];
                 g.v[k] = &e->voices[s];
