@@ -104,6 +104,23 @@ template <bool wrap> inline lane_values sine_of_lanes(const float* table, lane_v
     return a + (b - a) * (pos - __builtin_convertvector(index, lane_values));
 }
 
+// A square of lanes × lanes values turned over: column[k][j] = rows[j][k].
+inline void lanes_transpose(const lane_values* rows, lane_values* column) {
+#if defined(__AVX2__)
+    const lane_values t0 = __builtin_shufflevector(rows[0], rows[1], 0, 4, 2, 6);
+    const lane_values t1 = __builtin_shufflevector(rows[0], rows[1], 1, 5, 3, 7);
+    const lane_values t2 = __builtin_shufflevector(rows[2], rows[3], 0, 4, 2, 6);
+    const lane_values t3 = __builtin_shufflevector(rows[2], rows[3], 1, 5, 3, 7);
+    column[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+    column[1] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+    column[2] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+    column[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+#else
+    column[0] = __builtin_shufflevector(rows[0], rows[1], 0, 2);
+    column[1] = __builtin_shufflevector(rows[0], rows[1], 1, 3);
+#endif
+}
+
 // Attack, decay, release and modulation with the age (envelope_run in lanes).
 struct envelope_lanes {
     lane_values attack, attack_factor, decay, decay_factor, release, release_factor, mod,

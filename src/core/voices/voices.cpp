@@ -132,28 +132,56 @@ void timbre_lanes(const lane_voices& g, int32_t n, lane_values* x) {
 }
 
 // Warmth saturation and level (voice_amplitude in lanes) into each voice's output.
-void amplitude_lanes(const lane_voices& g, const voice_inputs& in, const lane_values* env,
-                     const lane_values* x, const int32_t* end, voice_output* const* out) {
+template <int Parts>
+void amplitude_lanes_of(const lane_voices& g, const voice_inputs& in, const lane_values* env,
+                        const lane_values* x, const int32_t* end, voice_output* const* out) {
     lane_mask melody;
     for (int k = 0; k < VOICE_LANES; ++k)
         melody[k] = g.v[k]->part == VOICE_PART_CHORD ? 0 : -1;
+    // With one part in every lane its values are the same in all lanes.
+    const int part = g.v[0]->part == VOICE_PART_CHORD ? 0 : 1;
     const lane_values gain = g.get(LANE_FIELD(gain));
     lane_values a[RENDER_CHUNK];
     for (int32_t i = 0; i < in.frames; ++i) {
-        const lane_values level = melody ? lanes_of(in.level[1][i]) : lanes_of(in.level[0][i]);
-        const lane_values saturation =
-            melody ? lanes_of(in.saturation[1][i]) : lanes_of(in.saturation[0][i]);
-        const lane_values norm = melody ? lanes_of(in.norm[1][i]) : lanes_of(in.norm[0][i]);
+        lane_values level, saturation, norm;
+        if constexpr (Parts == 1) {
+            level = lanes_of(in.level[part][i]);
+            saturation = lanes_of(in.saturation[part][i]);
+            norm = lanes_of(in.norm[part][i]);
+        } else {
+            level = melody ? lanes_of(in.level[1][i]) : lanes_of(in.level[0][i]);
+            saturation = melody ? lanes_of(in.saturation[1][i]) : lanes_of(in.saturation[0][i]);
+            norm = melody ? lanes_of(in.norm[1][i]) : lanes_of(in.norm[0][i]);
+        }
         const lane_values saturated = (x[i] + saturation * (x[i] - x[i] * x[i] * x[i])) * norm;
         a[i] = env[i] * gain * 0.22 * saturated * level;
     }
-    for (int k = 0; k < g.count; ++k) {
-        voice_output& o = *out[k];
-        o.from = 0;
-        o.to = end[k];
-        for (int32_t i = 0; i < end[k]; ++i)
-            o.a[i] = a[i][k];
+    // Frame-major to voice-major, a square of lanes by lanes frames at a time.
+    int32_t i = 0;
+    for (; i + VOICE_LANES <= in.frames; i += VOICE_LANES) {
+        lane_values column[VOICE_LANES];
+        lanes_transpose(a + i, column);
+        for (int k = 0; k < g.count; ++k)
+            __builtin_memcpy(out[k]->a + i, &column[k], sizeof column[k]);
     }
+    for (; i < in.frames; ++i)
+        for (int k = 0; k < g.count; ++k)
+            out[k]->a[i] = a[i][k];
+    for (int k = 0; k < g.count; ++k) {
+        out[k]->from = 0;
+        out[k]->to = end[k];
+    }
+}
+
+void amplitude_lanes(const lane_voices& g, const voice_inputs& in, const lane_values* env,
+                     const lane_values* x, const int32_t* end, voice_output* const* out) {
+    bool one_part = true;
+    for (int k = 1; k < VOICE_LANES; ++k)
+        one_part = one_part && g.v[k]->part == g.v[0]->part;
+    if (one_part)
+        amplitude_lanes_of<1>(g, in, env, x, end, out);
+    else
+        amplitude_lanes_of<2>(g, in, env, x, end, out);
 }
 
 // Voices of one family from the chunk's first frame, side by side.
