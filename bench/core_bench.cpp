@@ -1,9 +1,11 @@
-// Render speed of the core, as a multiple of real time on the render thread's CPU time, and its
-// longest block. Each figure runs the current core and, when there is one, the reference core
-// (reference_core.h) as variants interleaved in random order, five repetitions, medians:
-//   taskset -c 3 core_bench --benchmark_filter=BM_FullMix       x_realtime (median)
-//   taskset -c 3 core_bench --benchmark_filter=BM_WorstBlock    worst_block_us, _pct_of_buffer
-//   taskset -c 3 core_bench --benchmark_filter=BM_Voices24      x_realtime (median)
+// Render speed of the core, as a multiple of real time on the render thread's CPU time
+// (x_realtime; x_realtime_wall on the wall clock), and its longest block. Each figure runs the
+// current core and, when there is one, the reference core (reference_core.h) as variants
+// interleaved in random order, five repetitions, medians:
+//   taskset -c 3 core_bench --benchmark_filter=BM_FullMix       x_realtime per theme
+//   taskset -c 3 core_bench --benchmark_filter=BM_WorstBlock --benchmark_repetitions=1
+//                                                               worst_block_us, _pct_of_buffer
+//   taskset -c 3 core_bench --benchmark_filter=BM_Voices24      x_realtime per instrument kind
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -43,15 +45,18 @@ void report_realtime(benchmark::State& state, double seconds_per_iteration) {
 void BM_FullMix(benchmark::State& state, const core_api* c) {
     const int theme = static_cast<int>(state.range(0));
     std::vector<float> left(k_block), right(k_block);
+    render_clock clock;
     for (auto _ : state) {
         sound_engine* e = c->create(k_rate);
         full_mix(*c, e, theme);
+        clock.start();
         for (int64_t b = 0; b < k_blocks; ++b)
             c->render(e, left.data(), right.data(), k_block);
+        clock.stop();
         benchmark::DoNotOptimize(left.data());
         c->destroy(e);
     }
-    report_realtime(state, k_seconds);
+    clock.report(state, static_cast<double>(state.iterations()) * k_seconds);
 }
 
 // The longest 512-frame block of the full mix, robust against the machine taking the processor
@@ -91,11 +96,13 @@ void BM_Voices24(benchmark::State& state) {
     constexpr double retrigger_s = 4.0;
     std::vector<float> left(k_block), right(k_block);
     const auto blocks_per_chord = static_cast<int64_t>(retrigger_s * k_rate / k_block);
+    render_clock clock;
     for (auto _ : state) {
         sound_engine* e = sound_create(k_rate);
         for (int id : {0, 4, 11})
             sound_set(e, id, 1.0f);
         sound_set(e, 15, static_cast<float>(kind));
+        clock.start();
         for (int64_t b = 0; b < k_blocks; ++b) {
             if (b % blocks_per_chord == 0) {
                 for (int i = 0; i < SOUND_VOICE_SLOTS; ++i) {
@@ -105,10 +112,11 @@ void BM_Voices24(benchmark::State& state) {
             }
             sound_render(e, left.data(), right.data(), k_block);
         }
+        clock.stop();
         benchmark::DoNotOptimize(left.data());
         sound_destroy(e);
     }
-    report_realtime(state, k_seconds);
+    clock.report(state, static_cast<double>(state.iterations()) * k_seconds);
 }
 
 void register_all() {

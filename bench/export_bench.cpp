@@ -1,6 +1,7 @@
-// Offline rendering to 16-bit WAV files, as a multiple of real time in wall time, for the current
-// core and, when there is one, the reference core (reference_core.h), interleaved in random
-// order, medians of the repetitions:
+// Offline rendering to 16-bit WAV files, as a multiple of real time on the rendering thread's CPU
+// time (x_realtime; x_realtime_wall on the wall clock), for the current core and, when there is
+// one, the reference core (reference_core.h), interleaved in random order, medians of five
+// repetitions:
 //   taskset -c 3 export_bench --benchmark_filter=BM_Export300s     the export, 300 s
 //   taskset -c 3 export_bench --benchmark_filter=BM_ToneBed600s    pink noise + binaural, 600 s
 //   taskset -c 3 export_bench --benchmark_filter=BM_CoreAlone300s  the export's core calls alone
@@ -39,11 +40,6 @@ MusicExportSnapshot fullSnapshot() {
     return s;
 }
 
-void report(benchmark::State& state, double seconds) {
-    state.counters["x_realtime"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * seconds, benchmark::Counter::kIsRate);
-}
-
 NativeMusicExportWriter::Core writerCore(const core_api& c) {
     return NativeMusicExportWriter::Core{
         c.create,         c.set,    c.set_drum_design, c.set_musical_intent,
@@ -54,15 +50,18 @@ void exportWith(benchmark::State& state, const NativeMusicExportWriter::Core& co
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.wav"));
     const MusicExportSnapshot snapshot = fullSnapshot();
+    render_clock clock;
     for (auto _ : state) {
         MusicExportCancellation cancellation;
+        clock.start();
         NativeMusicExportWriter::render(snapshot, k_seconds, QUrl::fromLocalFile(path),
                                         cancellation, {}, core);
+        clock.stop();
         state.PauseTiming();
         QFile::remove(path);
         state.ResumeTiming();
     }
-    report(state, k_seconds);
+    clock.report(state, static_cast<double>(state.iterations()) * k_seconds);
 }
 
 // The whole export of 300 s: core, fades, conversion, file write and sync.
@@ -76,19 +75,22 @@ void BM_CoreAlone300s(benchmark::State& state, const core_api* c) {
     std::vector<float> left(NativeMusicExportWriter::blockFrames);
     std::vector<float> right(NativeMusicExportWriter::blockFrames);
     const std::int64_t frames = std::int64_t{NativeMusicExportWriter::sampleRate} * k_seconds;
+    render_clock clock;
     for (auto _ : state) {
         sound_engine* e = c->create(NativeMusicExportWriter::sampleRate);
         for (int id = 0; id < NativeMusicExportWriter::parameterCount; ++id)
             c->set(e, id, static_cast<float>(params[static_cast<std::size_t>(id)]));
+        clock.start();
         for (std::int64_t n = 0; n < frames; n += NativeMusicExportWriter::blockFrames) {
             const auto count = static_cast<std::uint32_t>(
                 std::min<std::int64_t>(frames - n, NativeMusicExportWriter::blockFrames));
             c->render(e, left.data(), right.data(), count);
         }
+        clock.stop();
         benchmark::DoNotOptimize(left.data());
         c->destroy(e);
     }
-    report(state, k_seconds);
+    clock.report(state, static_cast<double>(state.iterations()) * k_seconds);
 }
 
 // The export's own cost: fades, conversion to 16 bits, 52.9 MB written and synced.
@@ -124,6 +126,7 @@ void BM_ToneBed600s(benchmark::State& state, const core_api* c) {
     const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("bed.wav")));
     std::vector<float> left(k_chunk), right(k_chunk);
     std::vector<std::int16_t> pcm(2 * k_chunk);
+    render_clock clock;
     for (auto _ : state) {
         sound_engine* e = c->create(44100.0);
         c->set(e, 0, 1.0f);  // master
@@ -132,6 +135,7 @@ void BM_ToneBed600s(benchmark::State& state, const core_api* c) {
         c->set(e, 5, 1.0f);  // tone
         c->set(e, 7, 200.0f);
         c->set(e, 8, 10.0f);
+        clock.start();
         const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         NativeMusicExportWriter::Header head = NativeMusicExportWriter::header(1);
         put32(head.data() + 4, 4 * k_frames + 36);
@@ -150,9 +154,10 @@ void BM_ToneBed600s(benchmark::State& state, const core_api* c) {
                 state.SkipWithError("write failed");
         }
         ::close(fd);
+        clock.stop();
         c->destroy(e);
     }
-    report(state, k_bed_seconds);
+    clock.report(state, static_cast<double>(state.iterations()) * k_bed_seconds);
 }
 
 void register_all() {

@@ -56,35 +56,41 @@ inline constexpr int k_block = 4;
 // then (each from a new block) the wet level, the wind gust and the eight layer filters, whose
 // targets the frame sets. Spare columns hold 0 with a target of 0 and stay put.
 struct smoother_columns {
+    static constexpr int capacity = TRACK_COUNT + 4 * k_block;
     int32_t count;
-    double* state[TRACK_COUNT + 3 * k_block];
-    smoother_block y[TRACK_COUNT / k_block + 4], target[TRACK_COUNT / k_block + 4],
-        factor[TRACK_COUNT / k_block + 4], tolerance[TRACK_COUNT / k_block + 4];
-
-    double& at(smoother_block* v, int32_t k) { return v[k / k_block][k % k_block]; }
-    double get(int32_t k) const { return y[k / k_block][k % k_block]; }
+    double* state[capacity];
+    alignas(32) double y[capacity];
+    alignas(32) double target[capacity];
+    alignas(32) double factor[capacity];
+    alignas(32) double tolerance[capacity];
 
     // Pads to the end of a block; returns the first column of the next block.
     int32_t close_block() {
         while (count % k_block != 0) {
             state[count] = nullptr;
-            at(y, count) = at(target, count) = at(factor, count) = at(tolerance, count) = 0.0;
+            y[count] = target[count] = factor[count] = tolerance[count] = 0.0;
             ++count;
         }
         return count;
     }
     // One frame of the columns from..to−1 (whole blocks).
     void step(int32_t from, int32_t to) {
-        for (int32_t b = from / k_block; b < to / k_block; ++b) {
-            const smoother_block d = target[b] - y[b];
-            const smoother_block stepped = y[b] + d * factor[b];
+        for (int32_t k = from; k < to; k += k_block) {
+            smoother_block yb, tb, fb, lb;
+            __builtin_memcpy(&yb, y + k, sizeof yb);
+            __builtin_memcpy(&tb, target + k, sizeof tb);
+            __builtin_memcpy(&fb, factor + k, sizeof fb);
+            __builtin_memcpy(&lb, tolerance + k, sizeof lb);
+            const smoother_block d = tb - yb;
+            const smoother_block stepped = yb + d * fb;
             const smoother_block distance = d < 0.0 ? -d : d;
-            y[b] = distance <= tolerance[b] ? target[b] : stepped;
+            yb = distance <= lb ? tb : stepped;
+            __builtin_memcpy(y + k, &yb, sizeof yb);
         }
     }
     void retarget(int32_t k, double value) {
-        at(target, k) = value;
-        at(tolerance, k) = landing_tolerance(value);
+        target[k] = value;
+        tolerance[k] = landing_tolerance(value);
     }
     // The column of a state while it moves, else −1.
     int32_t column(const double* s) const {
@@ -162,8 +168,8 @@ void control_frames(sound_engine* e, const render_coeffs& c, chunk_frames& f, in
         for (int32_t i = 0; i < from; ++i)
             f.series[k][i] = y;
         s.state[k] = state;
-        s.at(s.y, k) = y;
-        s.at(s.factor, k) = factor;
+        s.y[k] = y;
+        s.factor[k] = factor;
         s.retarget(k, target);
         return k;
     };
@@ -175,7 +181,7 @@ void control_frames(sound_engine* e, const render_coeffs& c, chunk_frames& f, in
     // Values the frames read, live from their columns while they move.
     const auto live = [&](const double* state) -> const double* {
         const int32_t k = s.column(state);
-        return k < 0 ? state : &s.at(s.y, k);
+        return k < 0 ? state : &s.y[k];
     };
     const double* slow_wet = live(&e->slow_wet);
     const double* warmth_offset = live(&e->slow_warmth_offset);
@@ -206,13 +212,11 @@ void control_frames(sound_engine* e, const render_coeffs& c, chunk_frames& f, in
         s.step(0, plain_count);
         if (wet >= 0) {
             s.retarget(wet, tc.wet_base * *slow_wet);
-            double& y = s.at(s.y, wet);
-            y = smooth_landing(y, s.at(s.target, wet), c.reverb, s.at(s.tolerance, wet));
+            s.y[wet] = smooth_landing(s.y[wet], s.target[wet], c.reverb, s.tolerance[wet]);
         }
         if (gust >= 0) {
             s.retarget(gust, wind_gust_target(e->sine, e->theme_in_use, t));
-            double& y = s.at(s.y, gust);
-            y = smooth_landing(y, s.at(s.target, gust), c.param, s.at(s.tolerance, gust));
+            s.y[gust] = smooth_landing(s.y[gust], s.target[gust], c.param, s.tolerance[gust]);
         }
         if (e->control_countdown-- <= 0) {
             e->control_countdown = 255;
@@ -222,9 +226,9 @@ void control_frames(sound_engine* e, const render_coeffs& c, chunk_frames& f, in
                     s.retarget(coef + k, e->layer_coef_target[k]);
         }
         s.step(coef, coef_end);
-        for (int32_t b = 0; b < s.count / k_block; ++b)
+        for (int32_t k = 0; k < s.count; k += k_block)
             for (int j = 0; j < k_block; ++j)
-                f.series[b * k_block + j][i] = s.y[b][j];
+                f.series[k + j][i] = s.y[k + j];
 
         advance_phase(e->phase_left, *carrier * c.inv_rate);
         advance_phase(e->phase_right, (*carrier + *beat) * c.inv_rate);
@@ -243,6 +247,6 @@ void control_frames(sound_engine* e, const render_coeffs& c, chunk_frames& f, in
         t += c.inv_rate;
     }
     for (int32_t k = 0; k < s.count; ++k)
-        if (s.state[k]) *s.state[k] = s.get(k);
+        if (s.state[k]) *s.state[k] = s.y[k];
     f.moving = f.series_used = s.count;
 }
