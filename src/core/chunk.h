@@ -38,17 +38,21 @@ inline constexpr int32_t coef_track(int32_t layer) {
 }
 
 struct chunk_frames {
+    static constexpr int32_t max_columns = TRACK_COUNT + 16;
     int32_t frames;
 
-    // Per track: the series holding its value at every frame while it moves within the chunk,
-    // else −1 and it keeps `constant` throughout. The moving tracks take the first series (with
-    // a few spare ones between their blocks); a constant gets one only when asked for its
-    // values, and a stand-in value one each time (three at most per chunk).
-    int32_t series_of[TRACK_COUNT];
+    // Per track: its column while it moves within the chunk, else −1 and it keeps `constant`
+    // throughout. The control pass writes each frame's moving values as one row (`columns`
+    // wide, a multiple of four); a track's values become a series only when asked for.
+    int32_t column_of[TRACK_COUNT];
     double constant[TRACK_COUNT];
-    int32_t moving;
+    int32_t columns;
+    double rows[RENDER_CHUNK * max_columns];
+
+    // Series made on request: per track (−1 none yet), and stand-in values (three at most).
+    int32_t series_of[TRACK_COUNT];
     int32_t series_used;
-    double series[TRACK_COUNT + 16][RENDER_CHUNK];
+    double series[TRACK_COUNT + 4][RENDER_CHUNK];
 
     double time[RENDER_CHUNK]; // s, at each frame
     double phase_left[RENDER_CHUNK];
@@ -61,12 +65,12 @@ struct chunk_frames {
     double white[2][RENDER_CHUNK];
 
     void clear() {
-        moving = series_used = 0;
+        columns = series_used = 0;
         for (int32_t t = 0; t < TRACK_COUNT; ++t)
-            series_of[t] = -1;
+            column_of[t] = series_of[t] = -1;
     }
 
-    bool moves(int32_t track) const { return series_of[track] >= 0 && series_of[track] < moving; }
+    bool moves(int32_t track) const { return column_of[track] >= 0; }
     // True when the track holds `value` for the whole chunk.
     bool holds(int32_t track, double value) const {
         return !moves(track) && constant[track] == value;
@@ -78,8 +82,14 @@ struct chunk_frames {
         if (series_of[track] < 0) {
             const int32_t s = series_used++;
             series_of[track] = s;
-            for (int32_t i = 0; i < frames; ++i)
-                series[s][i] = constant[track];
+            const int32_t c = column_of[track];
+            if (c >= 0) {
+                for (int32_t i = 0; i < frames; ++i)
+                    series[s][i] = rows[i * columns + c];
+            } else {
+                for (int32_t i = 0; i < frames; ++i)
+                    series[s][i] = constant[track];
+            }
         }
         return series[series_of[track]];
     }

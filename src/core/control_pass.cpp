@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "ambience/modulators.h"
 #include "dsp/smoothing.h"
@@ -50,6 +51,8 @@ plain_smoother plain(sound_engine* e, const render_coeffs& c, const theme_consta
 
 // Four smoothers side by side; a frame of a block is a few vector operations.
 typedef double smoother_block __attribute__((vector_size(32)));
+typedef int64_t smoother_bits __attribute__((vector_size(32)));
+
 inline constexpr int k_block = 4;
 
 // The smoothers that move in a pass, one column each, in blocks of four: the plain ones first,
@@ -73,8 +76,8 @@ struct smoother_columns {
         }
         return count;
     }
-    // One frame of the columns from..to−1 (whole blocks).
-    void step(int32_t from, int32_t to) {
+    // One frame of the columns from..to−1 (whole blocks), written to the frame's row too.
+    void step(int32_t from, int32_t to, double* row) {
         for (int32_t k = from; k < to; k += k_block) {
             smoother_block yb, tb, fb, lb;
             __builtin_memcpy(&yb, y + k, sizeof yb);
@@ -83,9 +86,12 @@ struct smoother_columns {
             __builtin_memcpy(&lb, tolerance + k, sizeof lb);
             const smoother_block d = tb - yb;
             const smoother_block stepped = yb + d * fb;
-            const smoother_block distance = d < 0.0 ? -d : d;
+            // |d|: the sign bits cleared.
+            const smoother_block distance = reinterpret_cast<smoother_block>(
+                reinterpret_cast<smoother_bits>(d) & std::numeric_limits<int64_t>::max());
             yb = distance <= lb ? tb : stepped;
             __builtin_memcpy(y + k, &yb, sizeof yb);
+            __builtin_memcpy(row + k, &yb, sizeof yb);
         }
     }
     void retarget(int32_t k, double value) {
@@ -111,45 +117,49 @@ void advance_phase(double& phase, double increment) {
 
 } // namespace
 
-void update_layer_targets(sound_engine* e, double warmth_offset) {
+// The target coefficient of layer k's low-pass, from warmth and theme.
+double layer_target(const sound_engine* e, int k, double warmth_offset) {
     const int32_t theme = e->theme_in_use;
     const theme_constants& tc = theme_constants_for(theme);
-    for (int k = 0; k < 8; ++k) {
-        double w;
-        if (mask_bit(e, 2 * k + 1))
-            w = e->raw[warmth_param(k)];
+    double w;
+    if (mask_bit(e, 2 * k + 1))
+        w = e->raw[warmth_param(k)];
+    else
+        w = (k == L_NOISE) ? 1.0 - e->raw[P_BRIGHTNESS] : 0.5;
+    const bool musical = k >= L_PAD && k <= L_DRUMS;
+    if (musical) w = std::fmin(std::fmax(w + warmth_offset, 0.0), 1.0);
+    const double x = 1.0 - w;
+    double cutoff;
+    switch (k) {
+    case L_DRUMS:
+        cutoff = 3800.0 + 9200.0 * std::pow(x, 1.15);
+        break;
+    case L_BASS:
+        if (theme == 2)
+            cutoff = 220.0 + 2400.0 * std::pow(x, 1.2);
+        else if (theme == 4)
+            cutoff = 150.0 + 900.0 * std::pow(x, 1.2);
         else
-            w = (k == L_NOISE) ? 1.0 - e->raw[P_BRIGHTNESS] : 0.5;
-        const bool musical = k >= L_PAD && k <= L_DRUMS;
-        if (musical) w = std::fmin(std::fmax(w + warmth_offset, 0.0), 1.0);
-        const double x = 1.0 - w;
-        double cutoff;
-        switch (k) {
-        case L_DRUMS:
-            cutoff = 3800.0 + 9200.0 * std::pow(x, 1.15);
-            break;
-        case L_BASS:
-            if (theme == 2)
-                cutoff = 220.0 + 2400.0 * std::pow(x, 1.2);
-            else if (theme == 4)
-                cutoff = 150.0 + 900.0 * std::pow(x, 1.2);
-            else
-                cutoff = 300.0 + 2400.0 * std::pow(x, 1.2);
-            break;
-        case L_PAD:
-        case L_MELODY:
-            if (theme == 1)
-                cutoff = 1100.0 + 11100.0 * std::pow(x, 1.4);
-            else
-                cutoff = tc.cutoff_floor + tc.cutoff_span * std::pow(x, 1.4);
-            break;
-        default: // noise, rain, ocean, pulse
-            cutoff = 400.0 + 18000.0 * x * x;
-            break;
-        }
-        cutoff = std::fmin(cutoff, 0.43 * e->rate);
-        e->layer_coef_target[k] = 1.0 - std::exp(-2.0 * M_PI * cutoff / e->rate);
+            cutoff = 300.0 + 2400.0 * std::pow(x, 1.2);
+        break;
+    case L_PAD:
+    case L_MELODY:
+        if (theme == 1)
+            cutoff = 1100.0 + 11100.0 * std::pow(x, 1.4);
+        else
+            cutoff = tc.cutoff_floor + tc.cutoff_span * std::pow(x, 1.4);
+        break;
+    default: // noise, rain, ocean, pulse
+        cutoff = 400.0 + 18000.0 * x * x;
+        break;
     }
+    cutoff = std::fmin(cutoff, 0.43 * e->rate);
+    return 1.0 - std::exp(-2.0 * M_PI * cutoff / e->rate);
+}
+
+void update_layer_targets(sound_engine* e, double warmth_offset) {
+    for (int k = 0; k < 8; ++k)
+        e->layer_coef_target[k] = layer_target(e, k, warmth_offset);
 }
 
 void control_frames(sound_engine* e, const render_coeffs& c, chunk_frames& f, int32_t from,
@@ -164,9 +174,7 @@ void control_frames(sound_engine* e, const render_coeffs& c, chunk_frames& f, in
         f.constant[track] = y;
         if (!moves) return -1;
         const int32_t k = s.count++;
-        f.series_of[track] = k;
-        for (int32_t i = 0; i < from; ++i)
-            f.series[k][i] = y;
+        f.column_of[track] = k;
         s.state[k] = state;
         s.y[k] = y;
         s.factor[k] = factor;
@@ -192,43 +200,71 @@ void control_frames(sound_engine* e, const render_coeffs& c, chunk_frames& f, in
     // The wet level follows the slow wet amount, so it moves whenever that does.
     const double wet_target = tc.wet_base * e->slow_wet;
     const int32_t wet = add(TRACK_WET_LEVEL, &e->wet_level, wet_target, c.reverb,
-                            f.series_of[TRACK_WET] >= 0 || e->wet_level != wet_target);
+                            f.moves(TRACK_WET) || e->wet_level != wet_target);
     // The desert wind's target moves all the time; elsewhere it is 1.
     constexpr int32_t k_desert = 5;
     const bool desert = e->theme_in_use == k_desert;
     const int32_t gust =
         add(TRACK_GUST, &e->gust_level, 1.0, c.param, desert || e->gust_level != 1.0);
     const int32_t coef = s.close_block();
-    // The layer filters move while any is off its target or new targets are due.
-    bool coefs_move = from + std::max(e->control_countdown, 0) < to;
-    for (int k = 0; k < 8; ++k)
-        coefs_move = coefs_move || e->layer_coef[k] != e->layer_coef_target[k];
-    for (int k = 0; k < 8; ++k)
-        add(coef_track(k), &e->layer_coef[k], e->layer_coef_target[k], c.param, coefs_move);
-    const int32_t coef_end = s.close_block();
+    // The layer filters in two blocks: the musical layers, whose targets follow the slow warmth
+    // offset, and the ambient ones. A block moves while one of its filters is off its target or
+    // new targets are due; the ambient targets change only with the parameters, so they are
+    // worked out ahead to see whether they will.
+    static constexpr int32_t musical_layers[4] = {L_PAD, L_MELODY, L_BASS, L_DRUMS};
+    static constexpr int32_t ambient_layers[4] = {L_NOISE, L_RAIN, L_OCEAN, L_PULSE};
+    const bool due = from + std::max(e->control_countdown, 0) < to;
+    const auto block_moves = [&](const int32_t(&layers)[4], bool ahead) {
+        for (int32_t k : layers)
+            if (e->layer_coef[k] != e->layer_coef_target[k]) return true;
+        if (!due) return false;
+        if (!ahead) return true;
+        for (int32_t k : layers)
+            if (layer_target(e, k, 0.0) != e->layer_coef_target[k]) return true;
+        return false;
+    };
+    int32_t coef_block[2] = {-1, -1};
+    const int32_t(*groups[2])[4] = {&musical_layers, &ambient_layers};
+    for (int g = 0; g < 2; ++g) {
+        if (!block_moves(*groups[g], g == 1)) {
+            for (int32_t k : *groups[g])
+                add(coef_track(k), &e->layer_coef[k], e->layer_coef_target[k], c.param, false);
+            continue;
+        }
+        coef_block[g] = s.count;
+        for (int32_t k : *groups[g])
+            add(coef_track(k), &e->layer_coef[k], e->layer_coef_target[k], c.param, true);
+    }
+    const int32_t coef_end = s.count;
+    // Rows are as wide as the columns; the frames before `from` hold the present values.
+    f.columns = s.count;
+    for (int32_t i = 0; i < from; ++i)
+        for (int32_t k = 0; k < s.count; ++k)
+            f.rows[i * s.count + k] = s.y[k];
 
     double t = from == 0 ? e->time : f.time[from - 1] + c.inv_rate;
     for (int32_t i = from; i < to; ++i) {
-        s.step(0, plain_count);
+        double* row = f.rows + i * s.count;
+        s.step(0, plain_count, row);
         if (wet >= 0) {
             s.retarget(wet, tc.wet_base * *slow_wet);
-            s.y[wet] = smooth_landing(s.y[wet], s.target[wet], c.reverb, s.tolerance[wet]);
+            row[wet] = s.y[wet] =
+                smooth_landing(s.y[wet], s.target[wet], c.reverb, s.tolerance[wet]);
         }
         if (gust >= 0) {
             s.retarget(gust, wind_gust_target(e->sine, e->theme_in_use, t));
-            s.y[gust] = smooth_landing(s.y[gust], s.target[gust], c.param, s.tolerance[gust]);
+            row[gust] = s.y[gust] =
+                smooth_landing(s.y[gust], s.target[gust], c.param, s.tolerance[gust]);
         }
         if (e->control_countdown-- <= 0) {
             e->control_countdown = 255;
             update_layer_targets(e, *warmth_offset);
-            if (coef_end > coef)
-                for (int k = 0; k < 8; ++k)
-                    s.retarget(coef + k, e->layer_coef_target[k]);
+            for (int g = 0; g < 2; ++g)
+                if (coef_block[g] >= 0)
+                    for (int j = 0; j < 4; ++j)
+                        s.retarget(coef_block[g] + j, e->layer_coef_target[(*groups[g])[j]]);
         }
-        s.step(coef, coef_end);
-        for (int32_t k = 0; k < s.count; k += k_block)
-            for (int j = 0; j < k_block; ++j)
-                f.series[k + j][i] = s.y[k + j];
+        s.step(coef, coef_end, row);
 
         advance_phase(e->phase_left, *carrier * c.inv_rate);
         advance_phase(e->phase_right, (*carrier + *beat) * c.inv_rate);
@@ -248,5 +284,4 @@ void control_frames(sound_engine* e, const render_coeffs& c, chunk_frames& f, in
     }
     for (int32_t k = 0; k < s.count; ++k)
         if (s.state[k]) *s.state[k] = s.y[k];
-    f.moving = f.series_used = s.count;
 }
