@@ -29,6 +29,12 @@ inline double sine_unit(const float* table, double phase) {
     return a + (static_cast<double>(table[i + 1]) - a) * (pos - i);
 }
 
+// sin(2π·phase) for a phase of 0 to below 2^31: the whole part by a 32-bit conversion, which is
+// quick and wraps such phases as the 64-bit one does.
+inline double sine_small(const float* table, double phase) {
+    return sine_unit(table, phase - static_cast<double>(static_cast<int32_t>(phase)));
+}
+
 // sine_lookup_positive with the whole part taken by rounding arithmetic instead of a 64-bit
 // conversion, so that loops over it vectorise; the same value for every phase in 0..2^51.
 inline double sine_at(const float* table, double phase) {

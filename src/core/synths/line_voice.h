@@ -55,7 +55,7 @@ inline double line_voice_sample_of(const float* sine, int32_t theme, double leve
     using namespace line_voice_detail;
     double h[6] = {};
     for (int k = 0; k < (F == line_family::plain ? 3 : 6); ++k)
-        h[k] = sine_at(sine, (k + 1.0) * phase);
+        h[k] = sine_small(sine, (k + 1.0) * phase); // below 6
     if constexpr (F == line_family::plain) {
         const double w = 1.5 - warmth;
         const double c2 = theme == 6 ? 0.28 : 0.2;
