@@ -98,6 +98,13 @@ struct smoother_columns {
         target[k] = value;
         tolerance[k] = landing_tolerance(value);
     }
+    // A target that moves from frame to frame (the wet level follows the slow wet amount, the
+    // wind gust its curve): the smoother lands only in a frame whose target held still, so that
+    // while it moves the smoother keeps its lag behind it instead of being pulled onto it.
+    void follow(int32_t k, double value) {
+        tolerance[k] = value == target[k] ? landing_tolerance(value) : 0.0;
+        target[k] = value;
+    }
     // The column of a state while it moves, else −1.
     int32_t column(const double* s) const {
         for (int32_t k = 0; k < count; ++k)
@@ -247,12 +254,12 @@ void control_frames(sound_engine* e, const render_coeffs& c, chunk_frames& f, in
         double* row = f.rows + i * s.count;
         s.step(0, plain_count, row);
         if (wet >= 0) {
-            s.retarget(wet, tc.wet_base * *slow_wet);
+            s.follow(wet, tc.wet_base * *slow_wet);
             row[wet] = s.y[wet] =
                 smooth_landing(s.y[wet], s.target[wet], c.reverb, s.tolerance[wet]);
         }
         if (gust >= 0) {
-            s.retarget(gust, wind_gust_target(e->sine, e->theme_in_use, t));
+            s.follow(gust, wind_gust_target(e->sine, e->theme_in_use, t));
             row[gust] = s.y[gust] =
                 smooth_landing(s.y[gust], s.target[gust], c.param, s.tolerance[gust]);
         }
