@@ -34,13 +34,6 @@ void full_mix(const core_api& c, sound_engine* e, int theme) {
         c.set(e, id, 1.0f);
 }
 
-void report_realtime(benchmark::State& state, double seconds_per_iteration) {
-    // Seconds of audio per second of the render thread's CPU time.
-    state.counters["x_realtime"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * seconds_per_iteration,
-                           benchmark::Counter::kIsRate);
-}
-
 // 60 s of the full mix at 48 kHz in 512-frame blocks.
 void BM_FullMix(benchmark::State& state, const core_api* c) {
     const int theme = static_cast<int>(state.range(0));
