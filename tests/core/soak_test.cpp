@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <memory>
+#include <ostream>
 
 #include "engine_fixture.h"
 
@@ -38,6 +39,8 @@ struct soak_case {
     int theme;
     int records;     // notes started and events queued in the ten minutes
     uint64_t digest; // of those records
+
+    friend void PrintTo(const soak_case& c, std::ostream* os) { *os << "theme " << c.theme; }
 };
 
 // Recorded from the engine as first released; any change to the music shows here.
