@@ -47,42 +47,53 @@ inline line_family line_family_of(int32_t theme) {
     return line_family::bright;
 }
 
+// The theme's constants of its spectrum: the gain g (bright and desert) or the weights c2 and c3
+// of the second and third harmonic (plain).
+struct line_shape {
+    double g, c2, c3;
+};
+
+inline line_shape line_shape_of(int32_t theme) {
+    const double g = theme == 0 ? 0.8 : theme == 1 ? 1.0 : theme == 5 ? 0.72 : 0.92;
+    return {g, theme == 6 ? 0.28 : 0.2, theme == 6 ? 0.09 : 0.045};
+}
+
 // The line's sample from the frame's state; `level` is the bass level, `warmth` the bass warmth
 // (0.5 when unset), `tr` the transient.
 template <line_family F>
-inline double line_voice_sample_of(const float* sine, int32_t theme, double level, double warmth,
-                                   double phase, double env, double env_target, double tr) {
+inline double line_voice_sample_of(const float* sine, const line_shape& shape, double level,
+                                   double warmth, double phase, double env, double env_target,
+                                   double tr) {
     using namespace line_voice_detail;
     double h[6] = {};
     for (int k = 0; k < (F == line_family::plain ? 3 : 6); ++k)
         h[k] = sine_small(sine, (k + 1.0) * phase); // below 6
     if constexpr (F == line_family::plain) {
         const double w = 1.5 - warmth;
-        const double c2 = theme == 6 ? 0.28 : 0.2;
-        const double c3 = theme == 6 ? 0.09 : 0.045;
-        return k_gain * level * env * (h[0] + w * c2 * h[1] + w * c3 * h[2]);
+        return k_gain * level * env * (h[0] + w * shape.c2 * h[1] + w * shape.c3 * h[2]);
     } else if constexpr (F == line_family::desert) {
         const double open = at_most(tr / at_least(env_target, 0.0001), 1.0);
         const double bright = 0.62 * h[0] + weighted(k_desert_upper, h) * (0.35 + 0.65 * open);
-        const double g = 0.72;
+        const double g = shape.g;
         return g * k_gain * level * (bright * env + g * weighted(k_dark, h) * tr);
     } else {
-        const double g = theme == 0 ? 0.8 : theme == 1 ? 1.0 : 0.92;
+        const double g = shape.g;
         return g * k_gain * level * (weighted(k_bright, h) * env + g * weighted(k_dark, h) * tr);
     }
 }
 
 inline double line_voice_sample(const float* sine, int32_t theme, double level, double warmth,
                                 double phase, double env, double env_target, double tr) {
+    const line_shape shape = line_shape_of(theme);
     switch (line_family_of(theme)) {
     case line_family::plain:
-        return line_voice_sample_of<line_family::plain>(sine, theme, level, warmth, phase, env,
+        return line_voice_sample_of<line_family::plain>(sine, shape, level, warmth, phase, env,
                                                         env_target, tr);
     case line_family::desert:
-        return line_voice_sample_of<line_family::desert>(sine, theme, level, warmth, phase, env,
+        return line_voice_sample_of<line_family::desert>(sine, shape, level, warmth, phase, env,
                                                          env_target, tr);
     default:
-        return line_voice_sample_of<line_family::bright>(sine, theme, level, warmth, phase, env,
+        return line_voice_sample_of<line_family::bright>(sine, shape, level, warmth, phase, env,
                                                          env_target, tr);
     }
 }
