@@ -20,7 +20,8 @@ function(selvo_area name)
 endfunction()
 
 # Tests run with a QCoreApplication (tests/support/qt_main.cpp) so that Qt objects have an
-# event loop; extra sources and libraries come through SOURCES and DEPS.
+# event loop; extra sources and libraries come through SOURCES and DEPS. Suites named *InChild
+# run only inside a child process that a test of their own starts (support/FullFileSystem.h).
 function(selvo_area_tests name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS;ENVIRONMENT" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
@@ -30,6 +31,6 @@ function(selvo_area_tests name)
   add_executable(${name}_tests ${sources} ${A_SOURCES})
   set_target_properties(${name}_tests PROPERTIES AUTOMOC ON AUTORCC ON)
   target_link_libraries(${name}_tests PRIVATE selvo_${name} selvo_test_main ${A_DEPS})
-  gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 TEST_FILTER "-*InChild.*"
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${A_ENVIRONMENT}")
 endfunction()

@@ -15,8 +15,8 @@ packages=(
   libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng
   # desktop integration: the global hot key on X11; an X server, keys and a media client for tests
   libxcb1-dev libxcb-keysyms1-dev xvfb xauth xdotool playerctl
-  # the health export's streaming XML parser
-  libexpat1-dev
+  # the health export's streaming XML parser; time zones for the sleep diary's nights
+  libexpat1-dev tzdata
   # a Bluetooth stack stand-in for tests; clang for the sanitizer and fuzzing builds
   python3-dbusmock clang libclang-rt-14-dev
 )

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <iterator>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -11,6 +12,11 @@ namespace {
 
 // [0] written by the handler, [1] read by the event loop.
 int signalPipe[2] = {-1, -1};
+
+// A closed terminal (SIGHUP) ends the program as cleanly as a kill or Ctrl+C.
+constexpr int quitSignals[] = {SIGTERM, SIGINT, SIGHUP};
+// What each of them did before, put back when the handlers go.
+struct sigaction previous[std::size(quitSignals)];
 
 } // namespace
 
@@ -32,14 +38,18 @@ QuitSignals::QuitSignals(QObject* parent) : QObject(parent) {
     action.sa_handler = &QuitSignals::handle;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGINT, &action, nullptr);
+    for (std::size_t i = 0; i < std::size(quitSignals); ++i) {
+        ::sigaction(quitSignals[i], nullptr, &previous[i]);
+        // Started with nohup: a hang-up is meant to pass unnoticed.
+        if (quitSignals[i] == SIGHUP && previous[i].sa_handler == SIG_IGN) continue;
+        ::sigaction(quitSignals[i], &action, nullptr);
+    }
 }
 
 QuitSignals::~QuitSignals() {
     if (!notifier_) return;
-    ::signal(SIGTERM, SIG_DFL);
-    ::signal(SIGINT, SIG_DFL);
+    for (std::size_t i = 0; i < std::size(quitSignals); ++i)
+        ::sigaction(quitSignals[i], &previous[i], nullptr);
     notifier_.reset();
     ::close(signalPipe[0]);
     ::close(signalPipe[1]);

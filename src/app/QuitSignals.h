@@ -1,6 +1,7 @@
 #pragma once
-// SIGTERM and SIGINT end the application the ordinary way, so that the session's termination
-// work runs: the handler only writes a byte into a pipe, and the event loop reads it.
+// SIGTERM, SIGINT and SIGHUP end the application the ordinary way, so that the session's
+// termination work runs: the handler only writes a byte into a pipe, and the event loop reads
+// it.
 #include <QObject>
 #include <QSocketNotifier>
 #include <memory>
@@ -11,7 +12,7 @@ class QuitSignals : public QObject {
     Q_OBJECT
 
   public:
-    // Installs the handlers for SIGTERM and SIGINT; one object per process.
+    // Installs the handlers for SIGTERM, SIGINT and SIGHUP; one object per process.
     explicit QuitSignals(QObject* parent = nullptr);
     // Puts the default handlers back.
     ~QuitSignals() override;

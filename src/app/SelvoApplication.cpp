@@ -1,27 +1,26 @@
 #include "app/SelvoApplication.h"
 
-#include "adaptation/QuietGlobalHotKey.h"
+#include "adaptation/MprisNowPlaying.h"
+#include "adaptation/X11GlobalHotKey.h"
 #include "app/TrayController.h"
+#include "session/AdaptationServices.h"
 #include "session/AudioEngine.h"
 #include "session/PortAudioBackend.h"
 #include "session/Session.h"
+#include "sleep/FileSleepStore.h"
+#include "station/SpeechDispatcherSpeaker.h"
+#include "station/StationAnnouncer.h"
 #include "ui/shell/ShellViews.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QQuickWindow>
 
 namespace selvo {
 
-namespace {
-
-// A playing mode notes its progress every few seconds; each save rewrites and syncs the whole
-// file, so writes are gathered this long. A pause and the quit save at once.
-constexpr double settingsSaveDelaySeconds = 30.0;
-
-} // namespace
-
-SelvoApplication::SelvoApplication()
-    : store_(FileSettingsStore::defaultPath(), &scheduler_, settingsSaveDelaySeconds) {
+// A deliberate change reaches the disk within a second; the ticks and sliders are gathered for
+// a few seconds (the store's delays). A pause and the quit save at once.
+SelvoApplication::SelvoApplication() : store_(FileSettingsStore::defaultPath(), &scheduler_) {
     SessionEnvironment env;
     env.defaults = &store_;
     env.heartClock = [this] { return heartClock_.seconds(); };
@@ -30,16 +29,32 @@ SelvoApplication::SelvoApplication()
     env.startTicker = true;
     env.listenForSystemSleep = true;
     env.audio = std::make_unique<AudioEngine>(std::make_unique<PortAudioBackend>());
-    // The X11 hot key comes with the adaptation services; until then it is inert and its hint
-    // stays hidden.
-    env.makeGlobalHotKey = &QuietGlobalHotKey::make;
+    const auto timers = [this] {
+        return serviceTimers(scheduler_, [this] { return heartClock_.seconds(); });
+    };
+    env.heart = makeHeartRate(QDBusConnection::systemBus(), timers());
+    env.weather = makeWeather(store_, timers());
+    env.sleepLog = std::make_unique<FileSleepStore>();
+    env.stationVoice =
+        std::make_unique<StationAnnouncer>(std::make_unique<SpeechDispatcherSpeaker>());
+    // The desktop's media controls: the window comes forward or the program ends from there too.
+    env.makeNowPlaying = [this](NowPlayingCommands commands) {
+        MprisDesktop desktop;
+        desktop.raise = [this] { showMainWindow(); };
+        desktop.quit = [] { QCoreApplication::quit(); };
+        return std::make_unique<MprisNowPlaying>(QDBusConnection::sessionBus(), std::move(commands),
+                                                 std::move(desktop));
+    };
+    env.makeGlobalHotKey = &X11GlobalHotKey::make;
+    // The session shows what start-up could not read and every save that fails.
     session_ = std::make_unique<Session>(std::move(env));
-    if (!store_.lastError().isEmpty()) session_->setErrorText(store_.lastError());
 
-    views_ = std::make_unique<ShellViews>(*session_);
+    views_ = std::make_unique<ShellViews>(*session_, dialogs_);
     connect(&views_->miniPlayer(), &MiniPlayerModel::openMainWindowRequested, this,
             &SelvoApplication::showMainWindow);
     connect(&views_->miniPlayer(), &MiniPlayerModel::quitRequested, qApp, &QCoreApplication::quit,
+            Qt::QueuedConnection);
+    connect(&views_->commands(), &AppCommands::quitRequested, qApp, &QCoreApplication::quit,
             Qt::QueuedConnection);
 }
 
@@ -57,6 +72,7 @@ bool SelvoApplication::start() {
     if (engine_->rootObjects().isEmpty()) return false;
     mainWindow_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().constFirst());
     if (mainWindow_ == nullptr) return false;
+    dialogs_.setParentWindow(mainWindow_);
 
     engine_->setInitialProperties(views_->miniPlayerProperties());
     engine_->load(ShellViews::miniPlayerUrl());

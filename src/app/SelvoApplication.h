@@ -6,6 +6,7 @@
 #include "session/QtScheduler.h"
 #include "session/SystemMonotonicClock.h"
 #include "session/SystemWallClock.h"
+#include "ui/shell/DesktopFileDialogs.h"
 
 #include <QList>
 #include <QObject>
@@ -44,6 +45,7 @@ class SelvoApplication : public QObject {
     SystemWallClock wallClock_;
     SystemMonotonicClock heartClock_;
     FileSettingsStore store_;
+    DesktopFileDialogs dialogs_;
     std::unique_ptr<Session> session_;
     std::unique_ptr<ShellViews> views_;
     std::unique_ptr<QQmlApplicationEngine> engine_;

@@ -1,6 +1,6 @@
 #include "app/TrayController.h"
 
-#include "ui/controls/Glyphs.h"
+#include "ui/controls/AppIcon.h"
 #include "ui/shell/MiniPlayerModel.h"
 
 #include <QCursor>
@@ -72,7 +72,7 @@ void TrayController::refresh() {
     const bool playing = mini_.playing();
     if (playing == shownPlaying_) return;
     shownPlaying_ = playing;
-    icon_->setIcon(Glyphs::icon(iconName(playing), QColor(0xEE, 0xE6, 0xD8)));
+    icon_->setIcon(AppIcon::trayIcon(iconName(playing)));
 }
 
 } // namespace selvo

@@ -1,8 +1,9 @@
 #pragma once
-// The mini player in the system tray: an icon that follows playback ("waveform" while playing),
-// a click that opens the small player panel beside it, and a context menu with the same
-// commands for trays that only show menus. Where the desktop has no tray, closing the last
-// window ends the program, since nothing would be left to bring it back.
+// The mini player in the system tray: an icon that follows playback ("waveform" while playing,
+// on a disc readable on light and dark panels), a click that opens the small player panel
+// beside it, and a context menu with the same commands for trays that only show menus. Where the
+// desktop has no tray, closing the last window ends the program, since nothing would be left to
+// bring it back.
 #include <QMenu>
 #include <QObject>
 #include <QPointer>

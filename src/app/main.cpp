@@ -4,6 +4,7 @@
 #include "app/QuitSignals.h"
 #include "app/SelvoApplication.h"
 #include "app/SingleInstance.h"
+#include "ui/controls/AppIcon.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,6 +18,9 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Selvo"));
     QApplication::setOrganizationName(QStringLiteral("Selvo"));
     QApplication::setDesktopFileName(QStringLiteral("selvo"));
+    // The installed icon where the desktop has it, else our own drawing (the build tree).
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("selvo"), selvo::AppIcon::windowIcon()));
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     selvo::installQtTranslations(app);
 

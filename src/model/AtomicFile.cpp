@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -39,10 +40,26 @@ QByteArray temporaryName(const QByteArray& target) {
     return target + ".tmp-" + QByteArray::number(static_cast<qulonglong>(random()), 36);
 }
 
-} // namespace
+int renameNoReplace(const QByteArray& from, const QByteArray& to) {
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
+    // A file system without the flag: a hard link refuses an existing name just the same.
+    if (::link(from.constData(), to.constData()) == 0) {
+        ::unlink(from.constData());
+        return 0;
+    }
+    if (errno != EPERM && errno != ENOTSUP) return errno;
+    // Nor links (FAT): look first. Only another writer racing for the same name could slip in.
+    struct stat st {};
+    if (::lstat(to.constData(), &st) == 0) return EEXIST;
+    return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+}
 
-AtomicFileResult AtomicFile::write(const QString& path, const QByteArray& bytes,
-                                   FileAccess access) {
+enum class Replace { yes, no };
+
+AtomicFileResult writeFile(const QString& path, const QByteArray& bytes, FileAccess access,
+                           Replace replace) {
     const QByteArray target = QFile::encodeName(path);
     const QString fileName = QFileInfo(path).fileName();
     const mode_t mode = access == FileAccess::privateToUser ? 0600 : 0666;
@@ -59,7 +76,7 @@ AtomicFileResult AtomicFile::write(const QString& path, const QByteArray& bytes,
     }
     if (fd < 0) {
         const int error = errno;
-        return {error, messageFor(fileName, error)};
+        return {error, AtomicFile::messageFor(fileName, error)};
     }
 
     int error = 0;
@@ -69,10 +86,15 @@ AtomicFileResult AtomicFile::write(const QString& path, const QByteArray& bytes,
     if (error == 0 && retrying([&] { return ::fsync(fd); }) != 0) error = errno;
     // close reports errors that a network file system delays until then.
     if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
-    if (error == 0 && ::rename(temporary.constData(), target.constData()) != 0) error = errno;
+    if (error == 0) {
+        if (replace == Replace::yes)
+            error = ::rename(temporary.constData(), target.constData()) == 0 ? 0 : errno;
+        else
+            error = renameNoReplace(temporary, target);
+    }
     if (error != 0) {
         ::unlink(temporary.constData());
-        return {error, messageFor(fileName, error)};
+        return {error, AtomicFile::messageFor(fileName, error)};
     }
 
     // The rename reaches the disk only with the folder.
@@ -86,30 +108,68 @@ AtomicFileResult AtomicFile::write(const QString& path, const QByteArray& bytes,
     return {};
 }
 
+} // namespace
+
+AtomicFileResult AtomicFile::write(const QString& path, const QByteArray& bytes,
+                                   FileAccess access) {
+    return writeFile(path, bytes, access, Replace::yes);
+}
+
+AtomicFileResult AtomicFile::writeNew(const QString& path, const QByteArray& bytes,
+                                      FileAccess access) {
+    return writeFile(path, bytes, access, Replace::no);
+}
+
+int AtomicFile::renameWithoutReplacing(const QString& from, const QString& to) {
+    return renameNoReplace(QFile::encodeName(from), QFile::encodeName(to));
+}
+
+int AtomicFile::createPrivateFolders(const QString& folder) {
+    const QByteArray path = QFile::encodeName(QFileInfo(folder).absoluteFilePath());
+    // Each prefix that ends before a slash, then the whole path.
+    for (qsizetype i = 1; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] != '/') continue;
+        const QByteArray prefix = path.left(i);
+        if (::mkdir(prefix.constData(), 0700) == 0) {
+            // The umask must not change what a private folder allows.
+            ::chmod(prefix.constData(), 0700);
+            continue;
+        }
+        if (errno == EEXIST) continue;
+        const int error = errno;
+        // A parent we may not create can still exist and be searchable.
+        struct stat info {};
+        if (::stat(prefix.constData(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
+        return error;
+    }
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0) return errno;
+    return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+}
+
 QString AtomicFile::messageFor(const QString& fileName, int error) {
-    QString reason;
+    return QStringLiteral("Не удалось сохранить «%1»: %2.").arg(fileName, reasonFor(error));
+}
+
+QString AtomicFile::reasonFor(int error) {
     switch (error) {
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-        reason = QStringLiteral("на диске не хватает места");
-        break;
+        return QStringLiteral("на диске не хватает места");
     case EACCES:
     case EPERM:
-        reason = QStringLiteral("нет прав на запись в эту папку");
-        break;
+        return QStringLiteral("нет прав на запись в эту папку");
     case EROFS:
-        reason = QStringLiteral("диск доступен только для чтения");
-        break;
+        return QStringLiteral("диск доступен только для чтения");
     case ENOENT:
     case ENOTDIR:
-        reason = QStringLiteral("папка не найдена");
-        break;
+        return QStringLiteral("папка не найдена");
+    case EEXIST:
+        return QStringLiteral("файл с таким именем уже есть");
     default:
-        reason = QStringLiteral("ошибка записи");
-        break;
+        return QStringLiteral("ошибка записи");
     }
-    return QStringLiteral("Не удалось сохранить «%1»: %2.").arg(fileName, reason);
 }
 
 } // namespace selvo

@@ -25,8 +25,20 @@ class AtomicFile {
     // The folder must exist. A symbolic link at `path` is replaced, not followed.
     static AtomicFileResult write(const QString& path, const QByteArray& bytes,
                                   FileAccess access = FileAccess::privateToUser);
+    // The same for a file that must not exist yet: anything at `path` stays as it is and the
+    // write fails with EEXIST.
+    static AtomicFileResult writeNew(const QString& path, const QByteArray& bytes,
+                                     FileAccess access = FileAccess::privateToUser);
+    // Renames `from` to `to` unless something is at `to` (EEXIST then). Returns 0 or the errno.
+    static int renameWithoutReplacing(const QString& from, const QString& to);
+    // Creates `folder` and any missing parents, each new one 0700 (an existing folder keeps its
+    // permissions). The errno of the failure, 0 when the folder exists afterwards.
+    static int createPrivateFolders(const QString& folder);
     // The Russian sentence for a failed write of `fileName` with errno `error`.
     static QString messageFor(const QString& fileName, int error);
+    // Its reason alone, lower case and without a full stop ("на диске не хватает места"), for
+    // callers that word the sentence themselves.
+    static QString reasonFor(int error);
 };
 
 } // namespace selvo

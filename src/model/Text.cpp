@@ -1,6 +1,8 @@
 #include "model/Text.h"
 
+#include <QList>
 #include <QTextBoundaryFinder>
+#include <algorithm>
 
 namespace selvo {
 
@@ -28,6 +30,18 @@ QString leftGraphemes(const QString& s, int limit) {
 
 QString trimmedName(const QString& s, int limit) {
     return leftGraphemes(s.trimmed(), limit);
+}
+
+bool sameText(const QString& a, const QString& b) {
+    if (a == b) return true;
+    return a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
+}
+
+bool plainTextLess(const QString& a, const QString& b) {
+    // UTF-16 order differs from scalar order only above the surrogates, so compare scalars.
+    const QList<uint> x = a.normalized(QString::NormalizationForm_C).toUcs4();
+    const QList<uint> y = b.normalized(QString::NormalizationForm_C).toUcs4();
+    return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
 }
 
 } // namespace selvo

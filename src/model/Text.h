@@ -11,4 +11,10 @@ QString leftGraphemes(const QString& s, int limit);
 // Trimmed of white space at both ends, then cut to `limit` user-perceived characters.
 QString trimmedName(const QString& s, int limit);
 
+// Canonical equivalence: both texts in their composed form, compared scalar by scalar.
+bool sameText(const QString& a, const QString& b);
+// Plain character order: the Unicode scalars of the composed forms one by one, the first
+// difference deciding and a prefix first.
+bool plainTextLess(const QString& a, const QString& b);
+
 } // namespace selvo

@@ -1,13 +1,16 @@
 #include "session/FileSettingsStore.h"
 
+#include "model/AtomicFile.h"
 #include "model/Json.h"
 #include "session/Scheduler.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -62,7 +65,7 @@ std::optional<double> decodeReal(const QJsonValue& v) {
 }
 
 // An entry is an object with exactly one key: the kind, holding the value.
-std::optional<SettingValue> decode(const QJsonValue& entry) {
+std::optional<SettingValue> decodeEntry(const QJsonValue& entry) {
     const QJsonObject o = entry.toObject();
     if (!entry.isObject() || o.size() != 1) return std::nullopt;
     const QString kind = o.constBegin().key();
@@ -83,6 +86,37 @@ std::optional<SettingValue> decode(const QJsonValue& entry) {
     return std::nullopt;
 }
 
+// A set-aside file is named "<file>.corrupt-<yyyyMMdd-HHmmss>", with "-2", "-3"... when that
+// second is taken; this orders them from oldest to newest.
+struct BackupName {
+    QString stamp;
+    int number = 1;
+    QString fileName;
+
+    friend bool operator<(const BackupName& a, const BackupName& b) {
+        return a.stamp != b.stamp ? a.stamp < b.stamp : a.number < b.number;
+    }
+};
+
+const QString backupStampFormat = QStringLiteral("yyyyMMdd-HHmmss");
+
+QString backupPrefix(const QString& path) {
+    return QFileInfo(path).fileName() + QStringLiteral(".corrupt-");
+}
+
+std::optional<BackupName> parseBackupName(const QString& fileName, const QString& prefix) {
+    if (!fileName.startsWith(prefix)) return std::nullopt;
+    const QString rest = fileName.mid(prefix.size());
+    constexpr int stampLength = 15;
+    BackupName name{rest.left(stampLength), 1, fileName};
+    if (!QDateTime::fromString(name.stamp, backupStampFormat).isValid()) return std::nullopt;
+    if (rest.size() == stampLength) return name;
+    bool ok = false;
+    if (rest.size() > stampLength + 1 && rest.at(stampLength) == QLatin1Char('-'))
+        name.number = rest.mid(stampLength + 1).toInt(&ok);
+    return ok ? std::optional(name) : std::nullopt;
+}
+
 } // namespace
 
 QString FileSettingsStore::defaultPath() {
@@ -90,8 +124,30 @@ QString FileSettingsStore::defaultPath() {
            QStringLiteral("/selvo/settings.json");
 }
 
-FileSettingsStore::FileSettingsStore(QString path, Scheduler* scheduler, double saveDelaySeconds)
-    : path_(std::move(path)), scheduler_(scheduler), saveDelaySeconds_(saveDelaySeconds) {
+std::optional<FileSettingsStore::Contents> FileSettingsStore::decode(const QByteArray& bytes) {
+    const auto root = json::parseObject(bytes);
+    QString format;
+    int version = 0;
+    QJsonObject entries;
+    if (!root || !json::readString(*root, QStringLiteral("format"), format, json::Need::required) ||
+        format != kFormat ||
+        !json::readInt(*root, QStringLiteral("version"), version, json::Need::required) ||
+        version < kVersion ||
+        !json::readObject(*root, QStringLiteral("values"), entries, json::Need::required))
+        return std::nullopt;
+
+    Contents contents;
+    for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
+        if (auto v = decodeEntry(it.value()))
+            contents.values.insert(it.key(), std::move(*v));
+        else
+            ++contents.unreadable;
+    }
+    return contents;
+}
+
+FileSettingsStore::FileSettingsStore(QString path, Scheduler* scheduler, SaveDelays delays)
+    : path_(std::move(path)), scheduler_(scheduler), delays_(delays) {
     load();
 }
 
@@ -103,63 +159,73 @@ void FileSettingsStore::load() {
     QFile file(path_);
     if (!file.exists()) return;
     if (file.size() > kMaxFileBytes) {
-        keepAside(true);
+        keepAside(true, {});
         return;
     }
     if (!file.open(QIODevice::ReadOnly)) {
         // Unreadable is not corrupt: leave it alone and never overwrite it.
         readOnly_ = true;
-        lastError_ = QStringLiteral("Не удалось прочитать файл настроек «%1»; действуют "
-                                    "настройки по умолчанию, изменения не сохраняются.")
-                         .arg(QDir::toNativeSeparators(path_));
+        loadProblem_ = QStringLiteral("Не удалось прочитать файл настроек «%1»; действуют "
+                                      "настройки по умолчанию, изменения не сохраняются.")
+                           .arg(QDir::toNativeSeparators(path_));
         return;
     }
-    const auto root = json::parseObject(file.readAll());
+    const QByteArray bytes = file.readAll();
     file.close();
 
-    QString format;
-    int version = 0;
-    QJsonObject entries;
-    if (!root || !json::readString(*root, QStringLiteral("format"), format, json::Need::required) ||
-        format != kFormat ||
-        !json::readInt(*root, QStringLiteral("version"), version, json::Need::required) ||
-        version < kVersion ||
-        !json::readObject(*root, QStringLiteral("values"), entries, json::Need::required)) {
-        keepAside(true);
+    auto contents = decode(bytes);
+    if (!contents) {
+        keepAside(true, bytes);
         return;
     }
-
-    int unreadable = 0;
-    for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
-        if (auto v = decode(it.value()))
-            values_.insert(it.key(), std::move(*v));
-        else
-            ++unreadable;
-    }
+    values_ = std::move(contents->values);
     // The readable part stays in force; the whole file is kept, as it was, beside it.
-    if (unreadable > 0) keepAside(false);
+    if (contents->unreadable > 0) keepAside(false, bytes);
 }
 
-void FileSettingsStore::keepAside(bool wholeFile) {
-    const QString aside = path_ + QStringLiteral(".corrupt");
-    const QString asideName = QFileInfo(aside).fileName();
-    QFile::remove(aside);
-    const bool kept = wholeFile ? QFile::rename(path_, aside) : QFile::copy(path_, aside);
-    if (!kept) {
+void FileSettingsStore::keepAside(bool wholeFile, const QByteArray& bytes) {
+    const QString folder = QFileInfo(path_).absolutePath();
+    const QString stamp = QDateTime::currentDateTime().toString(backupStampFormat);
+    QString kept;
+    // Never over an earlier backup: the next free number within the same second.
+    for (int number = 1; number <= 100 && kept.isEmpty(); ++number) {
+        QString name = backupPrefix(path_) + stamp;
+        if (number > 1) name += QLatin1Char('-') + QString::number(number);
+        const QString aside = QDir(folder).filePath(name);
+        const int error = wholeFile ? AtomicFile::renameWithoutReplacing(path_, aside)
+                                    : AtomicFile::writeNew(aside, bytes).error;
+        if (error == 0)
+            kept = name;
+        else if (error != EEXIST)
+            break;
+    }
+    if (kept.isEmpty()) {
         // Saving now would destroy the only copy.
         readOnly_ = true;
-        lastError_ = QStringLiteral("Файл настроек повреждён; действуют настройки по умолчанию. "
-                                    "Отложить его не удалось, поэтому изменения настроек не "
-                                    "сохраняются.");
+        loadProblem_ = QStringLiteral("Файл настроек повреждён; действуют настройки по "
+                                      "умолчанию. Отложить его не удалось, поэтому изменения "
+                                      "настроек не сохраняются.");
         return;
     }
-    lastError_ = wholeFile
-                     ? QStringLiteral("Файл настроек повреждён и отложен как «%1»; действуют "
-                                      "настройки по умолчанию.")
-                           .arg(asideName)
-                     : QStringLiteral("Часть настроек не прочитана: файл повреждён. Его копия "
-                                      "сохранена как «%1».")
-                           .arg(asideName);
+    pruneBackups();
+    loadProblem_ = wholeFile ? QStringLiteral("Файл настроек повреждён и отложен как «%1»; "
+                                              "действуют настройки по умолчанию.")
+                                   .arg(kept)
+                             : QStringLiteral("Часть настроек не прочитана: файл повреждён. "
+                                              "Его копия сохранена как «%1».")
+                                   .arg(kept);
+}
+
+void FileSettingsStore::pruneBackups() const {
+    const QDir folder = QFileInfo(path_).absoluteDir();
+    const QString prefix = backupPrefix(path_);
+    std::vector<BackupName> backups;
+    for (const QString& name : folder.entryList({prefix + QLatin1Char('*')}, QDir::Files))
+        if (auto backup = parseBackupName(name, prefix)) backups.push_back(*backup);
+    if (backups.size() <= std::size_t(keptBackups)) return;
+    std::sort(backups.begin(), backups.end());
+    for (std::size_t i = 0; i + keptBackups < backups.size(); ++i)
+        QFile::remove(folder.filePath(backups[i].fileName));
 }
 
 std::optional<SettingValue> FileSettingsStore::value(const QString& key) const {
@@ -185,17 +251,22 @@ void FileSettingsStore::changed() {
         save();
         return;
     }
-    // The first change of a burst sets the time; later ones ride along with it.
-    if (!pendingSave_.isPending())
-        pendingSave_ = scheduler_->schedule(saveDelaySeconds_, [this] { save(); });
+    // The first change of a burst sets the time; later ones ride along with it. A deliberate
+    // change after continuous input brings the save forward.
+    if (promptSave_.isPending()) return;
+    if (!gathering())
+        promptSave_ = scheduler_->schedule(delays_.prompt, [this] { save(); });
+    else if (!gatheredSave_.isPending())
+        gatheredSave_ = scheduler_->schedule(delays_.gathered, [this] { save(); });
 }
 
 void FileSettingsStore::flush() {
-    pendingSave_.cancel();
     if (dirty_) save();
 }
 
 bool FileSettingsStore::save() {
+    promptSave_.cancel();
+    gatheredSave_.cancel();
     if (readOnly_) return false;
     json::JsonWriter entries;
     for (auto it = values_.constBegin(); it != values_.constEnd(); ++it)
@@ -206,20 +277,28 @@ bool FileSettingsStore::save() {
         .set(QStringLiteral("values"), entries.object());
     const auto text = json::pretty(root.object());
 
-    const QString failed = QStringLiteral("Не удалось сохранить настройки в «%1».")
-                               .arg(QDir::toNativeSeparators(path_));
-    QSaveFile file(path_);
-    const bool opened =
-        text && QDir().mkpath(QFileInfo(path_).absolutePath()) && file.open(QIODevice::WriteOnly);
-    // Settings name the listener's habits (sleep hours, places): readable by the owner only,
-    // whatever mode an older file had. A file system without modes still gets its settings.
-    if (opened) file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (!opened || file.write(*text) != text->size() || !file.commit()) {
-        lastError_ = failed;
+    int error = EINVAL; // a value JSON cannot carry; the encoders rule it out
+    if (text) {
+        // Settings name the listener's habits (sleep hours, places): readable by the owner only.
+        AtomicFileResult result = AtomicFile::write(path_, *text);
+        if (result.error == ENOENT && QDir().mkpath(QFileInfo(path_).absolutePath()))
+            result = AtomicFile::write(path_, *text);
+        error = result.error;
+    }
+    if (error != 0) {
+        // Kept dirty: the next change, or the quit, tries again.
+        saveError_ = QStringLiteral("Настройки не сохранены: %1. Selvo попробует ещё раз при "
+                                    "следующем изменении.")
+                         .arg(AtomicFile::reasonFor(error));
+        if (!failing_) {
+            failing_ = true;
+            if (onSaveFailure_) onSaveFailure_(saveError_);
+        }
         return false;
     }
     dirty_ = false;
-    if (lastError_ == failed) lastError_.clear();
+    failing_ = false;
+    saveError_.clear();
     return true;
 }
 

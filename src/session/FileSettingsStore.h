@@ -2,9 +2,11 @@
 // The settings store of the application: one JSON file in the user's config directory
 // ("selvo/settings.json"), each value tagged with its kind, written atomically.
 //
-// A file that cannot be read as settings is moved aside as "settings.json.corrupt" and the
-// defaults stay in force; `lastError` then holds a Russian sentence for the user. Main thread
-// only.
+// A file that cannot be read as settings is moved aside under a time-stamped name of its own
+// ("settings.json.corrupt-20250301-101500"), never over an earlier one; the last five are kept
+// and the defaults stay in force. A file of which only some entries are unreadable stays in
+// force for the rest and is copied aside the same way. `loadProblem` then holds a Russian
+// sentence for the user. Main thread only.
 #include "session/ScheduledTask.h"
 #include "session/SettingsStore.h"
 
@@ -14,14 +16,32 @@ namespace selvo {
 
 class Scheduler;
 
+// How long changes are gathered before they are saved, from the first change on.
+struct SettingsSaveDelays {
+    double prompt = 0.2;   // a deliberate change: well within a second
+    double gathered = 4.0; // continuous input only, under five seconds
+};
+
 class FileSettingsStore final : public SettingsStore {
   public:
     static QString defaultPath();
 
-    // With a scheduler, writes are gathered and saved `saveDelaySeconds` after the first change;
-    // without one, every change is saved at once.
+    using SaveDelays = SettingsSaveDelays;
+    // How many set-aside damaged files are kept.
+    static constexpr int keptBackups = 5;
+
+    // The file's contents: every entry that reads, and how many did not.
+    struct Contents {
+        QMap<QString, SettingValue> values;
+        int unreadable = 0;
+    };
+    // nullopt when the bytes are not a settings file at all.
+    static std::optional<Contents> decode(const QByteArray& bytes);
+
+    // With a scheduler, writes are gathered as `delays` says; without one, every change is
+    // saved at once.
     explicit FileSettingsStore(QString path = defaultPath(), Scheduler* scheduler = nullptr,
-                               double saveDelaySeconds = 1.0);
+                               SaveDelays delays = {});
     // Saves what is pending.
     ~FileSettingsStore() override;
     FileSettingsStore(const FileSettingsStore&) = delete;
@@ -31,27 +51,38 @@ class FileSettingsStore final : public SettingsStore {
     void setValue(const QString& key, const SettingValue& value) override;
     void remove(const QString& key) override;
     void flush() override;
+    QString loadProblem() const override { return loadProblem_; }
+    void setOnSaveFailure(SaveFailureReport report) override { onSaveFailure_ = std::move(report); }
 
     const QString& path() const { return path_; }
-    // The last problem with the file, in Russian; empty when there was none.
-    const QString& lastError() const { return lastError_; }
+    // The last problem with the file, in Russian: the failed save when the last one failed,
+    // else what loading found; empty when there was none.
+    const QString& lastError() const { return saveError_.isEmpty() ? loadProblem_ : saveError_; }
     bool hasPendingWrites() const { return dirty_; }
 
   private:
     void load();
-    void keepAside(bool wholeFile);
+    // Keeps the damaged file under a name of its own: moved when `wholeFile`, else a copy of
+    // `bytes`; when neither works, the file is left alone and never replaced.
+    void keepAside(bool wholeFile, const QByteArray& bytes);
+    void pruneBackups() const;
     void changed();
     bool save();
 
     QString path_;
     Scheduler* scheduler_ = nullptr;
-    double saveDelaySeconds_ = 1.0;
+    SaveDelays delays_;
     QMap<QString, SettingValue> values_;
     bool dirty_ = false;
     // Set when the file on disk must not be replaced (it could not be read or kept aside).
     bool readOnly_ = false;
-    QString lastError_;
-    ScheduledTask pendingSave_;
+    QString loadProblem_;
+    QString saveError_;
+    // Set from a failed save until one succeeds: the failure is reported once meanwhile.
+    bool failing_ = false;
+    SaveFailureReport onSaveFailure_;
+    ScheduledTask promptSave_;
+    ScheduledTask gatheredSave_;
 };
 
 } // namespace selvo

@@ -54,6 +54,8 @@ class NativeMusicExport : public QObject {
     void acceptSuccess(std::uint64_t generation, const QUrl& target);
     void acceptFailure(std::uint64_t generation, const QString& message);
     std::uint64_t generation() const { return generation_; }
+    // The cancel flag of the running export; null when idle.
+    std::shared_ptr<const MusicExportCancellation> cancellation() const { return cancellation_; }
 
   private:
     void setProgress(double value);

@@ -6,8 +6,10 @@
 #include "model/ModeCatalogue.h"
 #include "model/Numbers.h"
 #include "programmes/StoredRituals.h"
+#include "session/AdaptationServices.h"
 #include "session/SettingsKeys.h"
 #include "session/SleepNotifier.h"
+#include "session/StoredFavorites.h"
 #include "session/SystemMonotonicClock.h"
 #include "sleep/QuietSleepStore.h"
 #include "station/CommercialCatalog.h"
@@ -43,9 +45,15 @@ Session::Session(SessionEnvironment env, QObject* parent)
       makeGlobalHotKey_(std::move(env.makeGlobalHotKey)) {
     Q_ASSERT(defaults_ && scheduler_ && audio_ && wallClock_);
     lastTick_ = wallClock_->epochSeconds();
+    // Before anything is stored: a save that fails from the first one on is shown.
+    defaults_->setOnSaveFailure([self = QPointer<Session>(this)](const QString& message) {
+        if (Session* s = live(self)) s->setErrorText(message);
+    });
+    reportStartupProblem(defaults_->loadProblem());
     restoreSettings();
     wireServices();
     if (auto text = storedText(settings::communityURL)) communityURL_ = validCommunityURL(*text);
+    weatherAttributionURL_ = weatherEndpoints(*defaults_).homePage;
     publishedAppearanceKey_ = appearanceKey();
 
     if (env.listenForSystemSleep) {
@@ -79,6 +87,7 @@ Session::~Session() {
     if (sleepNotifier_) sleepNotifier_->disconnect(this);
     stopWork_.cancel();
     layerPersistWork_.cancel();
+    defaults_->setOnSaveFailure({});
     // No-ops rather than empty callbacks: a service may call what it holds without testing it.
     heart_->setOnReading([](std::optional<int>) {});
     weather_->setOnChange([] {});
@@ -136,15 +145,18 @@ void Session::restoreSettings() {
         if (auto obj = json::parseObject(*savedMix))
             if (auto m = Mix::fromJson(QJsonValue(*obj)); m && m->isValid()) setMix(*m);
 
-    if (auto data = storedData(settings::favorites))
-        if (auto list = Favorite::decodeList(*data)) {
-            QList<Favorite> kept;
-            for (const Favorite& f : *list)
-                if (f.mix.isValid()) kept.append(f);
-            favorites_ = kept;
-            emit favoritesChanged();
-            persistFavorites();
-        }
+    // Entry by entry: one bad favourite costs only itself, and its bytes are kept aside before
+    // the list is written back.
+    const StoredFavorites favorites = StoredFavorites::decode(storedData(settings::favorites));
+    if (favorites.needsBackup()) {
+        storeData(settings::favoritesBackup, favorites.unreadText);
+        reportStartupProblem(favorites.message());
+    }
+    if (favorites.status == StoredFavorites::Status::decoded) {
+        favorites_ = favorites.favorites;
+        emit favoritesChanged();
+        persistFavorites();
+    }
 
     if (stored(settings::volume)) setVolume(defaults_->realValue(settings::volume.key()));
     if (auto g = storedText(settings::basicGoal))
@@ -211,6 +223,11 @@ void Session::wireServices() {
     });
 }
 
+void Session::reportStartupProblem(const QString& message) {
+    if (message.isEmpty()) return;
+    setErrorText(error_ ? *error_ + QStringLiteral("\n\n") + message : message);
+}
+
 void Session::onHeartReading(std::optional<int> bpm) {
     const double now = heartClock_();
     if (bpm && *bpm >= 30 && *bpm <= 220 && std::isfinite(now))
@@ -240,6 +257,7 @@ void Session::terminate() {
 // --- Change hooks -----------------------------------------------------------------------------
 
 void Session::setVolume(double value) {
+    const auto gathering = defaults_->gather(); // sliders: continuous input
     // Cleaned before it is kept, so the views only ever see the value in force.
     const double volume = clamp01Or(value, 0.5);
     assignPublished(volume_, volume, &Session::volumeChanged);
@@ -267,6 +285,7 @@ void Session::setAdaptive(bool adaptive) {
 }
 
 void Session::setCharacter(double value) {
+    const auto gathering = defaults_->gather();
     // Views may write anything; what is kept is what start-up would read back.
     assignPublished(character_, clamp01(value), &Session::characterChanged);
     sync();
@@ -275,6 +294,7 @@ void Session::setCharacter(double value) {
 }
 
 void Session::setBalance(double value) {
+    const auto gathering = defaults_->gather();
     assignPublished(balance_, clamp01(value), &Session::balanceChanged);
     reconcileModeOwnership();
     sync();
@@ -318,6 +338,7 @@ void Session::setCycles(bool cycles) {
 
 void Session::setRhythmField(double& field, double value, void (Session::*changed)(),
                              const SettingKey& key) {
+    const auto gathering = defaults_->gather();
     if (assignPublished(field, value, changed)) emit rhythmChanged();
     sync();
     store(key, field);
@@ -382,7 +403,10 @@ void Session::scheduleLayerPersistence() {
     layerPersistWork_.cancel();
     QPointer<Session> self(this);
     layerPersistWork_ = scheduler_->schedule(0.3, [self] {
-        if (Session* s = live(self)) s->flushLayerEdits();
+        if (Session* s = live(self)) {
+            const auto gathering = s->defaults_->gather(); // the end of a drag
+            s->flushLayerEdits();
+        }
     });
 }
 

@@ -195,6 +195,9 @@ class Session : public QObject {
     // whose fragment is "community", else empty (the views then offer no link).
     const QUrl& communityURL() const { return communityURL_; }
     static QUrl validCommunityURL(const QString& text);
+    // The weather data's home page as the settings give it; the views link it only when it is
+    // a web address.
+    const QString& weatherAttributionURL() const { return weatherAttributionURL_; }
 
     // --- Owned services ---------------------------------------------------------------------
     StationVoice& stationVoice() const { return *stationVoice_; }
@@ -269,6 +272,8 @@ class Session : public QObject {
     bool canChangeNowPlayingTheme() const;
     void changeNowPlayingTheme(int step);
     QString phaseName() const;
+    // The local time of day as the clock shows it ("HH:mm"): the studio's day line.
+    QString clockTime() const;
     // Seconds as "mm:ss", rounded up; negative, NaN and infinities read "00:00", minutes are
     // not wrapped into hours.
     static QString clock(double seconds);
@@ -351,6 +356,9 @@ class Session : public QObject {
     // Back to the sound from before the first preset.
     Q_INVOKABLE void restoreRetailMix();
     Q_INVOKABLE void previewStation();
+    // The station studio's stop button: the voice falls silent with no status and the
+    // announcement timing starts over (the text rotation goes on).
+    Q_INVOKABLE void stopStationVoice();
     // The sound as heard, with the drum design, the station and the intent.
     StationMixPackage stationPackage() const;
     // Installs a package's sound; the station comes in switched off. Leaves playback paused.
@@ -416,6 +424,8 @@ class Session : public QObject {
     void restoreSettings();
     void wireServices();
     void restoreModeSelection(bool hadSavedMix);
+    // Something start-up could not read, added to the error alert.
+    void reportStartupProblem(const QString& message);
     void advanceMode(double dt);
 
     void setPlaying(bool playing);
@@ -556,6 +566,7 @@ class Session : public QObject {
 
     int publishedAppearanceKey_ = 0;
     QUrl communityURL_;
+    QString weatherAttributionURL_;
     // Set first thing in the destructor: nothing reported from then on reaches the session.
     bool going_ = false;
 };

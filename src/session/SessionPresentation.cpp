@@ -147,6 +147,10 @@ QString Session::phaseName() const {
     return QStringLiteral("Вечер");
 }
 
+QString Session::clockTime() const {
+    return wallClock_->shortTime();
+}
+
 QString Session::clock(double seconds) {
     // Ceiling first, then the clamp: NaN and negatives read 0, huge values stop at a bound that
     // still prints as digits.

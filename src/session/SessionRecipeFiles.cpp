@@ -2,12 +2,12 @@
 // favourite whose sound then plays. The dialogs belong to the views; they hand over addresses.
 #include "session/Session.h"
 
+#include "model/AtomicFile.h"
 #include "model/Text.h"
 #include "programmes/MixRecipe.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace selvo {
 
@@ -46,14 +46,11 @@ void Session::exportFavorite(const Favorite& favorite, const QUrl& target) {
         setError(exportFailure(QStringLiteral("в миксе есть число, которое нельзя записать.")));
         return;
     }
-    // Written beside the target and renamed over it: a failure never leaves half a file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        setError(exportFailure(QStringLiteral("нельзя создать файл «%1».").arg(fileName)));
-        return;
-    }
-    if (file.write(*bytes) != bytes->size() || !file.commit())
-        setError(exportFailure(QStringLiteral("не удалось записать файл «%1».").arg(fileName)));
+    // A failure, a full disk included, leaves the old file as it was and no half-written one.
+    const AtomicFileResult written = AtomicFile::write(path, *bytes, FileAccess::shared);
+    if (!written.ok())
+        setError(exportFailure(QStringLiteral("файл «%1» не записан: %2.")
+                                   .arg(fileName, AtomicFile::reasonFor(written.error))));
 }
 
 void Session::importRecipe(const QUrl& url) {

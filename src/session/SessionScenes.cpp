@@ -47,6 +47,7 @@ void Session::assignEditedMix(const Mix& mix) {
 }
 
 void Session::setMovement(double value) {
+    const auto gathering = defaults_->gather();
     if (ritual_) return;
     const double v = clamp01Or(value, 0.5);
     Mix m = effectiveMix();

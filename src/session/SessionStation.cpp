@@ -106,6 +106,10 @@ void Session::previewStation() {
                          stationSettings_.voiceVolume, volume_, true);
 }
 
+void Session::stopStationVoice() {
+    resetStation();
+}
+
 StationMixPackage Session::stationPackage() const {
     StationMixPackage p;
     p.name = leftGraphemes(stationSettings_.brand.isEmpty() ? modeTitle() : stationSettings_.brand,

@@ -17,6 +17,8 @@ constexpr double maxTickSeconds = 2.0; // a longer gap (system sleep, a blocked 
 } // namespace
 
 void Session::advance() {
+    // What the ticks store is continuous: gathered, not saved at every tick.
+    const auto gathering = defaults_->gather();
     const double now = wallClock_->epochSeconds();
     double dt = now - lastTick_;
     lastTick_ = now;
@@ -87,6 +89,7 @@ void Session::advance() {
 }
 
 void Session::stationTick(std::optional<int> hour) {
+    const auto gathering = defaults_->gather();
     const int h = hour ? *hour : localWholeHour();
 
     if (stationSettings_.daytimeAuto && !retailProfileID_.isEmpty() &&

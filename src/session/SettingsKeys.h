@@ -27,6 +27,8 @@ inline constexpr SettingKey retailProfile{"retailProfile.v1", SettingKind::text,
 inline constexpr SettingKey retailSnapshot{"retailSnapshot.v1", SettingKind::data, 0};
 inline constexpr SettingKey lastMix{"lastMix", SettingKind::data, 0};
 inline constexpr SettingKey favorites{"favorites", SettingKind::data, 0};
+// Stored favourites that could not be read, kept aside before the list is written back.
+inline constexpr SettingKey favoritesBackup{"favorites.unreadable", SettingKind::data, 0};
 inline constexpr SettingKey volume{"volume", SettingKind::number, 0.5};
 // Written by older versions only; read once at start-up to derive a sound mode.
 inline constexpr SettingKey basicGoal{"basicGoal", SettingKind::text, 0};
@@ -49,13 +51,44 @@ inline constexpr SettingKey modeState{"modeState.v1", SettingKind::data, 0};
 // The community web page (an http or https address ending in "#community"); read only, and
 // empty unless the user puts an address there.
 inline constexpr SettingKey communityURL{"communityURL", SettingKind::text, 0};
+// The weather client's: the city of the last forecast (as typed, trimmed), and the service's
+// three addresses, read only, each empty unless the user puts one there (the public service's
+// is then used): the geocoding and forecast base addresses and the attribution link's page.
+inline constexpr SettingKey weatherCity{"weatherCity", SettingKind::text, 0};
+inline constexpr SettingKey weatherGeocodingURL{"weatherGeocodingURL", SettingKind::text, 0};
+inline constexpr SettingKey weatherForecastURL{"weatherForecastURL", SettingKind::text, 0};
+inline constexpr SettingKey weatherAttributionURL{"weatherAttributionURL", SettingKind::text, 0};
 
-inline constexpr std::array all{
-    drumDesign,    musicalIntent, station,       retailProfile,       retailSnapshot,
-    lastMix,       favorites,     volume,        basicGoal,           basicMood,
-    basicSnapshot, rituals,       ritualsBackup, appearanceSelection, scene,
-    character,     balance,       wakeHour,      sleepHour,           cycleMinutes,
-    adaptive,      heartSync,     cycles,        modeState,           communityURL};
+inline constexpr std::array all{drumDesign,
+                                musicalIntent,
+                                station,
+                                retailProfile,
+                                retailSnapshot,
+                                lastMix,
+                                favorites,
+                                volume,
+                                basicGoal,
+                                basicMood,
+                                basicSnapshot,
+                                rituals,
+                                ritualsBackup,
+                                appearanceSelection,
+                                scene,
+                                character,
+                                balance,
+                                wakeHour,
+                                sleepHour,
+                                cycleMinutes,
+                                adaptive,
+                                heartSync,
+                                cycles,
+                                modeState,
+                                communityURL,
+                                weatherCity,
+                                weatherGeocodingURL,
+                                weatherForecastURL,
+                                weatherAttributionURL,
+                                favoritesBackup};
 
 } // namespace settings
 } // namespace selvo

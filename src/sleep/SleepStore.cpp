@@ -2,7 +2,8 @@
 
 namespace selvo {
 
-// Anchors the interface's vtable in one object file.
+SleepStore::SleepStore(QObject* parent) : QObject(parent) {}
+
 SleepStore::~SleepStore() = default;
 
 } // namespace selvo

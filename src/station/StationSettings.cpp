@@ -44,11 +44,6 @@ QString leftScalars(const QString& s, int max) {
 
 } // namespace
 
-bool sameText(const QString& a, const QString& b) {
-    if (a == b) return true;
-    return a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
-}
-
 QString StationSettings::clean(const QString& text, int max) {
     // Controls, the space and delete all become plain spaces first.
     std::u32string scalars;

@@ -1,6 +1,7 @@
 #pragma once
 // The one record that configures the brand station. Every copy that is kept or passed on is
 // normalized: the decoder normalizes what it reads and the session normalizes before it stores.
+#include "model/Text.h"
 #include "station/StationVenue.h"
 
 #include <QByteArray>
@@ -56,8 +57,5 @@ struct StationSettings {
     // Texts compare as canonically equivalent Unicode; the volume numerically.
     friend bool operator==(const StationSettings& a, const StationSettings& b);
 };
-
-// Canonical equivalence: both texts in their composed form, compared scalar by scalar.
-bool sameText(const QString& a, const QString& b);
 
 } // namespace selvo

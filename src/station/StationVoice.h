@@ -6,6 +6,9 @@
 // the main thread. A speech engine that reports on its own thread (speech-dispatcher does) must
 // post each report to the main thread before it calls back, as the audio engine does with its
 // backend failures: the owner's handlers touch the audio engine and the UI without a lock.
+#include "station/SpeechVoice.h"
+
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -31,6 +34,9 @@ class StationVoice {
     virtual void setOnStatus(std::function<void(const QString& status)> callback) = 0;
     // Asked whether the music can be heard.
     virtual void setMusicPlaying(std::function<bool()> callback) = 0;
+
+    // The installed voices, sorted by language and then by name; none without an engine.
+    virtual QList<SpeechVoice> voices() const { return {}; }
 };
 
 } // namespace selvo

@@ -2,17 +2,19 @@
 #include "app/QtTranslations.h"
 #include "app/QuitSignals.h"
 #include "app/SingleInstance.h"
+#include "support/PrivateSessionBus.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <csignal>
 #include <gtest/gtest.h>
 
 namespace selvo {
 namespace {
+
+// Waits on signals end at an event; this only keeps a broken test from hanging the suite.
+constexpr int hangMilliseconds = 60'000;
 
 TEST(FileArgumentsTest, PathsBecomeAbsoluteFileUrlsAndOptionsAndWebLinksAreDropped) {
     const QList<QUrl> files =
@@ -28,32 +30,17 @@ TEST(FileArgumentsTest, PathsBecomeAbsoluteFileUrlsAndOptionsAndWebLinksAreDropp
 // A bus of the test's own, so the test never meets a running Selvo.
 class PrivateBus : public ::testing::Test {
   protected:
-    QProcess daemon;
-    QString address;
+    test::PrivateSessionBus bus;
 
     void SetUp() override {
-        if (QStandardPaths::findExecutable("dbus-daemon").isEmpty())
-            GTEST_SKIP() << "dbus-daemon is not installed";
-        daemon.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
-        ASSERT_TRUE(daemon.waitForStarted(5000));
-        ASSERT_TRUE(daemon.waitForReadyRead(5000));
-        address = QString::fromUtf8(daemon.readLine()).trimmed();
-        ASSERT_FALSE(address.isEmpty());
-    }
-
-    void TearDown() override {
-        for (const char* name : {"first", "second"})
-            QDBusConnection::disconnectFromBus(name);
-        if (daemon.state() != QProcess::NotRunning) {
-            daemon.terminate();
-            daemon.waitForFinished(5000);
-        }
+        if (bus.missing()) GTEST_SKIP() << bus.error().toStdString();
+        ASSERT_TRUE(bus.error().isEmpty()) << bus.error().toStdString();
     }
 };
 
 TEST_F(PrivateBus, ASecondLaunchHandsItsFilesToTheFirstAndEnds) {
-    QDBusConnection first = QDBusConnection::connectToBus(address, "first");
-    QDBusConnection second = QDBusConnection::connectToBus(address, "second");
+    QDBusConnection first = bus.connect(QStringLiteral("first"));
+    QDBusConnection second = bus.connect(QStringLiteral("second"));
     ASSERT_TRUE(first.isConnected());
     ASSERT_TRUE(second.isConnected());
 
@@ -66,7 +53,7 @@ TEST_F(PrivateBus, ASecondLaunchHandsItsFilesToTheFirstAndEnds) {
     const QList<QUrl> files{QUrl::fromLocalFile("/tmp/Мой микс.selvo"),
                             QUrl::fromLocalFile("/tmp/b.json")};
     EXPECT_EQ(SingleInstance::claim(later, second, files), SingleInstance::Role::forwarded);
-    ASSERT_TRUE(opened.count() == 1 || opened.wait(2000));
+    ASSERT_TRUE(opened.count() == 1 || opened.wait(hangMilliseconds));
     EXPECT_EQ(opened.at(0).at(0).value<QList<QUrl>>(), files);
     EXPECT_EQ(activated.count(), 1);
 
@@ -90,16 +77,37 @@ TEST(SingleInstanceTest, OnlyLocalFileUrlsArriveFromTheBus) {
     EXPECT_EQ(opened.at(0).at(0).value<QList<QUrl>>(), (QList<QUrl>{QUrl("file:///tmp/a.selvo")}));
 }
 
-TEST(QuitSignalsTest, TermAndIntArriveOnTheEventLoopInsteadOfKillingTheProcess) {
+TEST(QuitSignalsTest, TermIntAndHupArriveOnTheEventLoopInsteadOfKillingTheProcess) {
     QuitSignals signals_;
     ASSERT_TRUE(signals_.isInstalled());
     QSignalSpy quit(&signals_, &QuitSignals::quitRequested);
-    std::raise(SIGTERM);
-    ASSERT_TRUE(quit.wait(2000));
-    EXPECT_EQ(quit.at(0).at(0).toInt(), SIGTERM);
-    std::raise(SIGINT);
-    ASSERT_TRUE(quit.count() == 2 || quit.wait(2000));
-    EXPECT_EQ(quit.at(1).at(0).toInt(), SIGINT);
+    const int sent[] = {SIGTERM, SIGINT, SIGHUP};
+    for (int i = 0; i < 3; ++i) {
+        std::raise(sent[i]);
+        ASSERT_TRUE(quit.count() > i || quit.wait(hangMilliseconds)) << sent[i];
+        EXPECT_EQ(quit.at(i).at(0).toInt(), sent[i]);
+    }
+}
+
+TEST(QuitSignalsTest, AHangUpIgnoredAtStartStaysIgnoredAndEachHandlerIsPutBack) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction before {};
+    ::sigaction(SIGHUP, &ignore, &before);
+    {
+        QuitSignals signals_; // as under nohup
+        struct sigaction now {};
+        ::sigaction(SIGHUP, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_IGN);
+        ::sigaction(SIGTERM, nullptr, &now);
+        EXPECT_NE(now.sa_handler, SIG_DFL);
+    }
+    struct sigaction after {};
+    ::sigaction(SIGHUP, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, SIG_IGN);
+    ::sigaction(SIGTERM, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, SIG_DFL);
+    ::sigaction(SIGHUP, &before, nullptr);
 }
 
 TEST(QtTranslationsTest, QtsOwnButtonsSpeakRussian) {

@@ -1,4 +1,5 @@
 #include "model/AtomicFile.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,8 +14,7 @@ namespace selvo {
 namespace {
 
 QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    return test::readAll(path, "<missing>");
 }
 
 mode_t modeOf(const QString& path) {
@@ -95,6 +95,23 @@ TEST(AtomicFile, ASymbolicLinkIsReplacedNotFollowed) {
     EXPECT_EQ(readAll(elsewhere), "untouched");
     EXPECT_EQ(readAll(path), "new");
     EXPECT_FALSE(QFileInfo(path).isSymLink());
+}
+
+TEST(AtomicFile, ANewFileNeverReplacesWhatIsThere) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("backup");
+    ASSERT_TRUE(AtomicFile::writeNew(path, "first").ok());
+    const AtomicFileResult again = AtomicFile::writeNew(path, "second");
+    EXPECT_EQ(again.error, EEXIST);
+    EXPECT_EQ(readAll(path), "first");
+
+    const QString moved = dir.filePath("moved");
+    ASSERT_TRUE(AtomicFile::write(moved, "other").ok());
+    EXPECT_EQ(AtomicFile::renameWithoutReplacing(moved, path), EEXIST);
+    EXPECT_EQ(readAll(path), "first");
+    EXPECT_EQ(AtomicFile::renameWithoutReplacing(moved, dir.filePath("free")), 0);
+    EXPECT_EQ(readAll(dir.filePath("free")), "other");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"backup", "free"}));
 }
 
 } // namespace

@@ -85,7 +85,7 @@ TEST(RitualRun, StartsFromTheEntrySoundWithTheFirstStepsTheme) {
 
 TEST(RitualRun, AfterTheGlideALegacyStepPlaysWithItsCharacterAsComplexity) {
     const RitualSample s = deepWork(20).sample();
-    const RitualStep& first = RitualDefinition::library()[0].steps[0];
+    const RitualStep first = RitualDefinition::library()[0].steps[0];
     for (SoundLayer layer : musicalSoundLayers)
         EXPECT_EQ(s.mix.shape(layer).complexity, first.character);
     EXPECT_EQ(s.mix.noiseShape, (LayerShape{0.0, 0.75}));
@@ -97,7 +97,8 @@ TEST(RitualRun, AfterTheGlideALegacyStepPlaysWithItsCharacterAsComplexity) {
 
 TEST(RitualRun, TimeOnABoundaryBelongsToTheLaterStep) {
     const RitualSample s = deepWork(2400).sample();
-    const auto& steps = deepWork(0).definition.steps;
+    const RitualRun start = deepWork(0);
+    const auto& steps = start.definition.steps;
     EXPECT_EQ(s.index, 1);
     EXPECT_EQ(s.stepElapsed, 0);
     // Still the first step's sound, with the second step's theme.

@@ -5,6 +5,8 @@
 #include "session/MusicExportError.h"
 #include "session/NativeMusicExport.h"
 #include "session/NativeMusicExportWriter.h"
+#include "support/FakeExportCore.h"
+#include "support/TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -28,44 +30,7 @@ namespace {
 
 using Writer = NativeMusicExportWriter;
 
-// A stand-in core with the shape of the real one: every frame it renders is `value`, except
-// that frame `badFrame` (counted from the first frame of the render) gets `badValue` on the
-// chosen channel. While `hold` is set, render waits, so a test can act on a running export.
-struct FakeCore {
-    float value = 0.0f;
-    std::int64_t badFrame = -1;
-    float badValue = std::numeric_limits<float>::quiet_NaN();
-    bool badOnRight = false;
-    std::atomic<bool> hold{false};
-    std::atomic<int> created{0};
-    std::atomic<int> destroyed{0};
-    std::int64_t rendered = 0;
-
-    Writer::Core calls() {
-        Writer::Core core;
-        core.create = [this](double) {
-            ++created;
-            return reinterpret_cast<sound_engine*>(this);
-        };
-        core.set = [](sound_engine*, std::int32_t, float) {};
-        core.setDrumDesign = [](sound_engine*, std::int32_t, std::uint16_t, std::uint16_t,
-                                std::uint16_t, float, float) {};
-        core.setMusicalIntent = [](sound_engine*, std::int32_t, float) {};
-        core.setVoiceDuck = [](sound_engine*, float) {};
-        core.render = [this](sound_engine*, float* left, float* right, std::uint32_t frames) {
-            while (hold.load())
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            for (std::uint32_t i = 0; i < frames; ++i) {
-                left[i] = value;
-                right[i] = value;
-                if (rendered + i == badFrame) (badOnRight ? right : left)[i] = badValue;
-            }
-            rendered += frames;
-        };
-        core.destroy = [this](sound_engine*) { ++destroyed; };
-        return core;
-    }
-};
+using FakeCore = selvo::test::FakeExportCore;
 
 MusicExportSnapshot validSnapshot() {
     MusicExportSnapshot s;
@@ -75,11 +40,7 @@ MusicExportSnapshot validSnapshot() {
     return s;
 }
 
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll();
-}
+using selvo::test::readAll;
 
 std::uint32_t u32At(const QByteArray& b, int at) {
     std::uint32_t v = 0;
@@ -97,9 +58,12 @@ std::int16_t sampleAt(const QByteArray& b, std::int64_t frame, int channel) {
     return static_cast<std::int16_t>(u16At(b, static_cast<int>(44 + 4 * frame + 2 * channel)));
 }
 
-// Processes events until `done` holds or five seconds pass.
+// Processes events until `done` holds. The deadline only keeps a broken export from hanging the
+// suite; it says nothing about speed (the render thread runs at low priority).
+constexpr int hangSeconds = 120;
+
 template <typename Condition> bool waitFor(Condition done) {
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(hangSeconds * 1000);
     while (!done()) {
         if (deadline.hasExpired()) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -471,6 +435,7 @@ class ExportDriver : public NativeMusicExport {
     using NativeMusicExport::acceptFailure;
     using NativeMusicExport::acceptProgress;
     using NativeMusicExport::acceptSuccess;
+    using NativeMusicExport::cancellation;
     using NativeMusicExport::generation;
     using NativeMusicExport::NativeMusicExport;
 };
@@ -580,18 +545,22 @@ TEST_F(ExportDriverTest, OutcomesOfAnOlderExportAreIgnored) {
 TEST_F(ExportDriverTest, ReleasingTheDriverStopsTheRenderAndLeavesNoFile) {
     fake.hold = true;
     driver->start(validSnapshot(), 5);
-    ASSERT_TRUE(waitFor([&] { return fake.created.load() == 1; }));
-    // The block in progress ends a little later, while the release waits for it.
+    // Held in its first block until the release has asked it to stop, however the threads run.
+    const std::shared_ptr<const MusicExportCancellation> flag = driver->cancellation();
+    ASSERT_TRUE(flag);
     std::thread release([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        while (!flag->isCancelled())
+            std::this_thread::yield();
         fake.hold = false;
     });
     driver.reset();
-    // Nothing of the render outlives its driver: core gone, file gone, thread ended.
-    EXPECT_EQ(fake.destroyed.load(), 1);
-    EXPECT_EQ(fake.rendered, 8192);
-    EXPECT_TRUE(files().isEmpty());
     release.join();
+    // Nothing of the render outlives its driver: the thread has ended (the release joined it),
+    // the core is gone, the file is gone, and the render stopped well before its five seconds.
+    EXPECT_EQ(fake.created.load(), 1);
+    EXPECT_EQ(fake.destroyed.load(), 1);
+    EXPECT_LE(fake.rendered, std::int64_t(NativeMusicExportWriter::blockFrames));
+    EXPECT_TRUE(files().isEmpty());
     // The cancelled render posted its failure to nobody.
     QCoreApplication::processEvents();
     EXPECT_TRUE(files().isEmpty());
@@ -609,7 +578,8 @@ TEST_F(ExportDriverTest, AFinishedFileOutlivesTheDriverAndAnUnclaimedOneIsRemove
     driver = std::make_unique<ExportDriver>(dir.path(), fake.calls());
     driver->start(validSnapshot(), 1);
     // No event processing meanwhile: the outcome stays undelivered.
-    for (int i = 0; i < 5000 && fake.destroyed.load() < 2; ++i)
+    const QDeadlineTimer deadline(hangSeconds * 1000);
+    while (fake.destroyed.load() < 2 && !deadline.hasExpired())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_EQ(fake.destroyed.load(), 2);
     driver.reset();

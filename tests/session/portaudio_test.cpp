@@ -1,12 +1,14 @@
 // The live output on a real PortAudio stream. ALSA's configuration comes from ALSA_CONFIG_PATH,
 // set per test group by CTest: "NullOutput" runs on a null device (one output, not clocked),
 // "NoOutput" on a configuration without a working output.
-#include "support/allocation_counter.h"
 #include "session/AudioEngine.h"
 #include "session/PortAudioBackend.h"
 
 #include <QString>
 #include <gtest/gtest.h>
+#ifndef SELVO_WITHOUT_ALLOCATION_COUNTER
+#include "support/allocation_counter.h"
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -128,6 +130,7 @@ TEST_F(NullOutput, PrepareWhileRunningKeepsTheStreamGoing) {
     EXPECT_TRUE(waitUntil([&] { return capture.full(); }));
 }
 
+#ifndef SELVO_WITHOUT_ALLOCATION_COUNTER
 // The render block on the real audio thread, between the device's own work: no heap
 // allocation and no mutex, whatever the control thread writes meanwhile. (ALSA itself locks
 // around each buffer, outside the block, so only the block is watched.)
@@ -201,6 +204,7 @@ TEST(NullOutputCounters, SeeAllocationsAndLocksOfAWatchedThread) {
     EXPECT_GT(test::watchedLocks(), locks);
 #endif
 }
+#endif
 
 TEST(NoOutput, PrepareThrowsTheNoOutputErrorAndCreatesNoCore) {
     if (!configured(SELVO_ALSA_NONE_CONF))

@@ -1,6 +1,7 @@
 #pragma once
 // A session on an in-memory store, hand-driven clocks and scheduler and a fake output device;
 // no timer runs, so every tick is called by the test.
+#include "model/Json.h"
 #include "session/AudioEngine.h"
 #include "session/MemorySettingsStore.h"
 #include "session/Session.h"
@@ -116,6 +117,10 @@ class SessionFixture : public ::testing::Test {
     std::unique_ptr<StationVoice> voice;
     std::unique_ptr<HeartRate> heart;
     std::unique_ptr<Weather> weather;
+    std::unique_ptr<SleepStore> sleepLog;
+    // The real desktop services, when a test sets them; else the recorder and no hot key.
+    NowPlayingFactory makeNowPlaying;
+    GlobalHotKeyFactory makeGlobalHotKey;
 
     void start(double outputRate = 48000.0) {
         auto device = std::make_unique<FakeAudioBackend>();
@@ -126,16 +131,30 @@ class SessionFixture : public ::testing::Test {
         env.stationVoice = std::move(voice);
         env.heart = std::move(heart);
         env.weather = std::move(weather);
+        env.sleepLog = std::move(sleepLog);
         env.wallClock = &clock;
         env.scheduler = &scheduler;
         env.heartClock = [this] { return clock.seconds(); };
         env.audio = std::make_unique<AudioEngine>(std::move(device));
         env.makeNowPlaying = [this](NowPlayingCommands commands) {
             ++nowPlaying.created;
+            if (makeNowPlaying) return makeNowPlaying(std::move(commands));
             nowPlaying.commands = std::move(commands);
-            return std::make_unique<RecordingNowPlaying>(&nowPlaying);
+            return std::unique_ptr<NowPlaying>(std::make_unique<RecordingNowPlaying>(&nowPlaying));
         };
+        env.makeGlobalHotKey = makeGlobalHotKey;
         session = std::make_unique<Session>(std::move(env));
+    }
+
+    // Starts on an own mix of theme 2 in the relax scene: no sound mode, so next and previous
+    // step themes; no timer, no programme.
+    void startWithOwnMix() {
+        Mix own = sceneMix(SoundScene::relax);
+        own.seed = 5;
+        store.setData(QStringLiteral("lastMix"), *json::compact(own.toJson()));
+        store.setString(QStringLiteral("scene"), QStringLiteral("Выдох"));
+        start();
+        ASSERT_FALSE(session->modeConfigured());
     }
 
     // Moves the wall clock and the heart clock on, then runs one 0.5 s tick.

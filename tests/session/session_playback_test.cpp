@@ -37,7 +37,7 @@ TEST_F(PlaybackTest, PausePutsTheGatheredSettingsOnDisk) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("settings.json"));
-    FileSettingsStore file(path, &scheduler, 30.0);
+    FileSettingsStore file(path, &scheduler);
     defaults = &file;
     start();
     session->play();

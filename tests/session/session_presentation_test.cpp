@@ -1,7 +1,6 @@
 // What the now-playing display shows, theme and mode stepping, and the clock and phase texts.
 #include "session_fixture.h"
 
-#include "model/Json.h"
 #include "model/MusicAppearance.h"
 
 #include <limits>
@@ -42,14 +41,7 @@ TEST_F(PresentationTest, PhaseNameFollowsTheLocalHour) {
 // An own mix in the relax scene with theme 2: no mode, no timer, no programme.
 class OwnMixPresentation : public SessionFixture {
   protected:
-    void SetUp() override {
-        Mix own = sceneMix(SoundScene::relax);
-        own.seed = 5;
-        store.setData(QStringLiteral("lastMix"), *json::compact(own.toJson()));
-        store.setString(QStringLiteral("scene"), QStringLiteral("Выдох"));
-        start();
-        ASSERT_FALSE(session->modeConfigured());
-    }
+    void SetUp() override { startWithOwnMix(); }
 };
 
 TEST_F(OwnMixPresentation, ThemeLinesWithoutATimer) {

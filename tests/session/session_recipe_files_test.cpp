@@ -142,8 +142,8 @@ TEST_F(RecipeFilesTest, BlankNameAndMissingNumbersExportTheirDefaults) {
 TEST_F(RecipeFilesTest, ExportIntoAMissingFolderShowsTheFailure) {
     const Favorite f{QUuid::createUuid(), QStringLiteral("Утро"), Mix{}, {}, {}};
     session->exportFavorite(f, QUrl::fromLocalFile(dir.filePath("нет/Утро.selvo")));
-    EXPECT_TRUE(
-        session->errorText().startsWith(QStringLiteral("Не удалось экспортировать микс: ")));
+    EXPECT_EQ(session->errorText(), QStringLiteral("Не удалось экспортировать микс: файл "
+                                                   "«Утро.selvo» не записан: папка не найдена."));
     session->setError(std::nullopt);
     session->exportFavorite(f, QUrl()); // a cancelled dialog
     EXPECT_FALSE(session->error());

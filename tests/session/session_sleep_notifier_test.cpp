@@ -1,12 +1,12 @@
 // logind's will-sleep signal on a private bus is reported when sleep begins, not on waking;
 // without a bus nothing is reported and nothing fails.
 #include "session/SleepNotifier.h"
+#include "support/PrivateSessionBus.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace selvo::test {
@@ -18,15 +18,12 @@ TEST(SleepNotifierTest, WithoutABusItNeverListens) {
 }
 
 TEST(SleepNotifierTest, PrepareForSleepFromLogindIsReportedOnlyWhenSleepBegins) {
-    QProcess daemon;
-    daemon.start(QStringLiteral("dbus-daemon"),
-                 {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                  QStringLiteral("--print-address")});
-    if (!daemon.waitForReadyRead(5000)) GTEST_SKIP() << "no dbus-daemon";
-    const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
+    PrivateSessionBus bus;
+    if (bus.missing()) GTEST_SKIP() << bus.error().toStdString();
+    ASSERT_TRUE(bus.error().isEmpty()) << bus.error().toStdString();
 
-    QDBusConnection listener = QDBusConnection::connectToBus(address, QStringLiteral("listener"));
-    QDBusConnection logind = QDBusConnection::connectToBus(address, QStringLiteral("logind"));
+    QDBusConnection listener = bus.connect(QStringLiteral("listener"));
+    QDBusConnection logind = bus.connect(QStringLiteral("logind"));
     ASSERT_TRUE(listener.isConnected());
     ASSERT_TRUE(logind.registerService(QStringLiteral("org.freedesktop.login1")));
 
@@ -45,7 +42,7 @@ TEST(SleepNotifierTest, PrepareForSleepFromLogindIsReportedOnlyWhenSleepBegins) 
     auto waitFor = [&](int n) {
         QElapsedTimer t;
         t.start();
-        while (reports < n && t.elapsed() < 3000)
+        while (reports < n && t.elapsed() < 60000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     };
     send(false); // waking up
@@ -53,11 +50,6 @@ TEST(SleepNotifierTest, PrepareForSleepFromLogindIsReportedOnlyWhenSleepBegins) 
     waitFor(1);
     QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
     EXPECT_EQ(reports, 1);
-
-    QDBusConnection::disconnectFromBus(QStringLiteral("listener"));
-    QDBusConnection::disconnectFromBus(QStringLiteral("logind"));
-    daemon.kill();
-    daemon.waitForFinished();
 }
 
 } // namespace

@@ -107,7 +107,7 @@ TEST_F(StartupTest, AppearanceOutsideTheThemesBecomesFollowTheMusic) {
     EXPECT_EQ(store.integerValue(QStringLiteral("appearanceSelection")), -1);
 }
 
-TEST_F(StartupTest, FavouritesWithAnInvalidMixAreDroppedAndTheListRewritten) {
+TEST_F(StartupTest, ABrokenFavouriteCostsOnlyItselfAndIsKeptAsideWithAMessage) {
     QList<Favorite> list;
     for (int i = 0; i < 3; ++i) {
         Favorite f;
@@ -116,15 +116,63 @@ TEST_F(StartupTest, FavouritesWithAnInvalidMixAreDroppedAndTheListRewritten) {
         f.mix.seed = i;
         list.append(f);
     }
-    list[1].mix.tempo = 200; // out of range
-    store.setData(QStringLiteral("favorites"), *Favorite::encodeList(list));
+    const QByteArray good0 = *json::compact(list[0].toJson());
+    const QByteArray good2 = *json::compact(list[2].toJson());
+    Favorite unplayable = list[1];
+    unplayable.mix.tempo = 200;
+    const struct {
+        const char* what;
+        QByteArray second;
+    } cases[] = {
+        {"a mix out of range", *json::compact(unplayable.toJson())},
+        {"no id", R"({"name":"Без id","mix":{}})"},
+        {"not an object", "42"},
+        {"a mix of the wrong type",
+         R"({"id":"7d3a3c52-1f1e-4a38-9a4e-3d1b0a7c5e21","name":"x","mix":[]})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        store = MemorySettingsStore();
+        const QByteArray stored = "[" + good0 + "," + c.second + "," + good2 + "]";
+        store.setData(QStringLiteral("favorites"), stored);
+        start();
+        ASSERT_EQ(session->favorites().size(), 2);
+        EXPECT_EQ(session->favorites()[0], list[0]);
+        EXPECT_EQ(session->favorites()[1], list[2]);
+        EXPECT_EQ(Favorite::decodeList(store.dataValue(QStringLiteral("favorites"))),
+                  session->favorites());
+        EXPECT_EQ(store.dataValue(QStringLiteral("favorites.unreadable")), stored);
+        EXPECT_EQ(session->errorText(),
+                  QStringLiteral("Часть избранного не прочитана (пропущено записей: 1), "
+                                 "остальное загружено. Копия сохранённого списка отложена в "
+                                 "файле настроек под ключом «favorites.unreadable»."));
+
+        // Saving replaces the list, never the copy.
+        session->saveFavorite();
+        EXPECT_EQ(session->favorites().size(), 3);
+        EXPECT_EQ(store.dataValue(QStringLiteral("favorites.unreadable")), stored);
+        session.reset();
+    }
+}
+
+TEST_F(StartupTest, AFavouritesListThatIsNoListIsKeptAsideUntouched) {
+    const QByteArray stored = R"({"favorites": "all of them"})";
+    store.setData(QStringLiteral("favorites"), stored);
     start();
-    ASSERT_EQ(session->favorites().size(), 2);
-    EXPECT_EQ(session->favorites()[0], list[0]);
-    EXPECT_EQ(session->favorites()[1], list[2]);
-    const auto rewritten = Favorite::decodeList(store.dataValue(QStringLiteral("favorites")));
-    ASSERT_TRUE(rewritten);
-    EXPECT_EQ(rewritten->size(), 2);
+    EXPECT_TRUE(session->favorites().isEmpty());
+    EXPECT_TRUE(session->errorText().startsWith(
+        QStringLiteral("Список избранного повреждён и не загружен.")));
+    EXPECT_EQ(store.dataValue(QStringLiteral("favorites")), stored) << "not written back";
+    session->saveFavorite();
+    EXPECT_EQ(store.dataValue(QStringLiteral("favorites.unreadable")), stored);
+
+    // A clean list shows nothing and keeps nothing aside.
+    session.reset();
+    store = MemorySettingsStore();
+    store.setData(QStringLiteral("favorites"), "[]");
+    start();
+    EXPECT_FALSE(session->error());
+    EXPECT_FALSE(store.contains(QStringLiteral("favorites.unreadable")));
 }
 
 TEST_F(StartupTest, UndecodableLastMixKeepsTheDefaultButCountsAsSaved) {

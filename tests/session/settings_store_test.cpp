@@ -2,9 +2,11 @@
 #include "session/FileSettingsStore.h"
 #include "session/MemorySettingsStore.h"
 #include "support/ManualScheduler.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -19,17 +21,8 @@ constexpr std::int64_t kMaxInt = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kMinInt = std::numeric_limits<std::int64_t>::min();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
+using test::readAll;
+using test::writeAll;
 
 TEST(SettingsStoreReading, EachAccessorReadsItsOwnKindAndNumbersAcrossIntegerAndReal) {
     MemorySettingsStore s;
@@ -82,7 +75,20 @@ class FileSettingsStoreTest : public ::testing::Test {
   protected:
     QTemporaryDir dir;
     QString path() const { return dir.filePath(QStringLiteral("selvo/settings.json")); }
-    QString aside() const { return path() + QStringLiteral(".corrupt"); }
+    QDir folder() const { return QFileInfo(path()).absoluteDir(); }
+    // The damaged files set aside, oldest first.
+    QStringList backups() const {
+        return folder().entryList({QStringLiteral("settings.json.corrupt-*")}, QDir::Files,
+                                  QDir::Name);
+    }
+    QByteArray newestBackup() const {
+        const QStringList all = backups();
+        return all.isEmpty() ? QByteArray() : readAll(folder().filePath(all.last()));
+    }
+    void removeBackups() const {
+        for (const QString& name : backups())
+            QFile::remove(folder().filePath(name));
+    }
 };
 
 TEST_F(FileSettingsStoreTest, EveryKindAndValueComesBackFromDiskAsItWasWritten) {
@@ -155,16 +161,17 @@ TEST_F(FileSettingsStoreTest, ACorruptFileIsReportedKeptAsideAndLeavesTheDefault
     };
     for (const QByteArray& text : cases) {
         SCOPED_TRACE(text.toStdString());
-        QFile::remove(aside());
+        removeBackups();
         writeAll(path(), text);
         {
             FileSettingsStore s(path());
             EXPECT_FALSE(s.contains(QStringLiteral("volume")));
             EXPECT_EQ(s.realValue(QStringLiteral("volume")), 0.0);
-            EXPECT_TRUE(s.lastError().contains(QStringLiteral("повреждён")))
-                << s.lastError().toStdString();
-            EXPECT_TRUE(s.lastError().contains(QStringLiteral("settings.json.corrupt")));
-            EXPECT_EQ(readAll(aside()), text);
+            EXPECT_TRUE(s.loadProblem().contains(QStringLiteral("повреждён")))
+                << s.loadProblem().toStdString();
+            ASSERT_EQ(backups().size(), 1);
+            EXPECT_TRUE(s.loadProblem().contains(backups().first()));
+            EXPECT_EQ(newestBackup(), text);
             EXPECT_FALSE(QFile::exists(path()));
 
             // Life goes on with a fresh file.
@@ -175,6 +182,43 @@ TEST_F(FileSettingsStoreTest, ACorruptFileIsReportedKeptAsideAndLeavesTheDefault
         EXPECT_EQ(again.realValue(QStringLiteral("volume")), 0.8);
         QFile::remove(path());
     }
+}
+
+TEST_F(FileSettingsStoreTest, EveryCorruptStartKeepsABackupOfItsOwnUpToTheLastFive) {
+    // Set aside by earlier runs; "settings.json.corrupt" is the name older versions used.
+    const QStringList earlier{"settings.json.corrupt", "settings.json.corrupt-20200101-000000",
+                              "settings.json.corrupt-20200101-000001",
+                              "settings.json.corrupt-20200101-000001-2"};
+    for (const QString& name : earlier)
+        writeAll(folder().filePath(name), name.toUtf8());
+
+    // Corrupt starts in quick succession, within one second as often as not.
+    for (int start = 1; start <= 4; ++start) {
+        writeAll(path(), "broken " + QByteArray::number(start));
+        FileSettingsStore s(path());
+        EXPECT_FALSE(s.loadProblem().isEmpty());
+        EXPECT_EQ(newestBackup(), "broken " + QByteArray::number(start));
+        if (start == 2) {
+            // Two corrupt starts in a row: both are there, beside the older ones.
+            const QStringList now = backups();
+            EXPECT_EQ(now.size(), 5);
+            for (const QString& name : earlier.mid(1))
+                EXPECT_TRUE(now.contains(name)) << name.toStdString();
+        }
+    }
+    // Only the five newest are kept, and never the older file of another name.
+    const QStringList kept = backups();
+    ASSERT_EQ(kept.size(), FileSettingsStore::keptBackups);
+    EXPECT_FALSE(kept.contains(QStringLiteral("settings.json.corrupt-20200101-000000")));
+    EXPECT_FALSE(kept.contains(QStringLiteral("settings.json.corrupt-20200101-000001")));
+    EXPECT_TRUE(kept.contains(QStringLiteral("settings.json.corrupt-20200101-000001-2")));
+    EXPECT_EQ(readAll(folder().filePath(QStringLiteral("settings.json.corrupt"))),
+              "settings.json.corrupt");
+    QSet<QByteArray> contents;
+    for (const QString& name : kept)
+        contents.insert(readAll(folder().filePath(name)));
+    for (int start = 1; start <= 4; ++start)
+        EXPECT_TRUE(contents.contains("broken " + QByteArray::number(start))) << start;
 }
 
 TEST_F(FileSettingsStoreTest, UnreadableEntriesAreDroppedTheRestIsKeptAndTheFileIsCopiedAside) {
@@ -191,25 +235,58 @@ TEST_F(FileSettingsStoreTest, UnreadableEntriesAreDroppedTheRestIsKeptAndTheFile
     EXPECT_EQ(s.stringValue(QStringLiteral("scene")), QStringLiteral("Сон"));
     for (const char* key : {"wakeHour", "adaptive", "two", "lastMix"})
         EXPECT_FALSE(s.contains(QString::fromUtf8(key))) << key;
-    EXPECT_FALSE(s.lastError().isEmpty());
-    EXPECT_EQ(readAll(aside()), text);
+    EXPECT_TRUE(s.loadProblem().contains(QStringLiteral("Часть настроек не прочитана")));
+    ASSERT_EQ(backups().size(), 1);
+    EXPECT_EQ(newestBackup(), text);
     EXPECT_EQ(readAll(path()), text) << "nothing is written before a change";
+
+    // A change writes the readable part; the copy stays.
+    s.setReal(QStringLiteral("volume"), 0.4);
+    EXPECT_EQ(FileSettingsStore(path()).realValue(QStringLiteral("volume")), 0.4);
+    EXPECT_EQ(newestBackup(), text);
 }
 
-TEST_F(FileSettingsStoreTest, WritesAreGatheredUntilTheDelayOrAFlush) {
+TEST_F(FileSettingsStoreTest, DeliberateChangesAreSavedPromptlyContinuousOnesWithinSeconds) {
     test::ManualScheduler scheduler;
-    FileSettingsStore s(path(), &scheduler, 1.0);
+    FileSettingsStore s(path(), &scheduler);
+    auto onDisk = [&](const char* key) {
+        return FileSettingsStore(path()).realValue(QString::fromUtf8(key));
+    };
+
+    // A deliberate change, and the burst it belongs to: saved once, well within a second.
     s.setReal(QStringLiteral("volume"), 0.1);
     s.setReal(QStringLiteral("volume"), 0.2);
     EXPECT_FALSE(QFile::exists(path()));
     EXPECT_TRUE(s.hasPendingWrites());
     EXPECT_EQ(scheduler.pendingCount(), 1);
-
-    scheduler.advance(0.9);
-    EXPECT_FALSE(QFile::exists(path()));
-    scheduler.advance(0.1);
-    EXPECT_EQ(FileSettingsStore(path()).realValue(QStringLiteral("volume")), 0.2);
+    EXPECT_LT(scheduler.nextDelay(), 1.0);
+    scheduler.advance(scheduler.nextDelay());
+    EXPECT_EQ(onDisk("volume"), 0.2);
     EXPECT_FALSE(s.hasPendingWrites());
+
+    // Continuous input is gathered: one save for the whole drag, under five seconds after its
+    // first step.
+    for (int step = 1; step <= 20; ++step) {
+        const auto gathering = s.gather();
+        s.setReal(QStringLiteral("balance"), step / 20.0);
+        scheduler.advance(0.1);
+    }
+    EXPECT_FALSE(FileSettingsStore(path()).contains(QStringLiteral("balance")));
+    EXPECT_EQ(scheduler.pendingCount(), 1);
+    scheduler.advance(5.0 - 2.0);
+    EXPECT_EQ(onDisk("balance"), 1.0);
+    EXPECT_EQ(scheduler.pendingCount(), 0);
+
+    // A deliberate change during gathering brings the save forward, with what was gathered.
+    {
+        const auto gathering = s.gather();
+        s.setReal(QStringLiteral("balance"), 0.3);
+    }
+    s.setBool(QStringLiteral("adaptive"), false);
+    scheduler.advance(1.0);
+    EXPECT_EQ(onDisk("balance"), 0.3);
+    EXPECT_FALSE(FileSettingsStore(path()).boolValue(QStringLiteral("adaptive")));
+    EXPECT_EQ(scheduler.pendingCount(), 0);
 
     // Quit flushes at once.
     s.setBool(QStringLiteral("adaptive"), true);
@@ -222,26 +299,51 @@ TEST_F(FileSettingsStoreTest, WritesAreGatheredUntilTheDelayOrAFlush) {
     EXPECT_EQ(scheduler.pendingCount(), 0);
 }
 
-TEST_F(FileSettingsStoreTest, AFailedSaveIsReportedAndRetriedByTheNextFlush) {
-    // A directory where the settings folder should be: nothing can be written there.
-    writeAll(dir.filePath(QStringLiteral("selvo")), "not a folder");
+TEST_F(FileSettingsStoreTest, AFailingSaveIsReportedOnceAndRetriedByTheNextChange) {
+    // A file where the settings folder should be: nothing can be written there.
+    const QString blocker = dir.filePath(QStringLiteral("selvo"));
+    writeAll(blocker, "not a folder");
+    QStringList reports;
     {
         FileSettingsStore s(path());
+        s.setOnSaveFailure([&](const QString& message) { reports.append(message); });
         s.setReal(QStringLiteral("volume"), 0.4);
-        EXPECT_TRUE(s.lastError().contains(QStringLiteral("Не удалось сохранить настройки")));
+        ASSERT_EQ(reports.size(), 1);
+        EXPECT_EQ(reports[0], QStringLiteral("Настройки не сохранены: папка не найдена. Selvo "
+                                             "попробует ещё раз при следующем изменении."));
+        EXPECT_EQ(s.lastError(), reports[0]);
         EXPECT_TRUE(s.hasPendingWrites());
 
-        QFile::remove(dir.filePath(QStringLiteral("selvo")));
-        s.flush();
+        // Still failing: not reported again.
+        s.setBool(QStringLiteral("cycles"), false);
+        EXPECT_EQ(reports.size(), 1);
+
+        // The next change after the cause is gone saves everything pending.
+        QFile::remove(blocker);
+        s.setBool(QStringLiteral("adaptive"), true);
         EXPECT_TRUE(s.lastError().isEmpty());
+        EXPECT_FALSE(s.hasPendingWrites());
+        const FileSettingsStore saved(path());
+        EXPECT_EQ(saved.realValue(QStringLiteral("volume")), 0.4);
+        EXPECT_TRUE(saved.contains(QStringLiteral("cycles")));
+
+        // A failure after a success is reported again.
+        QDir(dir.filePath(QStringLiteral("selvo"))).removeRecursively();
+        writeAll(blocker, "not a folder");
+        s.setReal(QStringLiteral("volume"), 0.6);
+        EXPECT_EQ(reports.size(), 2);
+
+        QFile::remove(blocker);
     }
-    EXPECT_EQ(FileSettingsStore(path()).realValue(QStringLiteral("volume")), 0.4);
+    // The store's own last save, as it goes, retries as well.
+    EXPECT_EQ(FileSettingsStore(path()).realValue(QStringLiteral("volume")), 0.6);
+    EXPECT_EQ(reports.size(), 2);
 }
 
 TEST_F(FileSettingsStoreTest, PendingWritesAreSavedWhenTheStoreGoesAwayAndNothingRunsLater) {
     test::ManualScheduler scheduler;
     {
-        FileSettingsStore s(path(), &scheduler, 1.0);
+        FileSettingsStore s(path(), &scheduler, {1.0, 4.0});
         s.setReal(QStringLiteral("volume"), 0.3);
         scheduler.advance(1.0);
         // A change after the delayed save starts a new delay of its own.

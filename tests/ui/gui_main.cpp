@@ -1,6 +1,7 @@
-// GoogleTest entry with a QGuiApplication: the view tests paint and load QML.
+// GoogleTest entry with a QApplication, as the program has: the view tests paint, load QML and
+// open the desktop's file dialogs.
+#include <QApplication>
 #include <QDir>
-#include <QGuiApplication>
 #include <QQuickStyle>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
     }
     // Listing the tests happens without CTest's environment; no display is needed for either.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -8,6 +8,7 @@
 #include "support/ManualClock.h"
 #include "support/ManualScheduler.h"
 
+#include <functional>
 #include <memory>
 
 namespace selvo::test {
@@ -19,7 +20,10 @@ struct UiSession {
     FakeAudioBackend* backend = nullptr;
     std::unique_ptr<Session> session;
 
-    explicit UiSession(GlobalHotKeyFactory hotKey = {}) {
+    // `adjust` may change the environment (a service, a stored setting) before the session is
+    // built from it.
+    explicit UiSession(GlobalHotKeyFactory hotKey = {},
+                       const std::function<void(UiSession&, SessionEnvironment&)>& adjust = {}) {
         auto device = std::make_unique<FakeAudioBackend>();
         backend = device.get();
         SessionEnvironment env;
@@ -29,6 +33,7 @@ struct UiSession {
         env.heartClock = [this] { return clock.seconds(); };
         env.audio = std::make_unique<AudioEngine>(std::move(device));
         env.makeGlobalHotKey = std::move(hotKey);
+        if (adjust) adjust(*this, env);
         session = std::make_unique<Session>(std::move(env));
     }
 };

@@ -11,6 +11,7 @@
 #include "model/MusicTheme.h"
 #include "programmes/MixRecipe.h"
 #include "programmes/RitualDefinition.h"
+#include "support/FakeFileDialogs.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,7 @@
 namespace selvo {
 namespace {
 
+using test::FakeFileDialogs;
 using test::UiSession;
 
 // Writes the session's mix as a mix file named "Вечер" at `path`.
@@ -131,7 +133,8 @@ TEST(ContentModelTest, AnEmptyErrorStillShowsTheAlertAndDismissingClearsIt) {
 
 TEST(ContentModelTest, TheRitualsCommandOpensTheSheetAndClosingItClearsTheRequest) {
     UiSession s;
-    AppCommands commands(*s.session);
+    FakeFileDialogs dialogs;
+    AppCommands commands(*s.session, dialogs);
     ContentModel root(*s.session);
     commands.openRituals();
     commands.openRituals();
@@ -299,7 +302,8 @@ TEST(MiniPlayerModelTest, ColoursFollowTheAppearanceWhileTheNameFollowsTheMix) {
 
 TEST(AppCommandsTest, TheToggleReadsPlayingWhenItRunsAndImportsGoThroughTheActions) {
     UiSession s;
-    AppCommands commands(*s.session);
+    FakeFileDialogs dialogs;
+    AppCommands commands(*s.session, dialogs);
     QSignalSpy title(&commands, &AppCommands::playTitleChanged);
     EXPECT_EQ(commands.playTitle(), "Играть");
     s.session->play(); // another road
@@ -358,7 +362,8 @@ TEST(MiniPlayerModelTest, TheTimerAndRitualLinesShowWhileTheyCountDown) {
 
 TEST(AppCommandsTest, TheFileChosenInTheDialogIsImportedWhateverItsName) {
     UiSession s;
-    AppCommands commands(*s.session);
+    FakeFileDialogs dialogs;
+    AppCommands commands(*s.session, dialogs);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath("вечер.Selvo.bak");
@@ -366,7 +371,12 @@ TEST(AppCommandsTest, TheFileChosenInTheDialogIsImportedWhateverItsName) {
 
     const auto before = s.session->favorites().size();
     EXPECT_FALSE(commands.openUrl(QUrl::fromLocalFile(path))) << "not a mix name for the system";
-    EXPECT_TRUE(commands.importChosen(QUrl::fromLocalFile(path)));
+    commands.chooseMix();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_FALSE(dialogs.last().saving);
+    EXPECT_EQ(dialogs.last().request.title, "Импорт микса «Selvo»");
+    EXPECT_TRUE(dialogs.last().request.anyFile);
+    dialogs.choose(path);
     EXPECT_FALSE(s.session->error().has_value()) << s.session->errorText().toStdString();
     EXPECT_EQ(s.session->favorites().size(), before + 1);
     EXPECT_FALSE(commands.importChosen(QUrl("https://example.org/a.selvo")));

@@ -1,12 +1,17 @@
 // The main window and the mini player load offscreen without a single QML warning, and their
 // controls reach the session.
+#include "programmes/RitualDefinition.h"
+#include "support/FakeFileDialogs.h"
+#include "ui/shell/Contrast.h"
 #include "ui/shell/ShellViews.h"
 #include "ui_session.h"
+#include "window_support.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -15,55 +20,31 @@
 namespace selvo {
 namespace {
 
-QStringList* capturedMessages = nullptr;
-
-// Every warning counts, except the offscreen platform's notes on window features it lacks.
-void captureMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtDebugMsg || type == QtInfoMsg || capturedMessages == nullptr) return;
-    if (message.startsWith(QLatin1String("This plugin does not support"))) return;
-    capturedMessages->append(message);
-}
-
 class WindowTest : public ::testing::Test {
   protected:
     test::UiSession s;
-    ShellViews views{*s.session};
-    QStringList messages;
-    QtMessageHandler previous = nullptr;
+    test::FakeFileDialogs dialogs;
+    ShellViews views{*s.session, dialogs};
+    test::QmlWarnings warnings;
     std::unique_ptr<QQmlApplicationEngine> engine;
 
     void SetUp() override {
-        capturedMessages = &messages;
-        previous = qInstallMessageHandler(captureMessage);
+        warnings.start();
         engine = std::make_unique<QQmlApplicationEngine>();
     }
 
     void TearDown() override {
         engine.reset();
-        qInstallMessageHandler(previous);
-        capturedMessages = nullptr;
+        const QStringList messages = warnings.stop();
         EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
     }
 
     QQuickWindow* load(const QUrl& url, const QVariantMap& properties) {
-        engine->setInitialProperties(properties);
-        const auto before = engine->rootObjects().size();
-        engine->load(url);
-        if (engine->rootObjects().size() != before + 1) return nullptr;
-        return qobject_cast<QQuickWindow*>(engine->rootObjects().constLast());
-    }
-
-    // Searched along the visual tree: items made by a repeater or a popup have no QObject
-    // parent to be found by.
-    static QQuickItem* find(QQuickItem* root, const QString& name) {
-        if (root->objectName() == name) return root;
-        for (QQuickItem* child : root->childItems())
-            if (QQuickItem* hit = find(child, name)) return hit;
-        return nullptr;
+        return test::loadWindow(*engine, url, properties);
     }
 
     static QQuickItem* item(QQuickWindow* window, const char* name) {
-        return find(window->contentItem(), QString::fromLatin1(name));
+        return test::findItem(window->contentItem(), QString::fromLatin1(name));
     }
 
     static void click(QQuickWindow* window, QQuickItem* target) {
@@ -73,13 +54,38 @@ class WindowTest : public ::testing::Test {
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     }
 
-    QQuickWindow* showMainWindow() {
-        QQuickWindow* window = load(ShellViews::mainWindowUrl(), views.mainWindowProperties());
-        if (window == nullptr) return nullptr;
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-        return window;
+    // Presses Tab until the named item holds the focus; false when it never comes.
+    static bool tabTo(QQuickWindow* window, const QString& name, int limit = 120) {
+        for (int i = 0; i < limit; ++i) {
+            if (window->activeFocusItem() && window->activeFocusItem()->objectName() == name)
+                return true;
+            QTest::keyClick(window, Qt::Key_Tab);
+        }
+        return false;
     }
+
+    // Types text as the keyboard does, through the window's shortcuts: the space bar included.
+    static void type(QQuickWindow* window, const QString& text) {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, window, c == u' ' ? Qt::Key_Space : Qt::Key_unknown,
+                                QString(c), Qt::NoModifier);
+    }
+
+    static bool inside(QQuickItem* item, QQuickItem* ancestor) {
+        for (; item != nullptr; item = item->parentItem())
+            if (item == ancestor) return true;
+        return false;
+    }
+
+    // A control of a scroll area, brought into view the way the keyboard brings it, then
+    // clicked.
+    static void clickShown(QQuickWindow* window, QQuickItem* target) {
+        ASSERT_NE(target, nullptr);
+        target->forceActiveFocus(Qt::TabFocusReason);
+        click(window, target);
+    }
+
+    QQuickWindow* showMainWindow() { return test::showMainWindow(*engine, views); }
 };
 
 TEST_F(WindowTest, TheMainWindowOpensAtItsSizeAndACardAndPlayReachTheSession) {
@@ -156,6 +162,432 @@ TEST_F(WindowTest, ShortcutsOpenTheRitualsSheetAndTheAlertShowsAndClearsAnError)
     EXPECT_FALSE(s.session->error().has_value());
 }
 
+TEST_F(WindowTest, TheStudioOpensShowsEveryTabAndGoesBackToTheModes) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    views.content().openAllSettings();
+    QCoreApplication::processEvents();
+    QQuickItem* studio = item(window, "studio");
+    ASSERT_NE(studio, nullptr);
+    ASSERT_TRUE(studio->isVisible());
+
+    const char* contents[] = {"musicTabContent", "mixerTabContent", "rhythmTabContent",
+                              "adaptationTabContent", "favoritesTabContent"};
+    for (int tab = 0; tab < 5; ++tab) {
+        click(window, item(window, ("tab" + std::to_string(tab)).c_str()));
+        EXPECT_EQ(views.studio().selectedTab(), tab);
+        QQuickItem* shown = item(window, contents[tab]);
+        ASSERT_NE(shown, nullptr) << contents[tab];
+        EXPECT_TRUE(shown->isVisible()) << contents[tab];
+    }
+
+    click(window, item(window, "sceneRow2"));
+    EXPECT_EQ(s.session->scene(), SoundScene::sleep);
+    click(window, item(window, "backToModes"));
+    EXPECT_FALSE(views.content().studioOpen());
+}
+
+TEST_F(WindowTest, TheDrawerTakesTheKeyboardItsSlidersMoveAndEscapeClosesTheTopSurfaceOnly) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    click(window, item(window, "modeCard0"));
+    click(window, item(window, "tuningButton"));
+    ASSERT_TRUE(views.content().tuningOpen());
+    QQuickItem* drawer = item(window, "tuningDrawerPanel");
+    ASSERT_NE(drawer, nullptr);
+    EXPECT_TRUE(inside(window->activeFocusItem(), drawer));
+
+    // Tab stays inside the drawer, and the arrows move the focused slider.
+    ASSERT_TRUE(tabTo(window, "tuningSlider0Control"));
+    const double melody = s.session->modeTuning().melody;
+    QTest::keyClick(window, Qt::Key_Right);
+    EXPECT_DOUBLE_EQ(s.session->modeTuning().melody, melody + 0.1);
+    QTest::keyClick(window, Qt::Key_Tab);
+    EXPECT_TRUE(inside(window->activeFocusItem(), drawer));
+
+    // The slider keeps following the session after the keyboard moved it.
+    s.session->resetModeTuning();
+    QQuickItem* slider = item(window, "tuningSlider0Control");
+    ASSERT_NE(slider, nullptr);
+    EXPECT_DOUBLE_EQ(slider->property("value").toDouble(), s.session->modeTuning().melody);
+
+    // The style picker: Space still plays, Enter opens its list, Escape closes only the list.
+    ASSERT_TRUE(tabTo(window, "stylePicker"));
+    QQuickItem* picker = window->activeFocusItem();
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_TRUE(s.session->playing());
+    auto* list = picker->property("popup").value<QObject*>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->property("visible").toBool());
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_TRUE(list->property("visible").toBool());
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(list->property("visible").toBool());
+    EXPECT_TRUE(views.content().tuningOpen());
+    QTest::keyClick(window, Qt::Key_Down);
+    EXPECT_EQ(s.session->musicalIntent().style, 1);
+
+    // The headphone switch flips with Enter.
+    ASSERT_TRUE(tabTo(window, "headphonesSwitch"));
+    const bool headphones = s.session->modeHeadphones();
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_EQ(s.session->modeHeadphones(), headphones);
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(s.session->modeHeadphones(), !headphones);
+
+    // The drum editor opens over the drawer; Escape closes it first, then the drawer.
+    ASSERT_TRUE(tabTo(window, "drumsLink"));
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(views.content().drumsOpen());
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(views.content().drumsOpen());
+    EXPECT_TRUE(views.content().tuningOpen());
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(views.content().tuningOpen());
+    EXPECT_TRUE(views.content().tuningAnimated()) << "Escape closes it as its button does";
+    EXPECT_EQ(window->minimumWidth(), 760);
+}
+
+TEST_F(WindowTest, AllSettingsInTheDrawerOpensTheStudio) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    click(window, item(window, "tuningButton"));
+    ASSERT_TRUE(tabTo(window, "allSettings"));
+    QTest::keyClick(window, Qt::Key_Enter);
+    EXPECT_FALSE(views.content().tuningOpen());
+    EXPECT_TRUE(views.content().studioOpen());
+}
+
+TEST_F(WindowTest, TabReachesEveryStudioControlWithItsRingAndEnterPressesIt) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    views.content().openAllSettings();
+    QCoreApplication::processEvents();
+
+    QStringList reached;
+    QQuickItem* first = nullptr;
+    for (int i = 0; i < 200; ++i) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        QQuickItem* focus = window->activeFocusItem();
+        ASSERT_NE(focus, nullptr);
+        if (focus == first) break;
+        if (first == nullptr) first = focus;
+        reached << focus->objectName();
+        const QVariant ring = focus->property("visualFocus");
+        if (ring.isValid()) {
+            EXPECT_TRUE(ring.toBool()) << focus->objectName().toStdString();
+        }
+    }
+    for (const char* name : {"sceneRow0",
+                             "sceneRow1",
+                             "sceneRow2",
+                             "sceneRow3",
+                             "ritualsLink",
+                             "sleepCalendarLink",
+                             "biorhythmBlock",
+                             "backToModes",
+                             "soundField",
+                             "movementSliderControl",
+                             "balanceSliderControl",
+                             "favoriteButton",
+                             "studioPlayButton",
+                             "studioTimerButton",
+                             "studioVolume",
+                             "tab0",
+                             "tab1",
+                             "tab2",
+                             "tab3",
+                             "tab4",
+                             "tuningButton",
+                             "newCompositionButton",
+                             "timerButton",
+                             "playButton"})
+        EXPECT_TRUE(reached.contains(name)) << name << " in " << reached.join(' ').toStdString();
+    EXPECT_LT(reached.indexOf("sceneRow0"), reached.indexOf("backToModes"));
+    EXPECT_LT(reached.indexOf("backToModes"), reached.indexOf("soundField"));
+    EXPECT_LT(reached.indexOf("studioVolume"), reached.indexOf("tab0"));
+
+    // Space keeps playing and pausing whatever holds the focus; Enter presses the control.
+    ASSERT_TRUE(tabTo(window, "sceneRow1"));
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_TRUE(s.session->playing());
+    EXPECT_EQ(s.session->scene(), SoundScene::focus);
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(s.session->scene(), SoundScene::relax);
+
+    // Arrows move the sound field and the focused slider.
+    ASSERT_TRUE(tabTo(window, "soundField"));
+    const double balance = s.session->balance();
+    QTest::keyClick(window, Qt::Key_Left);
+    EXPECT_DOUBLE_EQ(s.session->balance(), balance - 0.05);
+    ASSERT_TRUE(tabTo(window, "balanceSliderControl"));
+    QTest::keyClick(window, Qt::Key_Right);
+    EXPECT_NEAR(s.session->balance(), balance + 0.05, 1e-9);
+}
+
+TEST_F(WindowTest, TheRhythmTabShowsEachPageAndItsControlsReachTheSession) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    views.content().openAllSettings();
+    QCoreApplication::processEvents();
+    // The sidebar's chart draws the session's schedule.
+    QQuickItem* sidebarChart = item(window, "rhythmChartSlot");
+    ASSERT_NE(sidebarChart, nullptr);
+    EXPECT_EQ(sidebarChart->property("sleepHour").toDouble(), s.session->sleepHour());
+
+    click(window, item(window, "tab2"));
+    QQuickItem* presets = item(window, "rhythmPresetsPage");
+    ASSERT_NE(presets, nullptr);
+    EXPECT_TRUE(presets->isVisible());
+
+    // A preset row marks itself, and the keyboard reaches the tone controls.
+    ASSERT_TRUE(tabTo(window, "rhythmPreset3"));
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(s.session->activeRhythmPreset(), RhythmPreset::alpha);
+    EXPECT_EQ(item(window, "rhythmPreset3Mark")->property("name").toString(),
+              "checkmark.circle.fill");
+    ASSERT_TRUE(tabTo(window, "beatSlider"));
+    QTest::keyClick(window, Qt::Key_Right);
+    EXPECT_GT(s.session->mix().beat, 10.0);
+    EXPECT_EQ(item(window, "rhythmPreset3Mark")->property("name").toString(), "circle");
+    ASSERT_TRUE(tabTo(window, "toneTypePicker"));
+    QTest::keyClick(window, Qt::Key_Right);
+    EXPECT_EQ(s.session->mix().rhythmMode, 1.0);
+
+    // The journeys page starts a journey and shows its panel; the beat slider is held then.
+    click(window, item(window, "rhythmPagePickerSegment1"));
+    EXPECT_EQ(views.content().viewState()->rhythmPage(), 2);
+    QQuickItem* journeys = item(window, "rhythmJourneysPage");
+    ASSERT_NE(journeys, nullptr);
+    EXPECT_TRUE(journeys->isVisible());
+    EXPECT_FALSE(presets->isVisible());
+    ASSERT_TRUE(tabTo(window, "startJourney2"));
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(s.session->journeyRunning());
+    EXPECT_EQ(s.session->journey()->program, SoundJourney::timeless);
+    EXPECT_TRUE(item(window, "journeyPanel")->isVisible());
+    EXPECT_TRUE(tabTo(window, "journeyEnd"));
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_FALSE(s.session->journeyRunning());
+
+    // The biorhythm page: its chart, and the schedule sliders move by quarter hours.
+    click(window, item(window, "rhythmPagePickerSegment2"));
+    EXPECT_EQ(views.content().viewState()->rhythmPage(), 1);
+    QQuickItem* chart = item(window, "biorhythmChart");
+    ASSERT_NE(chart, nullptr);
+    EXPECT_TRUE(chart->isVisible());
+    EXPECT_GT(chart->width(), 100.0);
+    EXPECT_EQ(chart->height(), 90.0);
+    const double wake = s.session->wakeHour();
+    ASSERT_TRUE(tabTo(window, "wakeSliderControl"));
+    QTest::keyClick(window, Qt::Key_Right);
+    EXPECT_DOUBLE_EQ(s.session->wakeHour(), wake + 0.25);
+    ASSERT_TRUE(tabTo(window, "cycleLengthSlider"));
+    const double cycle = s.session->cycleMinutes();
+    QTest::keyClick(window, Qt::Key_Left);
+    EXPECT_DOUBLE_EQ(s.session->cycleMinutes(), cycle - 5);
+    ASSERT_TRUE(tabTo(window, "adaptiveSwitch"));
+    const bool adaptive = s.session->adaptive();
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(s.session->adaptive(), !adaptive);
+
+    // The sidebar's biorhythm block leads here too, from another page.
+    click(window, item(window, "tab2"));
+    EXPECT_TRUE(item(window, "rhythmPresetsPage")->isVisible());
+    click(window, item(window, "biorhythmBlock"));
+    EXPECT_TRUE(item(window, "rhythmBiorhythmPage")->isVisible());
+}
+
+TEST_F(WindowTest, TheRitualsSheetEditsSavesStartsAndClosesWithoutEndingTheRitual) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    QTest::keyClick(window, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(s.session->ritualsRequested());
+    auto* sheet = window->findChild<QObject*>(QStringLiteral("ritualsSheet"));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->property("opened").toBool() || sheet->property("visible").toBool());
+    QQuickItem* first = item(window, "builtInRitual0");
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->property("edited").toBool());
+    EXPECT_TRUE(item(window, "customRitualsHint")->isVisible());
+
+    // Space plays and pauses on a button of the sheet, and types a space in a name.
+    ASSERT_TRUE(tabTo(window, "newRitual"));
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_TRUE(s.session->playing());
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_FALSE(s.session->playing());
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(views.rituals().editor()->name(), "Мой ритуал");
+    EXPECT_FALSE(first->property("edited").toBool());
+    EXPECT_EQ(item(window, "ritualSummary")->property("text").toString(),
+              "1 этапа · 20 мин · переходы по 12 секунд");
+    ASSERT_TRUE(tabTo(window, "ritualName"));
+    QTest::keyClick(window, Qt::Key_End);
+    type(window, QStringLiteral(" вечер"));
+    EXPECT_EQ(views.rituals().editor()->name(), "Мой ритуал вечер");
+    EXPECT_FALSE(s.session->playing());
+
+    // The step's controls are reached; removing the only step is refused.
+    ASSERT_TRUE(tabTo(window, "stepName0"));
+    type(window, QStringLiteral(" 2"));
+    EXPECT_EQ(views.rituals().editor()->steps().front().name, "Мой этап 2");
+    EXPECT_FALSE(item(window, "stepRemove0")->isEnabled());
+    ASSERT_TRUE(tabTo(window, "stepMinutes0"));
+    QTest::keyClick(window, Qt::Key_Up);
+    EXPECT_EQ(views.rituals().editor()->steps().front().minutes, 21);
+    ASSERT_TRUE(tabTo(window, "addCurrentMix"));
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(views.rituals().editor()->count(), 2);
+    EXPECT_TRUE(item(window, "stepRemove0")->isEnabled());
+    // A moved step takes its card along, and the card keeps the keyboard.
+    ASSERT_TRUE(tabTo(window, "stepDown0"));
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(views.rituals().editor()->steps().back().name, "Мой этап 2");
+    EXPECT_EQ(window->activeFocusItem()->objectName(), "stepDown1");
+    QTest::keyClick(window, Qt::Key_Tab);
+    QTest::keyClick(window, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(window->activeFocusItem()->objectName(), "stepDown1");
+    click(window, item(window, "stepUp1"));
+
+    // Saving adds the ritual to "МОИ" and lights it; starting shows the run panel.
+    ASSERT_TRUE(tabTo(window, "saveRitual"));
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_EQ(s.session->customRituals().size(), 1u);
+    QQuickItem* saved = item(window, "customRitual0");
+    ASSERT_NE(saved, nullptr);
+    EXPECT_TRUE(saved->property("edited").toBool());
+    EXPECT_FALSE(item(window, "customRitualsHint")->isVisible());
+    click(window, item(window, "startRitual"));
+    ASSERT_TRUE(s.session->ritualRunning());
+    EXPECT_TRUE(item(window, "ritualRunPanel")->isVisible());
+    EXPECT_EQ(item(window, "ritualRunStep")->property("text").toString(),
+              "Этап 1 из 2 · Мой этап 2");
+
+    // Escape closes the sheet; the ritual goes on; the next opening starts afresh.
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(s.session->ritualsRequested());
+    EXPECT_TRUE(s.session->ritualRunning());
+    QTest::keyClick(window, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(views.rituals().editor()->id(), RitualDefinition::library().front().id);
+    ASSERT_TRUE(tabTo(window, "ritualEnd"));
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_FALSE(s.session->ritualRunning());
+    EXPECT_FALSE(item(window, "ritualRunPanel")->isVisible());
+    click(window, item(window, "closeRituals"));
+    EXPECT_FALSE(s.session->ritualsRequested());
+}
+
+TEST_F(WindowTest, TheHomeCardsAreReachedWithTabAndStepWithTheArrows) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(tabTo(window, "modeCard0"));
+    QTest::keyClick(window, Qt::Key_Right);
+    EXPECT_EQ(window->activeFocusItem()->objectName(), "modeCard1");
+    QTest::keyClick(window, Qt::Key_Enter);
+    EXPECT_EQ(s.session->selectedMode(), SoundMode::flow);
+    QTest::keyClick(window, Qt::Key_Left);
+    EXPECT_EQ(window->activeFocusItem()->objectName(), "modeCard0");
+}
+
+TEST_F(WindowTest, TheSoundFieldTakesADragAndSavesWhenItEnds) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    views.content().openAllSettings();
+    QCoreApplication::processEvents();
+    QQuickItem* field = item(window, "soundField");
+    ASSERT_NE(field, nullptr);
+    const QPointF topRight = field->mapToScene(QPointF(field->width() - 16, 16));
+    const double stored = s.store.realValue("character");
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, topRight.toPoint());
+    EXPECT_DOUBLE_EQ(s.session->balance(), 1.0);
+    EXPECT_DOUBLE_EQ(s.session->character(), 1.0);
+    EXPECT_EQ(s.store.realValue("character"), stored);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, topRight.toPoint());
+    EXPECT_DOUBLE_EQ(s.store.realValue("character"), 1.0);
+    EXPECT_FALSE(field->property("dragging").toBool());
+
+    // Leaving the studio in the middle of a drag keeps what the drag did.
+    const QPointF bottomLeft = field->mapToScene(QPointF(16, field->height() - 16));
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, bottomLeft.toPoint());
+    EXPECT_DOUBLE_EQ(s.session->character(), 0.0);
+    views.content().closeStudio();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(field->property("dragging").toBool());
+    EXPECT_DOUBLE_EQ(s.store.realValue("character"), 0.0);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, bottomLeft.toPoint());
+    EXPECT_DOUBLE_EQ(s.session->balance(), 0.0);
+}
+
+TEST_F(WindowTest, TheTimerPopoverShowsOnlyAtTheButtonThatOpenedIt) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    views.content().openAllSettings();
+    QCoreApplication::processEvents();
+    auto* studioPopover = window->findChild<QObject*>(QStringLiteral("studioTimerPopover"));
+    auto* barPopover = window->findChild<QObject*>(QStringLiteral("timerPopover"));
+    ASSERT_NE(studioPopover, nullptr);
+    ASSERT_NE(barPopover, nullptr);
+
+    click(window, item(window, "studioTimerButton"));
+    EXPECT_TRUE(views.content().viewState()->timerOpen());
+    EXPECT_TRUE(studioPopover->property("visible").toBool());
+    EXPECT_FALSE(barPopover->property("visible").toBool());
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(views.content().viewState()->timerOpen());
+
+    click(window, item(window, "timerButton"));
+    EXPECT_TRUE(barPopover->property("visible").toBool());
+    EXPECT_FALSE(studioPopover->property("visible").toBool());
+}
+
+TEST_F(WindowTest, TheProgrammeCardEndsTheRitualAndPauses) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    QQuickItem* card = item(window, "programmeCard");
+    ASSERT_NE(card, nullptr);
+    EXPECT_FALSE(card->isVisible());
+    s.session->startRitual(RitualDefinition::library().front());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(card->isVisible());
+    QQuickItem* end = item(window, "endProgramme");
+    ASSERT_NE(end, nullptr);
+    // The card sits at the end of the scrolling column: the keyboard brings it into view.
+    ASSERT_TRUE(tabTo(window, "endProgramme"));
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_FALSE(s.session->ritual().has_value());
+    EXPECT_FALSE(s.session->playing());
+    EXPECT_FALSE(card->isVisible());
+}
+
+TEST_F(WindowTest, EnterClosesTheAlertAndCtrlQAsksToQuit) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    s.session->setErrorText(QStringLiteral("Нет доступного аудиовыхода"));
+    QCoreApplication::processEvents();
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_FALSE(s.session->error().has_value());
+
+    QSignalSpy quit(&views.commands(), &AppCommands::quitRequested);
+    QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(quit.count(), 1);
+}
+
+TEST_F(WindowTest, TheFileMenuTitleGoesDarkWhenItsMenuClosesWithEscape) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    QQuickItem* title = item(window, "menuTitle");
+    ASSERT_NE(title, nullptr);
+    click(window, title);
+    EXPECT_TRUE(title->property("lit").toBool());
+    QTest::mouseMove(window, QPoint(window->width() / 2, window->height() / 2));
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(title->property("lit").toBool());
+    // The window has the keyboard back: Space plays.
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_TRUE(s.session->playing());
+}
+
 TEST_F(WindowTest, TheMiniPlayerLoadsAndPlays) {
     QQuickWindow* mini = load(ShellViews::miniPlayerUrl(), views.miniPlayerProperties());
     ASSERT_NE(mini, nullptr);
@@ -168,20 +600,9 @@ TEST_F(WindowTest, TheMiniPlayerLoadsAndPlays) {
 
     click(mini, item(mini, "miniPlayButton"));
     EXPECT_TRUE(s.session->playing());
-}
-
-// WCAG contrast ratio of two opaque colours.
-double contrast(const QColor& a, const QColor& b) {
-    const auto luminance = [](const QColor& c) {
-        const auto channel = [](double v) {
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
-               0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    // It opens ready for the keyboard.
+    QTest::keyClick(mini, Qt::Key_Return);
+    EXPECT_FALSE(s.session->playing());
 }
 
 TEST_F(WindowTest, TheStandardControlsKeepTheirTextReadableInEveryTheme) {
@@ -209,7 +630,7 @@ TEST_F(WindowTest, TheStandardControlsKeepTheirTextReadableInEveryTheme) {
         for (const auto& p : pairs) {
             const QColor text = palette->property(p.text).value<QColor>();
             const QColor fill = palette->property(p.fill).value<QColor>();
-            EXPECT_GE(contrast(text, fill), 4.5) << theme << ' ' << p.text << " on " << p.fill;
+            EXPECT_GE(contrastRatio(text, fill), 4.5) << theme << ' ' << p.text << " on " << p.fill;
         }
     }
 }
@@ -236,14 +657,176 @@ TEST_F(WindowTest, TheCardsOfOneRowShareTheHeightOfTheTallest) {
 TEST_F(WindowTest, CtrlOOpensTheMixDialog) {
     QQuickWindow* window = showMainWindow();
     ASSERT_NE(window, nullptr);
-    auto* dialog = window->findChild<QObject*>(QStringLiteral("mixDialog"));
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_FALSE(dialog->property("visible").toBool());
     QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
-    EXPECT_TRUE(dialog->property("visible").toBool());
-    QMetaObject::invokeMethod(dialog, "reject");
-    EXPECT_FALSE(dialog->property("visible").toBool());
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_FALSE(dialogs.last().saving);
+    EXPECT_EQ(dialogs.last().request.title, "Импорт микса «Selvo»");
     EXPECT_FALSE(s.session->error().has_value());
+}
+
+TEST_F(WindowTest, TheMusicTabChoosesThemesAndOpensOneLayerCardAtATime) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    views.content().openAllSettings();
+    QCoreApplication::processEvents();
+    ASSERT_NE(item(window, "musicTabContent"), nullptr);
+
+    QQuickItem* card2 = item(window, "themeCard2");
+    ASSERT_NE(card2, nullptr);
+    EXPECT_FALSE(card2->isVisible()) << "the theme list starts closed";
+    click(window, item(window, "themeDisclosureHeader"));
+    ASSERT_TRUE(card2->isVisible());
+    clickShown(window, card2);
+    EXPECT_EQ(s.session->mix().theme, 2.0);
+    EXPECT_EQ(views.content().appearance()->key(), 2);
+
+    // Opening the bass card closes the pad card.
+    QQuickItem* padPad = item(window, "layerPad3");
+    QQuickItem* bassPad = item(window, "layerPad5");
+    ASSERT_NE(padPad, nullptr);
+    ASSERT_NE(bassPad, nullptr);
+    EXPECT_FALSE(padPad->isVisible());
+    clickShown(window, item(window, "layerHeader3"));
+    EXPECT_TRUE(padPad->isVisible());
+    clickShown(window, item(window, "layerHeader5"));
+    EXPECT_FALSE(padPad->isVisible());
+    EXPECT_TRUE(bassPad->isVisible());
+
+    // The tab is built afresh each time it shows: every card starts closed.
+    click(window, item(window, "tab1"));
+    click(window, item(window, "tab0"));
+    QQuickItem* again = item(window, "layerPad5");
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->isVisible());
+}
+
+TEST_F(WindowTest, DraggingALayerPadShapesTheLayerWithoutScrollingAndSavesAtTheEnd) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    views.content().openAllSettings();
+    QCoreApplication::processEvents();
+    clickShown(window, item(window, "layerHeader4"));
+    QQuickItem* pad = item(window, "layerPad4");
+    ASSERT_NE(pad, nullptr);
+    ASSERT_TRUE(pad->isVisible());
+    pad->forceActiveFocus(Qt::TabFocusReason);
+    QQuickItem* scroll = pad->parentItem();
+    while (scroll != nullptr && !scroll->inherits("QQuickFlickable"))
+        scroll = scroll->parentItem();
+    ASSERT_NE(scroll, nullptr);
+    const double scrolled = scroll->property("contentY").toDouble();
+    const int writes = s.store.writeCount();
+
+    const auto at = [&](double x, double y) { return pad->mapToScene({x, y}).toPoint(); };
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at(22, 22));
+    EXPECT_EQ(s.session->mix().melodyShape, (LayerShape{0, 1}));
+    for (double y = 30; y < pad->height() - 22; y += 10)
+        QTest::mouseMove(window, at(pad->width() - 22, y));
+    QTest::mouseMove(window, at(pad->width() - 22, pad->height() - 22));
+    EXPECT_EQ(s.session->mix().melodyShape, (LayerShape{1, 0}));
+    EXPECT_EQ(scroll->property("contentY").toDouble(), scrolled);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at(pad->width() - 22, 152));
+    EXPECT_GT(s.store.writeCount(), writes) << "the end of the touch saves the mix";
+    auto* summary = item(window, "layerSummary4");
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->property("text").toString(), "Сложно · Холодно");
+}
+
+TEST_F(WindowTest, ARunningRitualDisablesWhatItOwnsInTheMusicTab) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    views.content().openAllSettings();
+    s.session->startRitual(RitualDefinition::library().front());
+    QCoreApplication::processEvents();
+    for (const char* locked :
+         {"loFiBlock", "scaleBlock", "tempoSlider", "themeCard0", "layerLevel3", "layerLevel6"}) {
+        QQuickItem* control = item(window, locked);
+        ASSERT_NE(control, nullptr) << locked;
+        EXPECT_FALSE(control->isEnabled()) << locked;
+    }
+    for (const char* free :
+         {"appearancePickerBox", "themeDisclosureHeader", "drumButton", "layerHeader3"}) {
+        QQuickItem* control = item(window, free);
+        ASSERT_NE(control, nullptr) << free;
+        EXPECT_TRUE(control->isEnabled()) << free;
+    }
+    clickShown(window, item(window, "layerHeader6"));
+    EXPECT_TRUE(item(window, "layerLock6")->isVisible());
+    EXPECT_FALSE(item(window, "layerEnable6")->isVisible());
+}
+
+TEST_F(WindowTest, TheDrumSheetOpensFromTheMusicTabEditsTheBarAndEscapeClosesItFirst) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    views.content().openAllSettings();
+    QCoreApplication::processEvents();
+    clickShown(window, item(window, "drumButton"));
+    ASSERT_TRUE(views.content().drumsOpen());
+    QCoreApplication::processEvents();
+
+    clickShown(window, item(window, "drumMode2"));
+    EXPECT_EQ(s.session->drumDesign().mode, 2);
+    QQuickItem* grid = item(window, "drumGrid");
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(grid->isVisible());
+    const std::uint32_t kick = s.session->drumDesign().kick;
+    clickShown(window, item(window, "drumCell0_5"));
+    EXPECT_EQ(s.session->drumDesign().kick, kick ^ (1u << 5));
+
+    // The keyboard: arrows move between cells, Enter switches the focused one.
+    item(window, "drumCell0_5")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window, Qt::Key_Right);
+    QTest::keyClick(window, Qt::Key_Down);
+    QQuickItem* snare6 = item(window, "drumCell1_6");
+    ASSERT_TRUE(snare6->hasActiveFocus());
+    const std::uint32_t snare = s.session->drumDesign().snare;
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(s.session->drumDesign().snare, snare ^ (1u << 6));
+
+    clickShown(window, item(window, "drumMode1"));
+    QQuickItem* map = item(window, "drumMap");
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(map->isVisible());
+    clickShown(window, map);
+    EXPECT_EQ(s.session->drumDesign().x, 0.5);
+    EXPECT_EQ(s.session->drumDesign().y, 0.5);
+
+    // Escape closes the sheet and nothing under it.
+    views.content().openTuning();
+    QCoreApplication::processEvents();
+    item(window, "drumSheetDone")->forceActiveFocus();
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(views.content().drumsOpen());
+    EXPECT_TRUE(views.content().tuningOpen());
+}
+
+TEST_F(WindowTest, EnterOnAFocusedControlActsAndSpaceStillPlays) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    views.content().openAllSettings();
+    QCoreApplication::processEvents();
+
+    QQuickItem* picker = item(window, "scalePickerBox");
+    ASSERT_NE(picker, nullptr);
+    picker->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_TRUE(s.session->playing());
+    auto* list = picker->property("popup").value<QObject*>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->property("visible").toBool()) << "Space plays and opens nothing";
+    const int scale = s.session->mix().scale;
+    QTest::keyClick(window, Qt::Key_Down);
+    EXPECT_EQ(s.session->mix().scale, scale + 1) << "arrows step through the scales";
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_TRUE(list->property("visible").toBool()) << "Enter opens the list";
+    QTest::keyClick(window, Qt::Key_Down);
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_FALSE(list->property("visible").toBool());
+    EXPECT_EQ(s.session->mix().scale, scale + 2) << "and Enter takes the highlighted entry";
+
+    item(window, "drumButton")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_TRUE(views.content().drumsOpen());
 }
 
 } // namespace

@@ -10,4 +10,9 @@ QColor appearanceColor(Rgba colour, double opacity) {
     return c;
 }
 
+QColor withAlpha(QColor colour, double alpha) {
+    colour.setAlphaF(static_cast<float>(alpha));
+    return colour;
+}
+
 } // namespace selvo

@@ -100,8 +100,8 @@ struct Entry {
     Drawing draw;
 };
 
-const std::array<Entry, 21>& table() {
-    static const std::array<Entry, 21> entries{{
+const auto& table() {
+    static const auto entries = std::to_array<Entry>({
         {"play.fill",
          [](const Ink& i) {
              i.fill(polyline({{7, 4}, {20, 12}, {7, 20}}, true));
@@ -128,6 +128,10 @@ const std::array<Entry, 21>& table() {
          [](const Ink& i) {
              i.line(polyline({{5, 15}, {12, 8}, {19, 15}}), 2.2);
          }},
+        {"chevron.down",
+         [](const Ink& i) {
+             i.line(polyline({{5, 9}, {12, 16}, {19, 9}}), 2.2);
+         }},
         {"arrow.triangle.2.circlepath",
          [](const Ink& i) {
              i.line(arc({12, 12}, 7.5, 30, 150));
@@ -135,11 +139,20 @@ const std::array<Entry, 21>& table() {
              i.fill(polyline({{1.5, 9.5}, {8, 9.5}, {4.5, 14}}, true));
              i.fill(polyline({{22.5, 14.5}, {16, 14.5}, {19.5, 10}}, true));
          }},
+        {"arrow.counterclockwise",
+         [](const Ink& i) {
+             i.line(arc({12, 12.5}, 8, 120, -300));
+             i.fill(polyline({{2.5, 4.5}, {9.5, 6}, {4, 11}}, true));
+         }},
         {"speaker.wave.2.fill",
          [](const Ink& i) {
              i.fill(polyline({{2, 9}, {6, 9}, {11, 4.5}, {11, 19.5}, {6, 15}, {2, 15}}, true));
              i.line(arc({11, 12}, 4.5, -45, 90));
              i.line(arc({11, 12}, 8.5, -45, 90));
+         }},
+        {"checkmark",
+         [](const Ink& i) {
+             i.line(polyline({{4.5, 12.5}, {9.5, 17.5}, {19.5, 6.5}}), 2.4);
          }},
         {"checkmark.circle.fill",
          [](const Ink& i) {
@@ -175,6 +188,12 @@ const std::array<Entry, 21>& table() {
              i.line(arc({16.5, 7.5}, 3, -90, 200));
              i.line(arc({17, 19}, 5, 0, 110));
          }},
+        {"square.and.arrow.up",
+         [](const Ink& i) {
+             i.line(polyline({{8.5, 9}, {5, 9}, {5, 21}, {19, 21}, {19, 9}, {15.5, 9}}));
+             i.line(polyline({{12, 14.5}, {12, 2.5}}));
+             i.line(polyline({{8, 6.5}, {12, 2.5}, {16, 6.5}}));
+         }},
         {"circle.dotted",
          [](const Ink& i) {
              for (int k = 0; k < 12; ++k) {
@@ -202,6 +221,57 @@ const std::array<Entry, 21>& table() {
              i.line(crescent({10, 13}, 8, {4.5, -4}));
              i.fill(star({18.5, 5}, 3));
              i.fill(star({20, 12}, 1.8));
+         }},
+        {"pianokeys",
+         [](const Ink& i) {
+             QPainterPath frame;
+             frame.addRoundedRect(QRectF(3, 4, 18, 16), 2, 2);
+             i.line(frame);
+             for (const double x : {7.5, 12.0, 16.5})
+                 i.line(polyline({{x, 13}, {x, 20}}), 1.2);
+             for (const double x : {7.5, 12.0, 16.5}) {
+                 QPainterPath key;
+                 key.addRect(QRectF(x - 1.6, 4, 3.2, 9));
+                 i.fill(key);
+             }
+         }},
+        {"opticaldisc",
+         [](const Ink& i) {
+             i.circle({12, 12}, 9.5, false);
+             i.circle({12, 12}, 2.5, false);
+             i.line(arc({12, 12}, 6, 100, 70), 1.2);
+             i.line(arc({12, 12}, 6, 280, 70), 1.2);
+         }},
+        {"circle.grid.2x2",
+         [](const Ink& i) {
+             for (const double x : {7.5, 16.5})
+                 for (const double y : {7.5, 16.5})
+                     i.circle({x, y}, 3.6, false);
+         }},
+        {"sun.haze",
+         [](const Ink& i) {
+             i.circle({12, 10}, 4, false);
+             for (int k = 0; k < 8; ++k) {
+                 const double a = k * std::numbers::pi / 4;
+                 const QPointF d(std::cos(a), std::sin(a));
+                 if (d.y() > 0.5) continue; // the haze covers the lower rays
+                 i.line(polyline({QPointF(12, 10) + 6.5 * d, QPointF(12, 10) + 8.5 * d}));
+             }
+             i.line(polyline({{3, 17}, {21, 17}}));
+             i.line(polyline({{6, 21}, {18, 21}}));
+         }},
+        {"sunrise",
+         [](const Ink& i) {
+             i.line(arc({12, 17}, 5, 0, 180));
+             i.line(polyline({{2, 17}, {22, 17}}));
+             i.line(polyline({{12, 2}, {12, 7}}));
+             i.line(polyline({{9.5, 4.5}, {12, 2}, {14.5, 4.5}}));
+             for (const double deg : {20.0, 160.0}) {
+                 const double a = deg * std::numbers::pi / 180;
+                 const QPointF d(std::cos(a), -std::sin(a));
+                 i.line(polyline({QPointF(12, 17) + 7.5 * d, QPointF(12, 17) + 10 * d}));
+             }
+             i.line(polyline({{6, 21}, {18, 21}}));
          }},
         {"scope",
          [](const Ink& i) {
@@ -241,7 +311,163 @@ const std::array<Entry, 21>& table() {
              i.line(polyline({{6, 6}, {18, 18}}), 2.2);
              i.line(polyline({{18, 6}, {6, 18}}), 2.2);
          }},
-    }};
+        {"heart.fill",
+         [](const Ink& i) {
+             QPainterPath heart(QPointF(12, 21));
+             heart.cubicTo(QPointF(4, 15), QPointF(1.5, 11), QPointF(2.5, 7.5));
+             heart.cubicTo(QPointF(3.5, 3.5), QPointF(9.5, 2.5), QPointF(12, 7));
+             heart.cubicTo(QPointF(14.5, 2.5), QPointF(20.5, 3.5), QPointF(21.5, 7.5));
+             heart.cubicTo(QPointF(22.5, 11), QPointF(20, 15), QPointF(12, 21));
+             i.fill(heart);
+         }},
+        {"sensor.tag.radiowaves.forward",
+         [](const Ink& i) {
+             QPainterPath tag;
+             tag.addRoundedRect(QRectF(3, 8, 9, 9), 2.5, 2.5);
+             i.line(tag);
+             i.line(arc({12.5, 12.5}, 4.5, -50, 100));
+             i.line(arc({12.5, 12.5}, 8.5, -50, 100));
+         }},
+        {"arrow.clockwise",
+         [](const Ink& i) {
+             // Open at the top, the head at the end of a clockwise stroke.
+             i.line(arc({12, 12.5}, 7.5, 50, -300));
+             i.fill(polyline({{9, 2}, {14.5, 5.5}, {9, 9}}, true));
+         }},
+        {"chevron.left",
+         [](const Ink& i) {
+             i.line(polyline({{15, 5}, {8, 12}, {15, 19}}), 2.2);
+         }},
+        {"chevron.right",
+         [](const Ink& i) {
+             i.line(polyline({{9, 5}, {16, 12}, {9, 19}}), 2.2);
+         }},
+        {"square.stack.3d.up",
+         [](const Ink& i) {
+             i.line(polyline({{12, 3}, {21, 7.5}, {12, 12}, {3, 7.5}}, true));
+             i.line(polyline({{3, 12}, {12, 16.5}, {21, 12}}));
+             i.line(polyline({{3, 16.5}, {12, 21}, {21, 16.5}}));
+         }},
+        {"calendar",
+         [](const Ink& i) {
+             QPainterPath page;
+             page.addRoundedRect(QRectF(3, 4.5, 18, 16.5), 2.5, 2.5);
+             i.line(page);
+             i.line(polyline({{3, 9.5}, {21, 9.5}}));
+             i.line(polyline({{8, 2.5}, {8, 6}}));
+             i.line(polyline({{16, 2.5}, {16, 6}}));
+             for (const double x : {7.5, 12.0, 16.5})
+                 for (const double y : {13.5, 17.5})
+                     i.circle({x, y}, 1.0, true);
+         }},
+        {"sun.max",
+         [](const Ink& i) {
+             i.circle({12, 12}, 4.5, false);
+             for (int k = 0; k < 8; ++k) {
+                 const double a = k * std::numbers::pi / 4;
+                 const QPointF d(std::cos(a), std::sin(a));
+                 i.line(polyline({QPointF(12, 12) + 7.5 * d, QPointF(12, 12) + 10.5 * d}));
+             }
+         }},
+        {"sun.horizon",
+         [](const Ink& i) {
+             i.line(arc({12, 16}, 5, 0, 180));
+             i.line(polyline({{2, 16}, {22, 16}}));
+             i.line(polyline({{6, 20}, {18, 20}}));
+             for (const double deg : {30.0, 90.0, 150.0}) {
+                 const double a = deg * std::numbers::pi / 180;
+                 const QPointF d(std::cos(a), -std::sin(a));
+                 i.line(polyline({QPointF(12, 16) + 7.5 * d, QPointF(12, 16) + 10 * d}));
+             }
+         }},
+        {"bookmark",
+         [](const Ink& i) {
+             i.line(polyline({{6, 3}, {18, 3}, {18, 21}, {12, 16.5}, {6, 21}}, true));
+         }},
+        {"speaker.fill",
+         [](const Ink& i) {
+             i.fill(polyline({{4, 9}, {9, 9}, {15, 4}, {15, 20}, {9, 15}, {4, 15}}, true));
+         }},
+        {"speaker.slash",
+         [](const Ink& i) {
+             i.fill(polyline({{4, 9}, {9, 9}, {15, 4}, {15, 20}, {9, 15}, {4, 15}}, true));
+             i.line(polyline({{3, 3}, {21, 21}}), 2.2);
+         }},
+        {"lock",
+         [](const Ink& i) {
+             QPainterPath body;
+             body.addRoundedRect(QRectF(5, 10.5, 14, 10.5), 2, 2);
+             i.line(body);
+             i.line(arc({12, 10.5}, 4.5, 0, 180));
+             i.circle({12, 15.5}, 1.2, true);
+         }},
+        {"square.grid.3x3",
+         [](const Ink& i) {
+             QPainterPath grid;
+             grid.addRoundedRect(QRectF(3, 3, 18, 18), 2, 2);
+             i.line(grid);
+             i.line(polyline({{9, 3}, {9, 21}}));
+             i.line(polyline({{15, 3}, {15, 21}}));
+             i.line(polyline({{3, 9}, {21, 9}}));
+             i.line(polyline({{3, 15}, {21, 15}}));
+         }},
+        {"slider.horizontal.3",
+         [](const Ink& i) {
+             i.line(polyline({{3, 6}, {21, 6}}));
+             i.line(polyline({{3, 12}, {21, 12}}));
+             i.line(polyline({{3, 18}, {21, 18}}));
+             i.circle({8, 6}, 2.2, true);
+             i.circle({16, 12}, 2.2, true);
+             i.circle({10, 18}, 2.2, true);
+         }},
+        {"chart.xyaxis.line",
+         [](const Ink& i) {
+             i.line(polyline({{3, 3}, {3, 21}, {21, 21}}));
+             i.line(polyline({{6, 16}, {10, 10}, {14, 13}, {20, 5}}));
+         }},
+        {"pencil.line",
+         [](const Ink& i) {
+             i.line(polyline({{5, 16}, {15, 6}, {18, 9}, {8, 19}, {4, 20}}, true));
+             i.line(polyline({{13, 8}, {16, 11}}));
+             i.line(polyline({{12, 21}, {21, 21}}));
+         }},
+        {"headphones",
+         [](const Ink& i) {
+             i.line(arc({12, 13}, 8.5, 0, 180));
+             QPainterPath cups;
+             cups.addRoundedRect(QRectF(2.5, 13, 4.5, 7.5), 1.8, 1.8);
+             cups.addRoundedRect(QRectF(17, 13, 4.5, 7.5), 1.8, 1.8);
+             i.fill(cups);
+         }},
+        {"circle", [](const Ink& i) { i.circle({12, 12}, 9, false); }},
+        {"moon", [](const Ink& i) { i.line(crescent({11, 12}, 8.5, {5, -4})); }},
+        {"plus",
+         [](const Ink& i) {
+             i.line(polyline({{12, 4}, {12, 20}}), 2.2);
+             i.line(polyline({{4, 12}, {20, 12}}), 2.2);
+         }},
+        {"plus.circle",
+         [](const Ink& i) {
+             i.circle({12, 12}, 9, false);
+             i.line(polyline({{12, 7.5}, {12, 16.5}}));
+             i.line(polyline({{7.5, 12}, {16.5, 12}}));
+         }},
+        {"minus.circle",
+         [](const Ink& i) {
+             i.circle({12, 12}, 9, false);
+             i.line(polyline({{7.5, 12}, {16.5, 12}}));
+         }},
+        {"arrow.up",
+         [](const Ink& i) {
+             i.line(polyline({{12, 20}, {12, 4.5}}), 2.0);
+             i.line(polyline({{6, 10.5}, {12, 4.5}, {18, 10.5}}), 2.0);
+         }},
+        {"arrow.down",
+         [](const Ink& i) {
+             i.line(polyline({{12, 4}, {12, 19.5}}), 2.0);
+             i.line(polyline({{6, 13.5}, {12, 19.5}, {18, 13.5}}), 2.0);
+         }},
+    });
     return entries;
 }
 

@@ -38,9 +38,14 @@ Dialog {
         font.pixelSize: Theme.alertTextSize
         color: alert.appearance.text
     }
+    // The one button holds the keyboard: Enter dismisses the alert, as Escape does.
+    onOpened: okButton.forceActiveFocus()
+
     footer: RowLayout {
         Item { Layout.fillWidth: true }
         LinkButton {
+            id: okButton
+            objectName: "alertOk"
             Layout.margins: 16
             appearance: alert.appearance
             text: "Понятно"

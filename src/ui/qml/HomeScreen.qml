@@ -9,6 +9,7 @@ import Selvo
 Item {
     id: screen
     required property HomeModel home
+    required property ProgrammeCardModel programme
     required property AppearanceModel appearance
     required property bool playing
     required property url communityUrl
@@ -48,6 +49,10 @@ Item {
             contentWidth: width
             contentHeight: column.implicitHeight + Theme.columnSpacing
             boundsBehavior: Flickable.StopAtBounds
+
+            FocusReveal {
+                flickable: scroll
+            }
 
             ColumnLayout {
                 id: column
@@ -149,6 +154,13 @@ Item {
                         visible: screen.communityUrl.toString() !== ""
                         onClicked: Qt.openUrlExternally(screen.communityUrl)
                     }
+                }
+
+                ProgrammeCard {
+                    objectName: "programmeCard"
+                    Layout.fillWidth: true
+                    model: screen.programme
+                    appearance: screen.appearance
                 }
             }
         }

@@ -4,16 +4,16 @@ import QtQuick.Controls.Basic
 import Selvo
 
 // A symbol without button chrome, with a tooltip.
-AbstractButton {
+KeyButton {
     id: button
     required property string glyph
     property color tint: "white"
     property int glyphSize: 16
     property string tip: ""
+    // A popover this button opens hides the tooltip while it shows.
+    property bool tipSuppressed: false
 
-    focusPolicy: Qt.NoFocus
-    hoverEnabled: true
-    ToolTip.visible: tip.length > 0 && hovered
+    ToolTip.visible: tip.length > 0 && hovered && !tipSuppressed
     ToolTip.text: tip
     Accessible.name: tip
 

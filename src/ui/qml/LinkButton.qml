@@ -5,14 +5,12 @@ import QtQuick.Layouts
 import Selvo
 
 // A bordered button with an optional symbol before its text.
-AbstractButton {
+KeyButton {
     id: button
     required property AppearanceModel appearance
     property string glyph: ""
     property int textSize: Theme.linkTextSize
 
-    focusPolicy: Qt.NoFocus
-    hoverEnabled: true
     padding: 8
     leftPadding: 12
     rightPadding: 12

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Selvo
 
@@ -12,7 +11,19 @@ ApplicationWindow {
     required property ContentModel content
     required property HomeModel home
     required property ModePlayerModel player
+    required property TuningDrawerModel tuning
+    required property ProgrammeCardModel programme
+    required property StudioModel studio
+    required property StudioPlayerModel studioPlayer
+    required property SoundFieldModel soundField
+    required property AdaptationModel adaptation
+    required property MusicControlsModel music
+    required property DrumEditorModel drums
+    required property RhythmControlsModel rhythm
+    required property RitualsModel rituals
     required property AppCommands commands
+    required property SleepViews sleep
+    required property StationStudioModel station
     required property url communityUrl
 
     readonly property AppearanceModel appearance: content.appearance
@@ -27,7 +38,7 @@ ApplicationWindow {
         ColorAnimation { duration: Theme.appearanceFadeMs; easing.type: Easing.InOutQuad }
     }
 
-    // Every role is set: the standard controls (menu bar, dialogs, the file dialog) otherwise
+    // Every role is set: the standard controls (menu bar, menus, text fields) otherwise
     // mix the light default palette into the dark window and lose their contrast.
     palette.window: appearance.background
     palette.windowText: appearance.text
@@ -68,8 +79,31 @@ ApplicationWindow {
         onTriggered: window.commands.chooseMix()
     }
 
+    Action {
+        id: quitAction
+        text: "Завершить"
+        shortcut: "Ctrl+Q"
+        onTriggered: window.commands.quit()
+    }
+
     menuBar: MenuBar {
+        id: menuBar
         background: Rectangle { color: window.appearance.background }
+        // A title is lit only while its menu is open or the pointer is on it, not after its
+        // menu closed with Escape.
+        delegate: MenuBarItem {
+            id: menuTitle
+            objectName: "menuTitle"
+            readonly property bool lit: (menu !== null && menu.visible) || hovered
+            contentItem: Label {
+                text: menuTitle.text
+                color: menuTitle.lit ? window.appearance.background : window.appearance.text
+            }
+            background: Rectangle {
+                implicitHeight: 32
+                color: menuTitle.lit ? window.appearance.accent : "transparent"
+            }
+        }
         Menu {
             title: "Файл"
             // A menu takes the width of its background, not of its commands and their keys.
@@ -77,12 +111,16 @@ ApplicationWindow {
             CommandMenuItem { action: playAction; keys: "Пробел" }
             CommandMenuItem { action: ritualsAction; keys: "Ctrl+Shift+R" }
             CommandMenuItem { action: importAction; keys: "Ctrl+O" }
+            MenuSeparator {}
+            CommandMenuItem { action: quitAction; keys: "Ctrl+Q" }
         }
     }
 
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
+        // While the drawer is open it alone takes the pointer and the keyboard.
+        enabled: !window.content.tuningOpen
 
         StackLayout {
             Layout.fillWidth: true
@@ -91,30 +129,25 @@ ApplicationWindow {
 
             HomeScreen {
                 home: window.home
+                programme: window.programme
                 appearance: window.appearance
                 playing: window.player.playing
                 communityUrl: window.communityUrl
                 onStationRequested: tab => window.content.openStation(tab)
             }
 
-            Item {
-                ColumnLayout {
-                    anchors.fill: parent
-                    anchors.margins: 32
-                    spacing: 20
-                    LinkButton {
-                        appearance: window.appearance
-                        text: "К режимам"
-                        onClicked: window.content.closeStudio()
-                    }
-                    Placeholder {
-                        Layout.fillWidth: true
-                        appearance: window.appearance
-                        heading: "Студия"
-                        description: "Здесь появятся все настройки звука: боковая панель с биоритмом, плеер с орбом и сценами и вкладки «Музыка», «Слои», «Ритмы» и «Моё»."
-                    }
-                    Item { Layout.fillHeight: true }
-                }
+            StudioView {
+                objectName: "studio"
+                model: window.studio
+                player: window.studioPlayer
+                soundField: window.soundField
+                music: window.music
+                rhythm: window.rhythm
+                appearance: window.appearance
+                viewState: window.content.viewState
+                adaptation: window.adaptation
+                onBackRequested: window.content.closeStudio()
+                onDrumsRequested: window.content.openDrums()
             }
         }
 
@@ -155,89 +188,72 @@ ApplicationWindow {
                 onClicked: window.content.dismissTuning()
             }
         }
-        Rectangle {
+        TuningDrawer {
             id: drawer
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            anchors.leftMargin: Theme.drawerSideMargin
-            anchors.rightMargin: Theme.drawerSideMargin
-            anchors.bottomMargin: Theme.drawerBottomMargin
-                                  - (1 - drawerLayer.progress) * (height + Theme.drawerBottomMargin)
+            objectName: "tuningDrawerPanel"
+            width: Math.min(Theme.drawerMaxWidth, parent.width - 2 * Theme.drawerSideMargin)
+            height: implicitHeight
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: parent.height - height - Theme.drawerBottomMargin
+               + (1 - drawerLayer.progress) * (height + Theme.drawerBottomMargin)
             opacity: drawerLayer.progress
-            height: drawerColumn.implicitHeight + 48
-            radius: Theme.drawerRadius
-            color: window.appearance.panel
-            border.width: 1
-            border.color: Theme.alpha(window.appearance.accent, 0.15)
-            MouseArea { anchors.fill: parent }
-
-            ColumnLayout {
-                id: drawerColumn
-                anchors.fill: parent
-                anchors.margins: 24
-                spacing: 16
-                RowLayout {
-                    Layout.fillWidth: true
-                    Placeholder {
-                        Layout.fillWidth: true
-                        appearance: window.appearance
-                        heading: "Тюнинг режима"
-                        description: "Здесь появятся мелодия, ритм, тепло и природа текущего режима, наушники и карта ударных."
-                    }
-                    IconButton {
-                        Layout.preferredWidth: 28
-                        Layout.preferredHeight: 28
-                        Layout.alignment: Qt.AlignTop
-                        glyph: "xmark"
-                        tint: window.appearance.muted
-                        glyphSize: 12
-                        tip: "Закрыть"
-                        onClicked: window.content.closeTuning()
-                    }
-                }
-                LinkButton {
-                    appearance: window.appearance
-                    text: "Все настройки"
-                    onClicked: window.content.openAllSettings()
-                }
-            }
+            model: window.tuning
+            appearance: window.appearance
+            onCloseRequested: window.content.closeTuning()
+            onDrumsRequested: window.content.openDrums()
+            onAllSettingsRequested: window.content.openAllSettings()
         }
+        // Opening hands the keyboard to the drawer; closing hands it back to the window.
+        onShownChanged: if (shown) drawer.forceActiveFocus(); else window.contentItem.forceActiveFocus()
     }
 
-    SheetPlaceholder {
+    StationStudioSheet {
         objectName: "stationSheet"
         appearance: window.appearance
-        minimumWidth: 650
-        minimumHeight: 700
+        studio: window.station
         visible: window.content.stationOpen
         onClosed: window.content.closeStation()
-        heading: window.content.stationTab === 1 ? "Станция бренда" : "Для пространства"
-        description: "Здесь появится студия станции: готовые наборы для заведения по часам, голосовые объявления бренда и экспорт пакета станции."
+        onPlayToggleRequested: window.commands.togglePlay()
     }
-    SheetPlaceholder {
+    DrumSheet {
         objectName: "drumSheet"
+        drums: window.drums
         appearance: window.appearance
         visible: window.content.drumsOpen
         onClosed: window.content.closeDrums()
-        heading: "Ударные"
-        description: "Здесь появится редактор ударных: карта ритма и свой бит из шестнадцати шагов."
     }
-    SheetPlaceholder {
-        objectName: "sleepSheet"
-        appearance: window.appearance
-        visible: window.content.viewState.sleepOpen
-        onClosed: window.content.viewState.sleepOpen = false
-        heading: "Сон"
-        description: "Здесь появится дневник сна: календарь ночей, фазы сна и записи прослушивания."
+    // The sleep window, made for each opening (the view state's sleepOpen) with that opening's
+    // model, which is handed over once rather than bound.
+    Component {
+        id: sleepWindow
+        SleepWindow {
+            objectName: "sleepSheet"
+            onClosed: window.sleep.close()
+            onTogglePlayRequested: window.commands.togglePlay()
+        }
     }
-    SheetPlaceholder {
+    property SleepWindow shownSleep: null
+    function followSleep() {
+        if (shownSleep) {
+            shownSleep.destroy()
+            shownSleep = null
+        }
+        if (sleep.window) {
+            shownSleep = sleepWindow.createObject(window.contentItem, { model: sleep.window })
+            shownSleep.open()
+        }
+    }
+    Connections {
+        target: window.sleep
+        function onWindowChanged() { window.followSleep() }
+    }
+    Component.onCompleted: followSleep()
+    RitualsSheet {
         objectName: "ritualsSheet"
+        model: window.rituals
         appearance: window.appearance
         visible: window.content.ritualsOpen
         onClosed: window.content.closeRituals()
-        heading: "Ритуалы"
-        description: "Здесь появятся ритуалы: готовые и свои последовательности этапов со своим звуком и длительностью."
     }
 
     ErrorAlert {
@@ -246,20 +262,5 @@ ApplicationWindow {
         message: window.content.errorMessage
         visible: window.content.errorPresented
         onClosed: window.content.dismissError()
-    }
-
-    FileDialog {
-        id: mixDialog
-        objectName: "mixDialog"
-        title: "Импорт микса «Selvo»"
-        fileMode: FileDialog.OpenFile
-        // The file system's names are case-sensitive; the import takes any case.
-        nameFilters: ["Миксы Selvo (*.selvo *.SELVO *.selvotrack *.SELVOTRACK *.json *.JSON *.Json)",
-                      "Все файлы (*)"]
-        onAccepted: window.commands.importChosen(selectedFile)
-    }
-    Connections {
-        target: window.commands
-        function onChooseMixRequested() { mixDialog.open() }
     }
 }

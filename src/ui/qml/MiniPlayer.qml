@@ -38,11 +38,13 @@ Rectangle {
             }
         }
 
-        AbstractButton {
+        KeyButton {
+            id: playButton
             objectName: "miniPlayButton"
             Layout.fillWidth: true
             implicitHeight: Theme.miniButtonHeight
-            focusPolicy: Qt.NoFocus
+            // The panel opens ready for the keyboard: Enter plays or pauses.
+            focus: true
             Accessible.name: panel.mini.playTitle
             onClicked: panel.mini.togglePlay()
             contentItem: Item {

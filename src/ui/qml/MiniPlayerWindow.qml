@@ -14,6 +14,11 @@ Window {
     color: mini.appearance.background
     onActiveChanged: if (!active) popup.hide()
 
+    Shortcut {
+        sequence: "Escape"
+        onActivated: popup.hide()
+    }
+
     MiniPlayer {
         id: player
         anchors.fill: parent

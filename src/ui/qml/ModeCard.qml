@@ -5,7 +5,7 @@ import QtQuick.Layouts
 import Selvo
 
 // One sound mode: its icon, title and detail; accent-coloured while it owns the sound.
-AbstractButton {
+KeyButton {
     id: card
     required property AppearanceModel appearance
     required property int modeIndex
@@ -16,14 +16,24 @@ AbstractButton {
 
     readonly property color ink: selected ? appearance.accent : appearance.text
 
-    focusPolicy: Qt.NoFocus
-    hoverEnabled: true
+    ringRadius: Theme.cardRadius + 3
     padding: Theme.cardPadding
     implicitHeight: Math.max(Theme.cardMinHeight, implicitContentHeight + topPadding + bottomPadding)
     Accessible.name: modeTitle
     Accessible.description: modeDetail
     Accessible.checkable: true
     Accessible.checked: selected
+    // Arrows step from card to card, as Tab and Shift+Tab do.
+    Keys.onLeftPressed: step(false)
+    Keys.onUpPressed: step(false)
+    Keys.onRightPressed: step(true)
+    Keys.onDownPressed: step(true)
+
+    function step(forward: bool) {
+        const next = nextItemInFocusChain(forward)
+        if (next)
+            next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+    }
 
     contentItem: ColumnLayout {
         spacing: 10

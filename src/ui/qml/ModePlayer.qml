@@ -33,11 +33,10 @@ Rectangle {
         anchors.bottomMargin: Theme.barVerticalMargin
         spacing: Theme.barSpacing
 
-        AbstractButton {
+        KeyButton {
             id: tuning
             objectName: "tuningButton"
             Layout.fillWidth: true
-            focusPolicy: Qt.NoFocus
             Accessible.name: "Тюнинг режима"
             Accessible.description: "Открывает настройки текущего звука"
             onClicked: bar.tuningRequested()
@@ -91,17 +90,16 @@ Rectangle {
             onClicked: bar.player.newComposition()
         }
 
-        AbstractButton {
+        KeyButton {
             id: timerButton
             objectName: "timerButton"
             Layout.preferredWidth: 44
             Layout.preferredHeight: 44
-            focusPolicy: Qt.NoFocus
-            hoverEnabled: true
-            ToolTip.visible: hovered
+            // The tooltip gives way to the popover it opens.
+            ToolTip.visible: hovered && !timerPopover.visible
             ToolTip.text: "Таймер"
             Accessible.name: "Таймер"
-            onClicked: bar.viewState.toggleTimer()
+            onClicked: bar.viewState.toggleTimerFrom(ViewState.ModePlayerTimer)
             contentItem: Column {
                 spacing: 3
                 topPadding: bar.player.timerRunning ? 4 : 13
@@ -123,39 +121,20 @@ Rectangle {
             }
             background: Item {}
 
-            Popup {
+            TimerPopover {
                 id: timerPopover
                 objectName: "timerPopover"
-                visible: bar.viewState.timerOpen
-                onClosed: bar.viewState.timerOpen = false
-                width: Theme.timerPopoverWidth
-                padding: Theme.timerPopoverPadding
-                x: timerButton.width / 2 - width / 2
-                y: -implicitHeight - 8
-                closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
-                background: Rectangle {
-                    radius: Theme.popupRadius
-                    color: bar.appearance.panel
-                    border.width: 1
-                    border.color: Theme.alpha(bar.appearance.accent, 0.15)
-                }
-                contentItem: ColumnLayout {
-                    spacing: 16
-                    Placeholder {
-                        Layout.fillWidth: true
-                        appearance: bar.appearance
-                        heading: "Таймер"
-                        description: "Здесь появятся таймер на 15, 30, 60 и 90 минут и цикл работы с перерывами."
-                    }
-                }
+                appearance: bar.appearance
+                viewState: bar.viewState
+                anchor: ViewState.ModePlayerTimer
             }
         }
 
-        AbstractButton {
+        KeyButton {
             objectName: "playButton"
             Layout.preferredWidth: Theme.playButtonSize
             Layout.preferredHeight: Theme.playButtonSize
-            focusPolicy: Qt.NoFocus
+            ringRadius: width / 2 + 3
             Accessible.name: bar.player.playLabel
             onClicked: bar.player.togglePlay()
             contentItem: Item {

@@ -2,6 +2,7 @@
 
 #include "session/Session.h"
 #include "ui/controls/PlayButton.h"
+#include "ui/shell/FileDialogs.h"
 
 #include <QFileInfo>
 
@@ -15,7 +16,8 @@ bool AppCommands::isMixFile(const QUrl& url) {
            extension == QLatin1String("json");
 }
 
-AppCommands::AppCommands(Session& session, QObject* parent) : QObject(parent), session_(session) {
+AppCommands::AppCommands(Session& session, FileDialogs& dialogs, QObject* parent)
+    : QObject(parent), session_(session), dialogs_(dialogs) {
     connect(&session_, &Session::playingChanged, this, &AppCommands::playTitleChanged);
 }
 
@@ -29,6 +31,15 @@ void AppCommands::togglePlay() {
 
 void AppCommands::openRituals() {
     session_.setRitualsRequested(true);
+}
+
+void AppCommands::chooseMix() {
+    FileDialogRequest request;
+    request.title = QStringLiteral("Импорт микса «Selvo»");
+    request.types = {mixFileType()};
+    request.anyFile = true;
+    dialogs_.open(request,
+                  [this](const QString& path) { importChosen(QUrl::fromLocalFile(path)); });
 }
 
 bool AppCommands::openUrl(const QUrl& url) {

@@ -12,15 +12,39 @@ QUrl ShellViews::miniPlayerUrl() {
     return QUrl(QStringLiteral("qrc:/qt/qml/Selvo/MiniPlayerWindow.qml"));
 }
 
-ShellViews::ShellViews(Session& session, QObject* parent)
-    : QObject(parent), content_(session), home_(session), player_(session), miniPlayer_(session),
-      commands_(session), session_(session) {}
+ShellViews::ShellViews(Session& session, FileDialogs& dialogs, SleepWindowServices sleep,
+                       QObject* parent)
+    : QObject(parent), content_(session), home_(session), player_(session), tuning_(session),
+      programme_(session), studio_(session, *content_.viewState()),
+      studioPlayer_(session, *content_.viewState()), soundField_(session),
+      adaptation_(session, session.weatherAttributionURL()), music_(session), drums_(session),
+      miniPlayer_(session), rhythm_(session, *content_.viewState()), rituals_(session),
+      commands_(session, dialogs),
+      station_(session, dialogs),
+      sleep_(session.sleepLog(), *content_.viewState(), dialogs, std::move(sleep)),
+      session_(session) {
+    // The station sheet's state lives while the sheet is shown.
+    connect(&content_, &ContentModel::flagsChanged, this,
+            [this] { station_.present(content_.stationOpen(), content_.stationTab()); });
+}
 
 QVariantMap ShellViews::mainWindowProperties() {
     return {{QStringLiteral("content"), QVariant::fromValue(&content_)},
             {QStringLiteral("home"), QVariant::fromValue(&home_)},
             {QStringLiteral("player"), QVariant::fromValue(&player_)},
+            {QStringLiteral("tuning"), QVariant::fromValue(&tuning_)},
+            {QStringLiteral("programme"), QVariant::fromValue(&programme_)},
+            {QStringLiteral("studio"), QVariant::fromValue(&studio_)},
+            {QStringLiteral("studioPlayer"), QVariant::fromValue(&studioPlayer_)},
+            {QStringLiteral("soundField"), QVariant::fromValue(&soundField_)},
+            {QStringLiteral("adaptation"), QVariant::fromValue(&adaptation_)},
+            {QStringLiteral("music"), QVariant::fromValue(&music_)},
+            {QStringLiteral("drums"), QVariant::fromValue(&drums_)},
+            {QStringLiteral("rhythm"), QVariant::fromValue(&rhythm_)},
+            {QStringLiteral("rituals"), QVariant::fromValue(&rituals_)},
             {QStringLiteral("commands"), QVariant::fromValue(&commands_)},
+            {QStringLiteral("sleep"), QVariant::fromValue(&sleep_)},
+            {QStringLiteral("station"), QVariant::fromValue(&station_)},
             {QStringLiteral("communityUrl"), session_.communityURL()}};
 }
 

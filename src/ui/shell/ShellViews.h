@@ -1,11 +1,24 @@
 #pragma once
 // The view-models of the main window and the mini player over one session, and the initial
 // properties their QML files take (the community page is the session's, empty without one).
+#include "ui/adaptation/AdaptationModel.h"
+#include "ui/controls/DrumEditorModel.h"
+#include "ui/controls/MusicControlsModel.h"
+#include "ui/controls/RhythmControlsModel.h"
+#include "ui/controls/SoundFieldModel.h"
 #include "ui/home/HomeModel.h"
 #include "ui/home/ModePlayerModel.h"
+#include "ui/home/ProgrammeCardModel.h"
+#include "ui/home/TuningDrawerModel.h"
+#include "ui/programmes/RitualsModel.h"
 #include "ui/shell/AppCommands.h"
 #include "ui/shell/ContentModel.h"
+#include "ui/shell/FileDialogs.h"
 #include "ui/shell/MiniPlayerModel.h"
+#include "ui/studio/StudioModel.h"
+#include "ui/studio/StudioPlayerModel.h"
+#include "ui/sleep/SleepViews.h"
+#include "ui/station/StationStudioModel.h"
 
 #include <QObject>
 #include <QUrl>
@@ -21,13 +34,27 @@ class ShellViews : public QObject {
     static QUrl mainWindowUrl();
     static QUrl miniPlayerUrl();
 
-    explicit ShellViews(Session& session, QObject* parent = nullptr);
+    // The dialogs outlive the views.
+    ShellViews(Session& session, FileDialogs& dialogs, SleepWindowServices sleep = {},
+               QObject* parent = nullptr);
 
     ContentModel& content() { return content_; }
     HomeModel& home() { return home_; }
     ModePlayerModel& player() { return player_; }
+    TuningDrawerModel& tuning() { return tuning_; }
+    ProgrammeCardModel& programme() { return programme_; }
+    StudioModel& studio() { return studio_; }
+    StudioPlayerModel& studioPlayer() { return studioPlayer_; }
+    SoundFieldModel& soundField() { return soundField_; }
+    AdaptationModel& adaptation() { return adaptation_; }
+    MusicControlsModel& music() { return music_; }
+    DrumEditorModel& drums() { return drums_; }
     MiniPlayerModel& miniPlayer() { return miniPlayer_; }
+    RhythmControlsModel& rhythm() { return rhythm_; }
+    RitualsModel& rituals() { return rituals_; }
     AppCommands& commands() { return commands_; }
+    SleepViews& sleep() { return sleep_; }
+    StationStudioModel& station() { return station_; }
 
     QVariantMap mainWindowProperties();
     QVariantMap miniPlayerProperties();
@@ -36,8 +63,20 @@ class ShellViews : public QObject {
     ContentModel content_;
     HomeModel home_;
     ModePlayerModel player_;
+    TuningDrawerModel tuning_;
+    ProgrammeCardModel programme_;
+    StudioModel studio_;
+    StudioPlayerModel studioPlayer_;
+    SoundFieldModel soundField_;
+    AdaptationModel adaptation_;
+    MusicControlsModel music_;
+    DrumEditorModel drums_;
     MiniPlayerModel miniPlayer_;
+    RhythmControlsModel rhythm_;
+    RitualsModel rituals_;
     AppCommands commands_;
+    StationStudioModel station_;
+    SleepViews sleep_;
     Session& session_;
 };
 

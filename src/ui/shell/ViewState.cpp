@@ -16,6 +16,15 @@ void ViewState::setTimerOpen(bool open) {
     emit timerOpenChanged();
 }
 
+void ViewState::toggleTimerFrom(int anchor) {
+    if (timerOpen_) {
+        setTimerOpen(false);
+        return;
+    }
+    timerAnchor_ = anchor == StudioPlayerTimer ? StudioPlayerTimer : ModePlayerTimer;
+    setTimerOpen(true);
+}
+
 void ViewState::setSleepOpen(bool open) {
     if (open == sleepOpen_) return;
     sleepOpen_ = open;
@@ -43,6 +52,11 @@ void ViewState::setExpandedLayerIndex(int index) {
         setExpandedLayer(std::nullopt);
     else
         setExpandedLayer(allSoundLayers[static_cast<std::size_t>(index)]);
+}
+
+void ViewState::showRhythmPage(int page) {
+    setSection(rhythmSection());
+    setRhythmPage(page);
 }
 
 } // namespace selvo

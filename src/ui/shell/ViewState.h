@@ -1,6 +1,7 @@
 #pragma once
-// The main window's view-only state: the studio's tab and rhythm page, the open timer popover,
-// the sleep window and the open layer card of the mixer. Owned by the window for its life.
+// The main window's view-only state: the studio's tab and rhythm page, the open timer popover
+// (and which player's button opened it), the sleep window and the open layer card of the
+// mixer. Owned by the window for its life.
 #include "model/SoundLayer.h"
 
 #include <QObject>
@@ -16,6 +17,8 @@ class ViewState : public QObject {
     QML_UNCREATABLE("Owned by the main window")
     Q_PROPERTY(QString section READ section WRITE setSection NOTIFY sectionChanged)
     Q_PROPERTY(bool timerOpen READ timerOpen WRITE setTimerOpen NOTIFY timerOpenChanged)
+    // The timer button the open popover belongs to; only that button's popover shows.
+    Q_PROPERTY(int timerAnchor READ timerAnchor NOTIFY timerOpenChanged)
     Q_PROPERTY(bool sleepOpen READ sleepOpen WRITE setSleepOpen NOTIFY sleepOpenChanged)
     Q_PROPERTY(int rhythmPage READ rhythmPage WRITE setRhythmPage NOTIFY rhythmPageChanged)
     // The layer's number in layer order, -1 for none.
@@ -23,7 +26,11 @@ class ViewState : public QObject {
                    expandedLayerChanged)
 
   public:
+    enum TimerAnchor { ModePlayerTimer = 0, StudioPlayerTimer = 1 };
+    Q_ENUM(TimerAnchor)
+
     static QString musicSection() { return QStringLiteral("Музыка"); }
+    static QString rhythmSection() { return QStringLiteral("Ритмы"); }
 
     explicit ViewState(QObject* parent = nullptr);
 
@@ -31,7 +38,10 @@ class ViewState : public QObject {
     void setSection(const QString& section);
     bool timerOpen() const { return timerOpen_; }
     void setTimerOpen(bool open);
-    Q_INVOKABLE void toggleTimer() { setTimerOpen(!timerOpen_); }
+    Q_INVOKABLE void toggleTimer() { toggleTimerFrom(ModePlayerTimer); }
+    // Opens the popover at the given timer button, or closes it.
+    Q_INVOKABLE void toggleTimerFrom(int anchor);
+    int timerAnchor() const { return timerAnchor_; }
     bool sleepOpen() const { return sleepOpen_; }
     void setSleepOpen(bool open);
     int rhythmPage() const { return rhythmPage_; }
@@ -41,6 +51,8 @@ class ViewState : public QObject {
     int expandedLayerIndex() const;
     // Numbers outside the eight layers mean none.
     void setExpandedLayerIndex(int index);
+    // The rhythm tab on one of its pages (0 presets, 1 biorhythms, 2 journeys).
+    Q_INVOKABLE void showRhythmPage(int page);
 
   signals:
     void sectionChanged();
@@ -52,6 +64,7 @@ class ViewState : public QObject {
   private:
     QString section_ = musicSection();
     bool timerOpen_ = false;
+    int timerAnchor_ = ModePlayerTimer;
     bool sleepOpen_ = false;
     int rhythmPage_ = 0;
     std::optional<SoundLayer> expandedLayer_;

@@ -1,0 +1,38 @@
+#include "station/SpeechVoice.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace selvo {
+
+namespace {
+
+// Unicode scalars of the composed form: code-point order, canonical equivalents equal.
+std::u32string sortKey(const QString& text) {
+    const QList<uint> scalars = text.normalized(QString::NormalizationForm_C).toUcs4();
+    return std::u32string(scalars.begin(), scalars.end());
+}
+
+} // namespace
+
+QList<SpeechVoice> sortedVoices(QList<SpeechVoice> voices) {
+    struct Keyed {
+        std::u32string language;
+        std::u32string name;
+        SpeechVoice voice;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(std::size_t(voices.size()));
+    for (SpeechVoice& v : voices)
+        keyed.push_back({sortKey(v.language), sortKey(v.name), std::move(v)});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return a.language != b.language ? a.language < b.language : a.name < b.name;
+    });
+    QList<SpeechVoice> sorted;
+    sorted.reserve(qsizetype(keyed.size()));
+    for (Keyed& k : keyed)
+        sorted.append(std::move(k.voice));
+    return sorted;
+}
+
+} // namespace selvo

@@ -1,0 +1,59 @@
+#include "ui/home/ProgrammeCardModel.h"
+
+#include "session/Session.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace selvo {
+
+ProgrammeCardModel::Card ProgrammeCardModel::ritualCard(const RitualRun& run) {
+    const RitualSample sample = run.sample();
+    const double length = sample.step.minutes * 60.0;
+    const double inStep = std::isnan(sample.stepElapsed) ? 0.0 : sample.stepElapsed;
+    return {run.definition.name, Session::clock(run.remaining()), sample.step.name,
+            std::min(std::max(inStep, 0.0), length), length};
+}
+
+ProgrammeCardModel::Card ProgrammeCardModel::journeyCard(const JourneyRun& run) {
+    const double total = std::max(run.duration, 0.0);
+    const double played = std::isnan(run.elapsed) ? 0.0 : run.elapsed;
+    return {selvo::title(run.program), Session::clock(run.remaining()), run.phaseWord(),
+            std::min(std::max(played, 0.0), total), total};
+}
+
+ProgrammeCardModel::ProgrammeCardModel(Session& session, QObject* parent)
+    : QObject(parent), session_(session) {
+    connect(&session_, &Session::programmeChanged, this, &ProgrammeCardModel::changed);
+}
+
+bool ProgrammeCardModel::shown() const {
+    return session_.programmeRunning();
+}
+
+bool ProgrammeCardModel::ritual() const {
+    return session_.ritual().has_value();
+}
+
+ProgrammeCardModel::Card ProgrammeCardModel::card() const {
+    if (const auto& run = session_.ritual()) return ritualCard(*run);
+    if (const auto& run = session_.journey()) return journeyCard(*run);
+    return {};
+}
+
+QString ProgrammeCardModel::progressLabel() const {
+    return ritual() ? QStringLiteral("Текущий этап ритуала") : QStringLiteral("Прогресс программы");
+}
+
+QString ProgrammeCardModel::endTitle() const {
+    return ritual() ? QStringLiteral("Завершить ритуал") : QStringLiteral("Завершить программу");
+}
+
+void ProgrammeCardModel::end() {
+    if (session_.ritual())
+        session_.endRitual(true);
+    else if (session_.journey())
+        session_.endJourney(true);
+}
+
+} // namespace selvo

@@ -1,0 +1,103 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Selvo
+
+// The studio: the sidebar, then the centre column with the top bar, the player beside the
+// control column, and the footer row.
+RowLayout {
+    id: studio
+    required property StudioModel model
+    required property StudioPlayerModel player
+    required property SoundFieldModel soundField
+    required property MusicControlsModel music
+    required property RhythmControlsModel rhythm
+    required property AppearanceModel appearance
+    required property ViewState viewState
+    required property AdaptationModel adaptation
+    signal backRequested()
+    signal drumsRequested()
+
+    spacing: 0
+
+    StudioSidebar {
+        objectName: "studioSidebar"
+        Layout.preferredWidth: Theme.sidebarWidth
+        Layout.fillHeight: true
+        studio: studio.model
+        rhythm: studio.rhythm
+        appearance: studio.appearance
+    }
+    Hairline { vertical: true }
+
+    ColumnLayout {
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        spacing: 0
+
+        // An item between the two layouts: this Qt lays a nested layout out again only when its
+        // size changes, and the top bar's items come and go at a constant size.
+        Item {
+            Layout.fillWidth: true
+            Layout.preferredHeight: Theme.topBarHeight
+            StudioTopBar {
+                anchors.fill: parent
+                anchors.leftMargin: Theme.centreSideMargin
+                anchors.rightMargin: Theme.centreSideMargin
+                studio: studio.model
+                appearance: studio.appearance
+                onBackRequested: studio.backRequested()
+            }
+        }
+        Hairline {}
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            spacing: 0
+
+            Item {
+                id: playerArea
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                StudioPlayer {
+                    objectName: "studioPlayer"
+                    anchors.fill: parent
+                    model: studio.player
+                    soundField: studio.soundField
+                    appearance: studio.appearance
+                    viewState: studio.viewState
+                    orbHeight: studio.model.orbHeightFor(playerArea.height)
+                }
+            }
+            Hairline { vertical: true }
+            Rectangle {
+                Layout.preferredWidth: Theme.controlColumnWidth
+                Layout.fillHeight: true
+                color: Theme.alpha(studio.appearance.panel, 0.35)
+                StudioControls {
+                    objectName: "studioControls"
+                    anchors.fill: parent
+                    studio: studio.model
+                    music: studio.music
+                    rhythm: studio.rhythm
+                    appearance: studio.appearance
+                    viewState: studio.viewState
+                    adaptation: studio.adaptation
+                    onDrumsRequested: studio.drumsRequested()
+                }
+            }
+        }
+
+        Hairline {}
+        // The footer row: the synthesis status and the time spent listening.
+        Item {
+            objectName: "studioFooter"
+            Layout.fillWidth: true
+            Layout.preferredHeight: Theme.footerHeight
+            Layout.leftMargin: Theme.centreSideMargin
+            Layout.rightMargin: Theme.centreSideMargin
+        }
+    }
+}
