@@ -72,9 +72,14 @@ inline void table_pairs(const float* table, lane_index index, lane_values& a, la
     // then split.
     alignas(16) int32_t at[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(at), reinterpret_cast<__m128i>(index));
+    // The entries are only 4-byte aligned: the first of each half goes through the unaligned
+    // 64-bit integer load (_mm_load_sd reads through a double pointer).
     const auto pair = [table](int32_t i) { return reinterpret_cast<const double*>(table + i); };
-    const __m128d low = _mm_loadh_pd(_mm_load_sd(pair(at[0])), pair(at[1]));
-    const __m128d high = _mm_loadh_pd(_mm_load_sd(pair(at[2])), pair(at[3]));
+    const auto first = [table](int32_t i) {
+        return _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(table + i)));
+    };
+    const __m128d low = _mm_loadh_pd(first(at[0]), pair(at[1]));
+    const __m128d high = _mm_loadh_pd(first(at[2]), pair(at[3]));
     const __m256 pairs = _mm256_set_m128(_mm_castpd_ps(high), _mm_castpd_ps(low));
     const __m256 split = _mm256_permutevar8x32_ps(pairs, _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7));
     a = reinterpret_cast<lane_values>(_mm256_cvtps_pd(_mm256_castps256_ps128(split)));
