@@ -129,6 +129,9 @@ struct reverb_state {
     int32_t line_len[4];
     int32_t diff_pos[2];
     int32_t diff_len[2];
+    // Frames in a row with no input and nothing in the lines, diffusers or damping states; from
+    // the longest line's length on, the reverb is empty.
+    int32_t quiet_frames;
 };
 
 struct sound_engine {
@@ -222,7 +225,23 @@ struct sound_engine {
     uint32_t rng[9];
 
     step_recorder* recorder; // tests only: what each step started and queued
+
+    int32_t
+        kernel; // the render path in use: KERNEL_BASE, or KERNEL_AVX2 where the processor has it
 };
+
+// The render path, built once per instruction set with the same results from each.
+enum render_kernel : int32_t {
+    KERNEL_BASE = 0,
+    KERNEL_AVX2 = 1,
+};
+extern "C" void selvo_render_base(sound_engine* e, float* left, float* right, uint32_t frames);
+#ifdef SELVO_AVX2_KERNEL
+extern "C" void selvo_render_avx2(sound_engine* e, float* left, float* right, uint32_t frames);
+#endif
+
+// The best render path this processor runs.
+int32_t render_kernel_for_this_processor();
 
 // Coefficients computed once per render call.
 struct render_coeffs {

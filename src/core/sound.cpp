@@ -84,6 +84,7 @@ extern "C" sound_engine* sound_create(double sample_rate) {
     sound_engine* e = new (block) sound_engine();
 
     e->rate = sample_rate;
+    e->kernel = render_kernel_for_this_processor();
     e->intent_word.store(4000, std::memory_order_relaxed);
     std::memcpy(e->rng, k_rng_start, sizeof k_rng_start);
 
@@ -174,6 +175,24 @@ extern "C" void sound_set_voice_duck(sound_engine* e, float duck) {
 
 extern "C" int64_t sound_get_music_step(const sound_engine* e) {
     return e ? e->music_step.load(std::memory_order_acquire) : 0;
+}
+
+int32_t render_kernel_for_this_processor() {
+#ifdef SELVO_AVX2_KERNEL
+    if (__builtin_cpu_supports("avx2")) return KERNEL_AVX2;
+#endif
+    return KERNEL_BASE;
+}
+
+extern "C" void sound_render(sound_engine* e, float* left, float* right, uint32_t frames) {
+    if (!e || !left || !right) return;
+#ifdef SELVO_AVX2_KERNEL
+    if (e->kernel == KERNEL_AVX2) {
+        selvo_render_avx2(e, left, right, frames);
+        return;
+    }
+#endif
+    selvo_render_base(e, left, right, frames);
 }
 
 extern "C" void sound_destroy(sound_engine* e) {

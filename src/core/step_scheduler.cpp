@@ -159,6 +159,16 @@ bool bass_plays_alone(const sound_engine* e) {
 
 } // namespace
 
+void engine_queue_event(sound_engine* e, int32_t kind, int32_t note, double delay, double value) {
+    if (e->recorder)
+        e->recorder->add(step_record{e->step_counter, kind, 0, 0, note, value, delay, 0.0});
+    for (sound_event& ev : e->events) {
+        if (ev.kind != EVENT_FREE) continue;
+        ev = sound_event{kind, note, std::fmax(delay, 0.0), value};
+        return;
+    }
+}
+
 void engine_step(sound_engine* e) {
     mc_state& m = e->composer;
     const int32_t U = static_cast<int32_t>(e->step_counter);

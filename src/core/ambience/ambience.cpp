@@ -1,6 +1,7 @@
 #include "ambience/ambience.h"
 
-#include "ambience/modulators.h"
+#include <cmath>
+
 #include "ambience/music_mix.h"
 #include "ambience/noise.h"
 #include "ambience/ocean.h"
@@ -8,8 +9,6 @@
 #include "ambience/pulse.h"
 #include "ambience/rain.h"
 #include "ambience/tone.h"
-#include "dsp/smoothing.h"
-#include "dsp/xorshift.h"
 #include "fx/one_pole.h"
 #include "fx/reverb.h"
 #include "synths/drums.h"
@@ -29,69 +28,338 @@ constexpr int32_t warmth_bit(int32_t layer) {
     return 2 * layer + 1;
 }
 
+void fire_event(sound_engine* e, const sound_event& ev) {
+    switch (ev.kind) {
+    case EVENT_KICK:
+        e->drums.kick_amp = ev.value;
+        e->drums.kick_phase = 0.0;
+        e->drums.kick_sweep = 110.0;
+        break;
+    case EVENT_SNARE:
+        e->drums.snare_noise_amp = ev.value;
+        e->drums.snare_tone_amp = ev.value;
+        e->drums.snare_tone_phase = 0.0;
+        break;
+    case EVENT_HAT:
+        e->drums.hat_amp = ev.value;
+        break;
+    case EVENT_LINE_NOTE: {
+        const double f = 440.0 * std::exp2((ev.note - 69) / 12.0);
+        e->line.target_freq = f;
+        if (e->line.freq == 0.0) e->line.freq = f; // the first note does not glide up from 0
+        e->line.env_target = ev.value;
+        e->line.transient = ev.value;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// The event slots, the bass line and the drums frame by frame; `line` and `drums` (null while
+// silent for the chunk) receive their signals.
+void synths_run(sound_engine* e, const render_coeffs& c, chunk_frames& f, double* line,
+                double* drums) {
+    const int32_t n = f.frames;
+    // Only the step queues events, and it ran before this chunk's first frame.
+    int32_t pending[SOUND_EVENT_SLOTS];
+    int32_t waiting = 0;
+    for (int32_t s = 0; s < SOUND_EVENT_SLOTS; ++s)
+        if (e->events[s].kind != EVENT_FREE) pending[waiting++] = s;
+
+    const double* drum_level = drums ? f.values(TRACK_DRUM_LEVEL) : nullptr;
+    const double* drums_param = drums ? f.values(P_DRUMS) : nullptr;
+    double phase[RENDER_CHUNK], env[RENDER_CHUNK], env_target[RENDER_CHUNK], tr[RENDER_CHUNK];
+    line_voice& v = e->line;
+    drum_synth& d = e->drums;
+    for (int32_t i = 0; i < n; ++i) {
+        int32_t kept = 0;
+        for (int32_t k = 0; k < waiting; ++k) {
+            sound_event& ev = e->events[pending[k]];
+            ev.delay -= c.inv_rate;
+            if (ev.delay <= 0.0) {
+                fire_event(e, ev);
+                ev = sound_event{};
+            } else {
+                pending[kept++] = pending[k];
+            }
+        }
+        waiting = kept;
+
+        line_voice_advance(v, c);
+        phase[i] = v.phase;
+        env[i] = v.env;
+        env_target[i] = v.env_target;
+        tr[i] = v.transient;
+        v.transient *= c.line_transient;
+
+        drums_advance(d, c, f.noise[i]);
+        if (drums) drums[i] = drum_level[i] * drums_param[i] * drums_sample(d, e->sine, f.noise[i]);
+    }
+    if (!line) return;
+    const double* level = f.values(P_BASS);
+    const double* warmth = f.values_or(shape_set(e, warmth_bit(L_BASS)), warmth_param(L_BASS), 0.5);
+    const int32_t theme = e->theme_in_use;
+    const line_shape shape = line_shape_of(theme);
+    const auto run = [&]<line_family F>() {
+        for (int32_t i = 0; i < n; ++i)
+            line[i] = line_voice_sample_of<F>(e->sine, shape, level[i], warmth[i], phase[i], env[i],
+                                              env_target[i], tr[i]);
+    };
+    switch (line_family_of(theme)) {
+    case line_family::plain:
+        run.template operator()<line_family::plain>();
+        break;
+    case line_family::desert:
+        run.template operator()<line_family::desert>();
+        break;
+    default:
+        run.template operator()<line_family::bright>();
+        break;
+    }
+}
+
+// The pulse before its low-pass into x, while it sounds.
+void pulse_signal_run(sound_engine* e, chunk_frames& f, double* x) {
+    const int32_t n = f.frames;
+    const double* level = f.values(P_PULSE);
+    const double* complexity =
+        f.values_or(shape_set(e, complexity_bit(L_PULSE)), complexity_param(L_PULSE), 0.0);
+    // Overtones from 1 − warmth once the warmth is set; none at warmth 1.
+    const bool overtones =
+        shape_set(e, warmth_bit(L_PULSE)) && !f.holds(warmth_param(L_PULSE), 1.0);
+    if (overtones) {
+        const double* warmth = f.values(warmth_param(L_PULSE));
+        for (int32_t i = 0; i < n; ++i) {
+            pulse_shape s;
+            s.complexity = complexity[i];
+            s.overtones = 1.0 - warmth[i];
+            s.level = level[i];
+            const double v = pulse_signal(f.phase_pulse[i], s);
+            x[i] = s.level != 0.0 ? v : 0.0;
+        }
+    } else {
+        for (int32_t i = 0; i < n; ++i)
+            x[i] = pulse_signal_plain(f.phase_pulse[i], complexity[i], level[i]);
+    }
+}
+
+// The binaural and isochronic tone of both channels.
+void tone_run(const sound_engine* e, chunk_frames& f, double (&tone)[2][RENDER_CHUNK]) {
+    const int32_t n = f.frames;
+    const bool binaural_only = f.zero(P_RHYTHM_MODE);
+    const double* r = f.values(P_RHYTHM_MODE);
+    double iso[RENDER_CHUNK];
+    if (binaural_only) {
+        for (int32_t i = 0; i < n; ++i)
+            iso[i] = 0.0;
+    } else {
+        for (int32_t i = 0; i < n; ++i) {
+            const double gated = isochronic_tone(e->sine, f.phase_beat[i], f.phase_left[i], r[i]);
+            iso[i] = r[i] != 0.0 ? gated : 0.0;
+        }
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        tone[0][i] = tone_channel(e->sine, f.phase_left[i], r[i], iso[i]);
+        tone[1][i] = tone_channel(e->sine, f.phase_right[i], r[i], iso[i]);
+    }
+}
+
 } // namespace
 
-void ambience_frame(sound_engine* e, const render_coeffs& c, const ambience_frame_in& in,
-                    float* left, float* right) {
-    const double* p = e->smoothed;
-    const double t = e->time;
-    smooth_toward(e->gust_level, wind_gust_target(e->sine, e->theme_in_use, t), c.param);
+void ambience_chunk(sound_engine* e, const render_coeffs& c, chunk_frames& f,
+                    const voice_bus_block& bus, float* left, float* right) {
+    const int32_t n = f.frames;
+    const float* sine = e->sine;
 
-    const double bass_warmth = shape_set(e, warmth_bit(L_BASS)) ? p[warmth_param(L_BASS)] : 0.5;
-    const double line =
-        line_voice_process(e->line, c, e->sine, e->theme_in_use, p[P_BASS], bass_warmth);
-    const double drums = e->drum_level * p[P_DRUMS] * drums_process(e->drums, c, e->sine, in.noise);
+    double line[RENDER_CHUNK], drums[RENDER_CHUNK];
+    const bool line_on = !f.zero(P_BASS);
+    const bool drums_on = !f.zero(TRACK_DRUM_LEVEL) && !f.zero(P_DRUMS);
+    synths_run(e, c, f, line_on ? line : nullptr, drums_on ? drums : nullptr);
 
-    // A silent layer contributes exactly zero; its filter state still runs on that zero.
-    const double ocean_m =
-        shape_set(e, complexity_bit(L_OCEAN)) ? p[complexity_param(L_OCEAN)] : 0.5;
-    const bool ocean_on = p[P_OCEAN] != 0.0;
-    const double swell = ocean_on ? ocean_swell(t, ocean_m) : 0.0;
+    music_chunk music;
+    music_mix_run(e, f, bus, line_on ? line : nullptr, drums_on ? drums : nullptr, music);
 
-    const music_channel music[2] = {music_mix_channel(e, 0, in.bus, line, drums),
-                                    music_mix_channel(e, 1, in.bus, line, drums)};
-    const stereo_sample reverb_in{music[0].reverb_in, music[1].reverb_in};
-    const stereo_sample wet = reverb_process(e->reverb, e->reverb_feedback, e->reverb_damping,
-                                             e->slow_width, reverb_diffuse(e->reverb, reverb_in));
+    double wet[2][RENDER_CHUNK];
+    const double* reverb_left = music.reverb[0] ? music.reverb_in[0] : nullptr;
+    const double* reverb_right = music.reverb[1] ? music.reverb_in[1] : nullptr;
+    bool wet_on = false;
+    if (reverb_left || reverb_right || !reverb_resting(e->reverb)) {
+        reverb_run(e->reverb, n, reverb_left, reverb_right, f.values(TRACK_FEEDBACK),
+                   f.values(TRACK_DAMPING), f.values(TRACK_WIDTH), wet[0], wet[1]);
+        wet_on = true;
+    } else {
+        reverb_rest(e->reverb, n);
+    }
 
-    pulse_shape ps;
-    ps.complexity = shape_set(e, complexity_bit(L_PULSE)) ? p[complexity_param(L_PULSE)] : 0.0;
-    ps.overtones = shape_set(e, warmth_bit(L_PULSE)) ? 1.0 - p[warmth_param(L_PULSE)] : 0.0;
-    ps.level = p[P_PULSE];
-    const double pulse = ps.level != 0.0 ? pulse_signal(e->phase_pulse, ps) : 0.0;
+    double tone[2][RENDER_CHUNK];
+    const bool tone_on = !f.zero(P_TONE);
+    if (tone_on) tone_run(e, f, tone);
 
-    const double r = p[P_RHYTHM_MODE];
-    const double iso = r != 0.0 ? isochronic_tone(e->sine, e->phase_beat, e->phase_left, r) : 0.0;
+    // The noise colours carry on whatever plays; both channels in one pass.
+    double brown[2][RENDER_CHUNK], pink[2][RENDER_CHUNK], light[2][RENDER_CHUNK];
+    {
+        const noise_colours colours[2] = {{e->brown[0], e->pink[0], e->light[0]},
+                                          {e->brown[1], e->pink[1], e->light[1]}};
+        for (int32_t i = 0; i < n; ++i) {
+            for (int32_t ch = 0; ch < 2; ++ch) {
+                noise_colours_advance(colours[ch], f.white[ch][i]);
+                brown[ch][i] = e->brown[ch];
+                pink[ch][i] = e->pink[ch];
+                light[ch][i] = e->light[ch];
+            }
+        }
+    }
 
-    noise_shape ns;
-    ns.warmth =
-        shape_set(e, warmth_bit(L_NOISE)) ? p[warmth_param(L_NOISE)] : 1.0 - p[P_BRIGHTNESS];
-    ns.depth = shape_set(e, complexity_bit(L_NOISE)) ? 0.3 * p[complexity_param(L_NOISE)] : 0.0;
-    ns.gust = e->gust_level;
-    ns.level = p[P_NOISE];
-    const double shimmer_wave =
-        shape_set(e, complexity_bit(L_RAIN)) ? rain_shimmer_wave(e->sine, t) : 0.0;
+    // Rain drops run once the rain complexity is set, heard or not; left before right.
+    const bool drops = shape_set(e, complexity_bit(L_RAIN));
+    const double* rain_complexity = drops ? f.values(complexity_param(L_RAIN)) : nullptr;
+    double drop_env[2][RENDER_CHUNK];
+    if (drops) {
+        for (int32_t i = 0; i < n; ++i)
+            for (int32_t ch = 0; ch < 2; ++ch)
+                drop_env[ch][i] = rain_drop_envelope(e, c, ch, rain_complexity[i]);
+    }
 
-    const double* coef = e->layer_coef;
-    const double wet_ch[2] = {wet.left, wet.right};
-    const double carrier_phase[2] = {e->phase_left, e->phase_right};
+    const bool pulse_in = !f.zero(P_PULSE);
+    const bool noise_in = !f.zero(P_NOISE);
+    const bool rain_in = !f.zero(P_RAIN);
+    const bool ocean_in = !f.zero(P_OCEAN);
+
+    // The layer signals before their low-passes.
+    double pulse_x[RENDER_CHUNK];
+    if (pulse_in) pulse_signal_run(e, f, pulse_x);
+    double noise_x[2][RENDER_CHUNK], rain_x[2][RENDER_CHUNK], ocean_x[2][RENDER_CHUNK];
+    if (noise_in) {
+        // Warmth (1 − brightness while unset) and breathing depth (none while unset or 0).
+        double warmth[RENDER_CHUNK];
+        if (shape_set(e, warmth_bit(L_NOISE))) {
+            const double* w = f.values(warmth_param(L_NOISE));
+            for (int32_t i = 0; i < n; ++i)
+                warmth[i] = w[i];
+        } else {
+            const double* b = f.values(P_BRIGHTNESS);
+            for (int32_t i = 0; i < n; ++i)
+                warmth[i] = 1.0 - b[i];
+        }
+        const bool breathing =
+            shape_set(e, complexity_bit(L_NOISE)) && !f.zero(complexity_param(L_NOISE));
+        const double* complexity = breathing ? f.values(complexity_param(L_NOISE)) : nullptr;
+        const double* level = f.values(P_NOISE);
+        const double* gust = f.values(TRACK_GUST);
+        for (int32_t ch = 0; ch < 2; ++ch) {
+            double breath[RENDER_CHUNK];
+            if (breathing) {
+                for (int32_t i = 0; i < n; ++i)
+                    breath[i] = noise_breath(sine, 0.3 * complexity[i], f.time[i], ch);
+            } else {
+                for (int32_t i = 0; i < n; ++i)
+                    breath[i] = 1.0;
+            }
+            for (int32_t i = 0; i < n; ++i) {
+                const double colour = noise_colour(warmth[i], brown[ch][i], pink[ch][i]);
+                const double v = noise_layer(colour, breath[i], gust[i], level[i]);
+                noise_x[ch][i] = level[i] != 0.0 ? v : 0.0;
+            }
+        }
+    }
+    if (rain_in) {
+        const double* level = f.values(P_RAIN);
+        double wave[RENDER_CHUNK];
+        if (drops)
+            for (int32_t i = 0; i < n; ++i)
+                wave[i] = rain_shimmer_wave(sine, f.time[i]);
+        for (int32_t ch = 0; ch < 2; ++ch) {
+            if (drops) {
+                for (int32_t i = 0; i < n; ++i) {
+                    const double rc = rain_complexity[i];
+                    const double shimmer = rain_shimmer(sine, rc, f.time[i], ch, wave[i]);
+                    rain_x[ch][i] = rain_sample(light[ch][i], shimmer, rc, drop_env[ch][i],
+                                                f.white[ch][i], level[i]);
+                }
+            } else {
+                for (int32_t i = 0; i < n; ++i)
+                    rain_x[ch][i] = rain_hiss(light[ch][i], level[i]);
+            }
+        }
+    }
+    if (ocean_in) {
+        const double* level = f.values(P_OCEAN);
+        const double* m =
+            f.values_or(shape_set(e, complexity_bit(L_OCEAN)), complexity_param(L_OCEAN), 0.5);
+        double swell[RENDER_CHUNK];
+        for (int32_t i = 0; i < n; ++i)
+            swell[i] = ocean_swell(f.time[i], m[i]);
+        for (int32_t ch = 0; ch < 2; ++ch)
+            for (int32_t i = 0; i < n; ++i) {
+                const double v = ocean_layer(swell[i], level[i], brown[ch][i], pink[ch][i]);
+                ocean_x[ch][i] = level[i] != 0.0 ? v : 0.0;
+            }
+    }
+
+    // Every layer low-pass in one pass, both channels side by side. Both channels filter the same
+    // pulse with the same coefficients, so they keep the same state.
+    static const double zeros[RENDER_CHUNK] = {};
+    double pulse[2][RENDER_CHUNK], noise[2][RENDER_CHUNK], rain[2][RENDER_CHUNK],
+        ocean[2][RENDER_CHUNK];
+    one_pole_pairs bank;
+    const bool pulse_on = pulse_in || e->lp_pulse[0] != 0.0;
+    if (pulse_on)
+        bank.add(e->lp_pulse, f.values(coef_track(L_PULSE)), pulse_in ? pulse_x : zeros,
+                 pulse_in ? pulse_x : zeros, pulse[0], pulse[1]);
+    const bool noise_on = noise_in || e->lp_noise[0] != 0.0 || e->lp_noise[1] != 0.0;
+    if (noise_on)
+        bank.add(e->lp_noise, f.values(coef_track(L_NOISE)), noise_in ? noise_x[0] : zeros,
+                 noise_in ? noise_x[1] : zeros, noise[0], noise[1]);
+    const bool rain_on = rain_in || e->lp_rain[0] != 0.0 || e->lp_rain[1] != 0.0;
+    if (rain_on)
+        bank.add(e->lp_rain, f.values(coef_track(L_RAIN)), rain_in ? rain_x[0] : zeros,
+                 rain_in ? rain_x[1] : zeros, rain[0], rain[1]);
+    const bool ocean_on = ocean_in || e->lp_ocean[0] != 0.0 || e->lp_ocean[1] != 0.0;
+    if (ocean_on)
+        bank.add(e->lp_ocean, f.values(coef_track(L_OCEAN)), ocean_in ? ocean_x[0] : zeros,
+                 ocean_in ? ocean_x[1] : zeros, ocean[0], ocean[1]);
+    bank.run(n);
+
+    const double* master = f.values(P_MASTER);
+    const double* duck = f.values(TRACK_DUCK);
+    const double* tone_level = f.values(P_TONE);
+    const double* wet_level = wet_on ? f.values(TRACK_WET_LEVEL) : nullptr;
     float* out[2] = {left, right};
     for (int32_t ch = 0; ch < 2; ++ch) {
-        const double white = in.white[ch];
-        noise_colours_advance({e->brown[ch], e->pink[ch], e->light[ch]}, white);
-        const double brown = e->brown[ch];
-        const double pink = e->pink[ch];
+        double mix[RENDER_CHUNK];
+        if (pulse_on) {
+            for (int32_t i = 0; i < n; ++i)
+                mix[i] = pulse[ch][i];
+        } else {
+            for (int32_t i = 0; i < n; ++i)
+                mix[i] = 0.0;
+        }
+        if (wet_on)
+            for (int32_t i = 0; i < n; ++i)
+                mix[i] += wet[ch][i] * wet_level[i];
+        if (music.music[ch])
+            for (int32_t i = 0; i < n; ++i)
+                mix[i] += music.dry[ch][i];
+        if (noise_on)
+            for (int32_t i = 0; i < n; ++i)
+                mix[i] += noise[ch][i];
+        if (rain_on)
+            for (int32_t i = 0; i < n; ++i)
+                mix[i] += rain[ch][i];
+        if (ocean_on)
+            for (int32_t i = 0; i < n; ++i)
+                mix[i] += ocean[ch][i];
 
-        const double noise = ns.level != 0.0 ? noise_layer(e->sine, ns, brown, pink, t, ch) : 0.0;
-        const double rain = rain_channel(e, c, ch, white, e->light[ch], shimmer_wave);
-        const double ocean = ocean_on ? ocean_layer(swell, p[P_OCEAN], brown, pink) : 0.0;
-
-        const double mix = one_pole(e->lp_pulse[ch], coef[L_PULSE], pulse) +
-                           wet_ch[ch] * e->wet_level + music[ch].music +
-                           one_pole(e->lp_noise[ch], coef[L_NOISE], noise) +
-                           one_pole(e->lp_rain[ch], coef[L_RAIN], rain) +
-                           one_pole(e->lp_ocean[ch], coef[L_OCEAN], ocean);
-        const double tone = tone_channel(e->sine, carrier_phase[ch], r, iso);
-        *out[ch] = output_sample(mix, tone, p[P_MASTER], e->duck, p[P_TONE]);
+        // Adding +0 turns a −0 into +0: silence is written the same whatever was skipped.
+        float* dst = out[ch];
+        if (tone_on) {
+            for (int32_t i = 0; i < n; ++i)
+                dst[i] =
+                    output_sample(mix[i], tone[ch][i], master[i], duck[i], tone_level[i]) + 0.0f;
+        } else {
+            for (int32_t i = 0; i < n; ++i)
+                dst[i] = output_sample(mix[i], 0.0, master[i], duck[i], tone_level[i]) + 0.0f;
+        }
     }
 }

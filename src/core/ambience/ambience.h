@@ -1,17 +1,11 @@
-// The ambient layers, the built-in synths, the reverb and the output stage: the per-frame audio
-// path around the voices.
+// The ambient layers, the built-in synths, the reverb and the output stage: the audio path
+// around the voices, run through a chunk one stage at a time.
 #pragma once
 
-#include "engine.h"
+#include "chunk.h"
+#include "voices/voice_block.h"
 
-// One frame's shared values: the white-noise words drawn for it and the voices' buses.
-struct ambience_frame_in {
-    double noise;    // U, shared with the voices and the drums
-    double white[2]; // one per output channel
-    voice_buses bus;
-};
-
-// After the voices: wind gust, bass line, drums, layers, music mix, reverb and output; writes
-// one frame.
-void ambience_frame(sound_engine* e, const render_coeffs& c, const ambience_frame_in& in,
-                    float* left, float* right);
+// After the voices: bass line and drums with their events, music mix, reverb, pulse, tones,
+// noise, rain and ocean, and the output stage; writes the chunk's frames.
+void ambience_chunk(sound_engine* e, const render_coeffs& c, chunk_frames& f,
+                    const voice_bus_block& bus, float* left, float* right);

@@ -22,20 +22,20 @@ inline void noise_colours_advance(noise_colours n, double white) {
     n.light = static_cast<float>(0.52 * n.light + 0.48 * white);
 }
 
-struct noise_shape {
-    double warmth; // 0 pink, 1 brown
-    double depth;  // slow amplitude modulation, 0..0.3
-    double gust;   // wind gust level
-    double level;  // noise level
-};
+// Brown and pink blended by warmth (0 pink, 1 brown).
+inline double noise_colour(double warmth, double brown, double pink) {
+    return 2.0 * brown * warmth + 2.0 * pink * (1.0 - warmth);
+}
 
-// The noise layer of channel `ch` (0 left, 1 right) at time t, before its low-pass.
-inline double noise_layer(const float* sine, const noise_shape& s, double brown, double pink,
-                          double t, int32_t ch) {
-    const double colour = 2.0 * brown * s.warmth + 2.0 * pink * (1.0 - s.warmth);
-    // The channels breathe almost a quarter cycle apart, so the noise drifts across the stereo
-    // field. Without depth the breath is exactly 1.
-    const double breath =
-        s.depth == 0.0 ? 1.0 : 1.0 + s.depth * sine_lookup_positive(sine, 0.067 * t + 0.23 * ch);
-    return s.gust * colour * breath * s.level * 0.36;
+// The slow amplitude modulation of channel `ch` (0 left, 1 right) at time t for a depth of
+// 0..0.3. The channels breathe almost a quarter cycle apart, so the noise drifts across the
+// stereo field. Without depth the breath is exactly 1.
+inline double noise_breath(const float* sine, double depth, double t, int32_t ch) {
+    const double breathing = 1.0 + depth * sine_at(sine, 0.067 * t + 0.23 * ch);
+    return depth == 0.0 ? 1.0 : breathing;
+}
+
+// The noise layer before its low-pass, breathing with the wind gust level.
+inline double noise_layer(double colour, double breath, double gust, double level) {
+    return gust * colour * breath * level * 0.36;
 }

@@ -126,7 +126,10 @@ void mc_progression(mc_state* s) {
             mask |= 1 << mc_mod(t, 12);
         }
         s->chord_mask[b] = mask;
-        std::sort(tones, tones + size);
+        // Ascending; an insertion sort, as there are at most five.
+        for (int32_t u = 1; u < size; ++u)
+            for (int32_t v = u; v > 0 && tones[v - 1] > tones[v]; --v)
+                std::swap(tones[v - 1], tones[v]);
 
         int32_t* voicing = s->voicings[b];
         voicing[0] = bass;

@@ -19,3 +19,31 @@ inline double sine_lookup_positive(const float* table, double phase) {
     const double a = table[i];
     return a + (static_cast<double>(table[i + 1]) - a) * (pos - i);
 }
+
+// sin(2π·phase) for a phase already wrapped into 0..1, as oscillator phases are: the same value
+// as sine_lookup_positive without the wrap.
+inline double sine_unit(const float* table, double phase) {
+    const double pos = phase * 2048.0;
+    const int i = static_cast<int>(pos);
+    const double a = table[i];
+    return a + (static_cast<double>(table[i + 1]) - a) * (pos - i);
+}
+
+// sin(2π·phase) for a phase of 0 to below 2^31: the whole part by a 32-bit conversion, which is
+// quick and wraps such phases as the 64-bit one does.
+inline double sine_small(const float* table, double phase) {
+    return sine_unit(table, phase - static_cast<double>(static_cast<int32_t>(phase)));
+}
+
+// sine_lookup_positive with the whole part taken by rounding arithmetic instead of a 64-bit
+// conversion, so that loops over it vectorise; the same value for every phase in 0..2^51.
+inline double sine_at(const float* table, double phase) {
+    constexpr double k_round = 6755399441055744.0; // 1.5 × 2^52
+    const double nearest = (phase + k_round) - k_round;
+    const double below = nearest - 1.0;
+    const double whole = nearest > phase ? below : nearest;
+    const double pos = (phase - whole) * 2048.0;
+    const int i = static_cast<int>(pos);
+    const double a = table[i];
+    return a + (static_cast<double>(table[i + 1]) - a) * (pos - i);
+}

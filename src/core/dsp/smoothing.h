@@ -17,3 +17,16 @@ inline double smootherstep(double x) {
 inline void smooth_toward(double& y, double target, double factor) {
     y += (target - y) * factor;
 }
+
+// Distance from its target within which a smoother lands on it: its value then equals the
+// target exactly, so it stays put and whatever a 0 scales can be skipped.
+inline double landing_tolerance(double target) {
+    return 1e-9 * (1.0 + std::fabs(target));
+}
+
+// One step toward the target, or onto it once within the tolerance.
+inline double smooth_landing(double y, double target, double factor, double tolerance) {
+    const double d = target - y;
+    const double stepped = y + d * factor; // computed either way, so that loops vectorise
+    return std::fabs(d) <= tolerance ? target : stepped;
+}

@@ -50,3 +50,39 @@ inline stereo_sample reverb_process(reverb_state& r, double feedback, double dam
     const double side = (a - b) * 0.5 * width;
     return {mid + side, mid - side};
 }
+
+// True when nothing rings any more: lines, diffusers and damping states hold only zeros.
+inline bool reverb_resting(const reverb_state& r) {
+    int32_t longest = 0;
+    for (int32_t len : r.line_len)
+        longest = longest > len ? longest : len;
+    return r.quiet_frames > longest;
+}
+
+// n frames of a resting reverb with no input: its output stays 0, only the positions move on.
+inline void reverb_rest(reverb_state& r, int32_t n) {
+    for (int i = 0; i < 4; ++i)
+        r.line_pos[i] = (r.line_pos[i] + n) % r.line_len[i];
+    for (int i = 0; i < 2; ++i)
+        r.diff_pos[i] = (r.diff_pos[i] + n) % r.diff_len[i];
+}
+
+// The reverb through n frames of the two inputs (null: silence), wet pair per frame.
+inline void reverb_run(reverb_state& r, int32_t n, const double* in_left, const double* in_right,
+                       const double* feedback, const double* damping, const double* width,
+                       double* wet_left, double* wet_right) {
+    const bool silent_input = !in_left && !in_right;
+    for (int32_t i = 0; i < n; ++i) {
+        const stereo_sample in{in_left ? in_left[i] : 0.0, in_right ? in_right[i] : 0.0};
+        const stereo_sample diffused = reverb_diffuse(r, in);
+        const stereo_sample wet = reverb_process(r, feedback[i], damping[i], width[i], diffused);
+        wet_left[i] = wet.left;
+        wet_right[i] = wet.right;
+        // Reading a non-zero value moves a damping state off 0, so states that stay 0 for a
+        // line's length with no input have read (and written) nothing but zeros.
+        const bool quiet = silent_input && diffused.left == 0.0 && diffused.right == 0.0 &&
+                           r.damp[0] == 0.0 && r.damp[1] == 0.0 && r.damp[2] == 0.0 &&
+                           r.damp[3] == 0.0;
+        r.quiet_frames = quiet ? r.quiet_frames + 1 : 0;
+    }
+}

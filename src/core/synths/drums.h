@@ -4,9 +4,8 @@
 #include "dsp/sine_table.h"
 #include "engine.h"
 
-// One frame of kick + snare + hat before the drum levels; `white` is the shared noise sample.
-inline double drums_process(drum_synth& d, const render_coeffs& c, const float* sine,
-                            double white) {
+// One frame of the drums' state; `white` is the shared noise sample.
+inline void drums_advance(drum_synth& d, const render_coeffs& c, double white) {
     constexpr double k_kick_base = 45.0;   // Hz, where the pitch sweep ends
     constexpr double k_snare_tone = 185.0; // Hz
     d.kick_sweep *= c.decay31;
@@ -21,10 +20,14 @@ inline double drums_process(drum_synth& d, const render_coeffs& c, const float* 
     // Two one-poles: white minus a low-pass is the snare's and the hat's high-passed noise.
     d.noise_lp_a += 0.2 * (white - d.noise_lp_a);
     d.noise_lp_b += 0.47 * (white - d.noise_lp_b);
+}
 
-    const double kick = d.kick_amp * sine_lookup_positive(sine, d.kick_phase) * 0.25;
+// Kick + snare + hat of the frame, before the drum levels. Both phases stay below 1: their steps
+// are below 1 at every rate.
+inline double drums_sample(const drum_synth& d, const float* sine, double white) {
+    const double kick = d.kick_amp * sine_unit(sine, d.kick_phase) * 0.25;
     const double snare = (white - d.noise_lp_a) * 0.11 * d.snare_noise_amp +
-                         d.snare_tone_amp * sine_lookup_positive(sine, d.snare_tone_phase) * 0.06;
+                         d.snare_tone_amp * sine_unit(sine, d.snare_tone_phase) * 0.06;
     const double hat = d.hat_amp * (white - d.noise_lp_b) * 0.046;
     return kick + snare + hat;
 }

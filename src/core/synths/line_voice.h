@@ -6,9 +6,6 @@
 
 #include "dsp/clamp.h"
 #include "dsp/sine_table.h"
-#ifdef __SSE2__
-#include "dsp/sine_lanes.h"
-#endif
 #include "engine.h"
 
 namespace line_voice_detail {
@@ -30,56 +27,83 @@ inline double weighted(const double (&w)[6], const double (&h)[6]) {
 
 } // namespace line_voice_detail
 
-// One frame of the line; `level` is the bass level, `warmth` the bass warmth (0.5 when unset).
-inline double line_voice_process(line_voice& v, const render_coeffs& c, const float* sine,
-                                 int32_t theme, double level, double warmth) {
-    using namespace line_voice_detail;
+// The line's state of one frame: envelope, glide and phase (the transient decays after the
+// sample).
+inline void line_voice_advance(line_voice& v, const render_coeffs& c) {
     v.env_target *= c.line_release;
     v.env += (v.env_target - v.env) * c.line_attack;
     v.freq += (v.target_freq - v.freq) * c.line_glide;
     v.phase += v.freq * c.inv_rate;
     if (v.phase >= 1.0) v.phase -= std::floor(v.phase);
+}
 
-    // Themes 2, 4 and 6 use the first three harmonics only.
-    const int harmonics = theme == 2 || theme == 4 || theme == 6 ? 3 : 6;
+// The three spectra of the line: themes 0, 1 and 3 bright over dark, theme 5 opened by the
+// transient, themes 2, 4 and 6 three plain harmonics.
+enum class line_family { bright, desert, plain };
+
+inline line_family line_family_of(int32_t theme) {
+    if (theme == 5) return line_family::desert;
+    if (theme == 2 || theme == 4 || theme == 6) return line_family::plain;
+    return line_family::bright;
+}
+
+// The theme's constants of its spectrum: the gain g (bright and desert) or the weights c2 and c3
+// of the second and third harmonic (plain).
+struct line_shape {
+    double g, c2, c3;
+};
+
+inline line_shape line_shape_of(int32_t theme) {
+    const double g = theme == 0 ? 0.8 : theme == 1 ? 1.0 : theme == 5 ? 0.72 : 0.92;
+    return {g, theme == 6 ? 0.28 : 0.2, theme == 6 ? 0.09 : 0.045};
+}
+
+// The line's sample from the frame's state; `level` is the bass level, `warmth` the bass warmth
+// (0.5 when unset), `tr` the transient.
+template <line_family F>
+inline double line_voice_sample_of(const float* sine, const line_shape& shape, double level,
+                                   double warmth, double phase, double env, double env_target,
+                                   double tr) {
+    using namespace line_voice_detail;
     double h[6] = {};
-#ifdef __SSE2__
-    // Harmonics in pairs of lanes; their phases stay below 6, where the 32-bit truncation of the
-    // lanes wraps them like the 64-bit one.
-    const lanes phase = lanes_all(v.phase);
-    for (int k = 0; k < harmonics; k += 2)
-        _mm_storeu_pd(h + k, sine_lanes<true>(sine, lanes_of(k + 1.0, k + 2.0) * phase));
-#else
-    for (int k = 0; k < harmonics; ++k)
-        h[k] = sine_lookup_positive(sine, (k + 1) * v.phase);
-#endif
-    const double tr = v.transient;
-
-    double out;
-    switch (theme) {
-    case 2:
-    case 4:
-    case 6: {
+    for (int k = 0; k < (F == line_family::plain ? 3 : 6); ++k)
+        h[k] = sine_small(sine, (k + 1.0) * phase); // below 6
+    if constexpr (F == line_family::plain) {
         const double w = 1.5 - warmth;
-        const double c2 = theme == 6 ? 0.28 : 0.2;
-        const double c3 = theme == 6 ? 0.09 : 0.045;
-        out = k_gain * level * v.env * (h[0] + w * c2 * h[1] + w * c3 * h[2]);
-        break;
-    }
-    case 5: {
-        const double open = at_most(tr / at_least(v.env_target, 0.0001), 1.0);
+        return k_gain * level * env * (h[0] + w * shape.c2 * h[1] + w * shape.c3 * h[2]);
+    } else if constexpr (F == line_family::desert) {
+        const double open = at_most(tr / at_least(env_target, 0.0001), 1.0);
         const double bright = 0.62 * h[0] + weighted(k_desert_upper, h) * (0.35 + 0.65 * open);
-        const double g = 0.72;
-        out = g * k_gain * level * (bright * v.env + g * weighted(k_dark, h) * tr);
-        break;
+        const double g = shape.g;
+        return g * k_gain * level * (bright * env + g * weighted(k_dark, h) * tr);
+    } else {
+        const double g = shape.g;
+        return g * k_gain * level * (weighted(k_bright, h) * env + g * weighted(k_dark, h) * tr);
     }
-    default: { // themes 0, 1, 3
-        const double g = theme == 0 ? 0.8 : theme == 1 ? 1.0 : 0.92;
-        out = g * k_gain * level * (weighted(k_bright, h) * v.env + g * weighted(k_dark, h) * tr);
-        break;
-    }
-    }
+}
 
+inline double line_voice_sample(const float* sine, int32_t theme, double level, double warmth,
+                                double phase, double env, double env_target, double tr) {
+    const line_shape shape = line_shape_of(theme);
+    switch (line_family_of(theme)) {
+    case line_family::plain:
+        return line_voice_sample_of<line_family::plain>(sine, shape, level, warmth, phase, env,
+                                                        env_target, tr);
+    case line_family::desert:
+        return line_voice_sample_of<line_family::desert>(sine, shape, level, warmth, phase, env,
+                                                         env_target, tr);
+    default:
+        return line_voice_sample_of<line_family::bright>(sine, shape, level, warmth, phase, env,
+                                                         env_target, tr);
+    }
+}
+
+// One frame of the line.
+inline double line_voice_process(line_voice& v, const render_coeffs& c, const float* sine,
+                                 int32_t theme, double level, double warmth) {
+    line_voice_advance(v, c);
+    const double out =
+        line_voice_sample(sine, theme, level, warmth, v.phase, v.env, v.env_target, v.transient);
     v.transient *= c.line_transient;
     return out;
 }

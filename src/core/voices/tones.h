@@ -10,14 +10,6 @@
 #include "dsp/sine_table.h"
 #include "voices/voice_run.h"
 
-// sin(2π·phase) for a phase already wrapped into 0..1, as the partial phases are.
-inline double sine_unit(const float* table, double phase) {
-    const double pos = phase * 2048.0;
-    const int i = static_cast<int>(pos);
-    const double a = table[i];
-    return a + (static_cast<double>(table[i + 1]) - a) * (pos - i);
-}
-
 // One partial's phase in cycles, wrapped at 1.
 struct partial_run {
     double phase, increment;

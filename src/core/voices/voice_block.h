@@ -12,6 +12,7 @@ inline constexpr int RENDER_CHUNK = 64; // frames
 // Per-frame inputs of the voice loop; index [part] 0 = chord, 1 = melody.
 struct voice_inputs {
     int32_t frames;
+    bool lanes; // voices of a family may run side by side (see voice_lanes.h), else one by one
     double inv_rate;
     const float* sine;
     double noise[RENDER_CHUNK];         // shared white-noise sample U
@@ -22,12 +23,15 @@ struct voice_inputs {
     double norm[2][RENDER_CHUNK];       // 1 / (1.035 − 0.035 × warmth)
 };
 
-// The four stereo buses per frame: [channel][frame].
+// The four stereo buses per frame: [channel][frame]. A part's pair of buses holds its sum only
+// once a voice of that part sounded in the chunk (its flag); until then it is not written.
 struct voice_bus_block {
     double pad[2][RENDER_CHUNK];
     double pad_send[2][RENDER_CHUNK];
     double melody[2][RENDER_CHUNK];
     double melody_send[2][RENDER_CHUNK];
+    bool pad_used;
+    bool melody_used;
 
     // The buses of frame i.
     voice_buses frame(int32_t i) const {

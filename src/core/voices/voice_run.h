@@ -3,10 +3,6 @@
 // own, with its state in locals, so that the processor overlaps many frames of it.
 #pragma once
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include "voices/body.h"
 #include "voices/timbres.h"
 #include "voices/voice_block.h"
@@ -131,21 +127,10 @@ struct voice_amplitude {
         norm = in.norm[part];
     }
 
-    // a[i] from the envelope and the tone (after the timbre filter).
+    // a[i] from the envelope and the tone (after the timbre filter); a loop the compiler
+    // vectorises across frames.
     void run(int32_t from, int32_t to, const double* env, const double* x, double* a) const {
-        int32_t i = from;
-#ifdef __SSE2__
-        // Two frames per step; each frame goes through the same operations as below.
-        const __m128d g = _mm_set1_pd(gain);
-        for (; i + 1 < to; i += 2) {
-            const __m128d xi = _mm_loadu_pd(x + i);
-            const __m128d saturated =
-                (xi + _mm_loadu_pd(saturation + i) * (xi - xi * xi * xi)) * _mm_loadu_pd(norm + i);
-            _mm_storeu_pd(a + i, _mm_loadu_pd(env + i) * g * _mm_set1_pd(0.22) * saturated *
-                                     _mm_loadu_pd(level + i));
-        }
-#endif
-        for (; i < to; ++i) {
+        for (int32_t i = from; i < to; ++i) {
             const double saturated = (x[i] + saturation[i] * (x[i] - x[i] * x[i] * x[i])) * norm[i];
             a[i] = env[i] * gain * 0.22 * saturated * level[i];
         }
@@ -169,27 +154,17 @@ struct voice_lane {
     }
 
     void run(int32_t from, int32_t to, const double* amplitude) const {
-        int32_t i = from;
-#ifdef __SSE2__
-        const __m128d pl = _mm_set1_pd(pan_left), pr = _mm_set1_pd(pan_right),
-                      dg = _mm_set1_pd(dry_gain), sg = _mm_set1_pd(send_gain);
-        for (; i + 1 < to; i += 2) {
-            const __m128d a = _mm_loadu_pd(amplitude + i);
-            const __m128d left = a * pl;
-            const __m128d right = a * pr;
-            _mm_storeu_pd(dry[0] + i, _mm_loadu_pd(dry[0] + i) + left * dg);
-            _mm_storeu_pd(dry[1] + i, _mm_loadu_pd(dry[1] + i) + right * dg);
-            _mm_storeu_pd(send[0] + i, _mm_loadu_pd(send[0] + i) + left * sg);
-            _mm_storeu_pd(send[1] + i, _mm_loadu_pd(send[1] + i) + right * sg);
-        }
-#endif
-        for (; i < to; ++i) {
+        double* __restrict dry_left = dry[0];
+        double* __restrict dry_right = dry[1];
+        double* __restrict send_left = send[0];
+        double* __restrict send_right = send[1];
+        for (int32_t i = from; i < to; ++i) {
             const double left = amplitude[i] * pan_left;
             const double right = amplitude[i] * pan_right;
-            dry[0][i] += left * dry_gain;
-            dry[1][i] += right * dry_gain;
-            send[0][i] += left * send_gain;
-            send[1][i] += right * send_gain;
+            dry_left[i] += left * dry_gain;
+            dry_right[i] += right * dry_gain;
+            send_left[i] += left * send_gain;
+            send_right[i] += right * send_gain;
         }
     }
 };

@@ -1,10 +1,11 @@
-// The voice loop: each active voice runs through the chunk on its own, or side by side with the
-// next voice of its kind, into its amplitude; the buses then sum the amplitudes in slot order.
+// The voice loop: the voices of one family run through the chunk side by side in lanes (a voice
+// that starts within the chunk runs on its own) into their amplitudes; the buses then sum the
+// amplitudes in slot order.
 #include "voices/voices.h"
 
-#ifdef __SSE2__
-#include "voices/pair_tones.h"
-#endif
+#include <algorithm>
+
+#include "voices/lane_tones.h"
 #include "voices/tones.h"
 
 namespace {
@@ -83,66 +84,168 @@ void sound_kind(voice_slot& v, const voice_inputs& in, int32_t from, voice_outpu
     }
 }
 
-// Kinds that run in lane pairs: 0 space, 1 night, 2 dawn, 3 strings; −1 the others.
-int32_t pair_kind(const voice_slot& v) {
-    if (v.kind == 6) return 2;
-    if (v.kind == 3 || v.kind == 5) return 3;
-    if (v.timbre) return -1;
-    return v.kind == 2 ? 0 : v.kind == 4 ? 1 : -1;
-}
+// Families of voices that run side by side in lanes; −1 for a voice that runs alone.
+enum lane_family : int32_t {
+    FAMILY_SPACE,
+    FAMILY_NIGHT,
+    FAMILY_TIMBRE_ADDITIVE,
+    FAMILY_DAWN,
+    FAMILY_STRING,
+    FAMILY_KEYS,
+    FAMILY_LOFI,
+    FAMILIES
+};
 
-#ifdef __SSE2__
-// Two voices of one pair kind from the chunk's first frame; when either falls silent within the
-// chunk, each runs on its own instead.
-template <class Lanes>
-void sound_pair(voice_slot& a, voice_slot& b, const voice_inputs& in, voice_output& out_a,
-                voice_output& out_b) {
-    voice_work wa, wb;
-    envelope_lanes envelope(a, b);
-    if (!envelope.run(in.frames, in.inv_rate, wa.env, wb.env, wa.mod, wb.mod)) {
-        sound_kind(a, in, 0, out_a);
-        sound_kind(b, in, 0, out_b);
-        return;
+int32_t family_of(const voice_slot& v) {
+    switch (v.kind) {
+    case 0:
+        return v.primary ? FAMILY_KEYS : -1;
+    case 1:
+        return v.primary ? FAMILY_LOFI : -1;
+    case 3:
+    case 5:
+        return FAMILY_STRING;
+    case 6:
+        return FAMILY_DAWN;
+    default: // 2 and 4
+        if (v.timbre) return FAMILY_TIMBRE_ADDITIVE;
+        return v.kind == 2 ? FAMILY_SPACE : FAMILY_NIGHT;
     }
-    envelope.store(a, b);
-    Lanes tone(a, b);
-    tone.run(in, wa.mod, wb.mod, wa.x, wb.x);
-    tone.store(a, b);
-    finish_voice(a, in, 0, in.frames, wa, out_a);
-    finish_voice(b, in, 0, in.frames, wb, out_b);
 }
 
-void sound_pair_kind(int32_t kind, voice_slot& a, voice_slot& b, const voice_inputs& in,
-                     voice_output& out_a, voice_output& out_b) {
-    if (kind == 0)
-        sound_pair<space_lanes>(a, b, in, out_a, out_b);
-    else if (kind == 1)
-        sound_pair<night_lanes>(a, b, in, out_a, out_b);
-    else if (kind == 2)
-        sound_pair<dawn_lanes>(a, b, in, out_a, out_b);
+// The timbre filter (timbre_run in lanes), in place, for the lanes that have a timbre.
+void timbre_lanes(const lane_voices& g, int32_t n, lane_values* x) {
+    lane_mask on;
+    for (int k = 0; k < VOICE_LANES; ++k)
+        on[k] = g.v[k]->timbre ? -1 : 0;
+    if (!any_lane(on)) return;
+    lane_values state = g.get(LANE_FIELD(timbre_lp));
+    const lane_values coef = g.get(LANE_FIELD(timbre_lp_coef));
+    const lane_values gain =
+        g.get([](const voice_slot& v) { return v.timbre ? v.timbre->gain : 0.0; });
+    for (int32_t i = 0; i < n; ++i) {
+        state = state + coef * (x[i] - state);
+        x[i] = on ? state * gain : x[i];
+    }
+    for (int k = 0; k < g.count; ++k)
+        if (g.v[k]->timbre) g.v[k]->timbre_lp = state[k];
+}
+
+// Warmth saturation and level (voice_amplitude in lanes) into each voice's output.
+template <int Parts>
+void amplitude_lanes_of(const lane_voices& g, const voice_inputs& in, const lane_values* env,
+                        const lane_values* x, const int32_t* end, voice_output* const* out) {
+    lane_mask melody;
+    for (int k = 0; k < VOICE_LANES; ++k)
+        melody[k] = g.v[k]->part == VOICE_PART_CHORD ? 0 : -1;
+    // With one part in every lane its values are the same in all lanes.
+    const int part = g.v[0]->part == VOICE_PART_CHORD ? 0 : 1;
+    const lane_values gain = g.get(LANE_FIELD(gain));
+    lane_values a[RENDER_CHUNK];
+    for (int32_t i = 0; i < in.frames; ++i) {
+        lane_values level, saturation, norm;
+        if constexpr (Parts == 1) {
+            level = lanes_of(in.level[part][i]);
+            saturation = lanes_of(in.saturation[part][i]);
+            norm = lanes_of(in.norm[part][i]);
+        } else {
+            level = melody ? lanes_of(in.level[1][i]) : lanes_of(in.level[0][i]);
+            saturation = melody ? lanes_of(in.saturation[1][i]) : lanes_of(in.saturation[0][i]);
+            norm = melody ? lanes_of(in.norm[1][i]) : lanes_of(in.norm[0][i]);
+        }
+        const lane_values saturated = (x[i] + saturation * (x[i] - x[i] * x[i] * x[i])) * norm;
+        a[i] = env[i] * gain * 0.22 * saturated * level;
+    }
+    // Frame-major to voice-major, a square of lanes by lanes frames at a time.
+    int32_t i = 0;
+    for (; i + VOICE_LANES <= in.frames; i += VOICE_LANES) {
+        lane_values column[VOICE_LANES];
+        lanes_transpose(a + i, column);
+        for (int k = 0; k < g.count; ++k)
+            __builtin_memcpy(out[k]->a + i, &column[k], sizeof column[k]);
+    }
+    for (; i < in.frames; ++i)
+        for (int k = 0; k < g.count; ++k)
+            out[k]->a[i] = a[i][k];
+    for (int k = 0; k < g.count; ++k) {
+        out[k]->from = 0;
+        out[k]->to = end[k];
+    }
+}
+
+void amplitude_lanes(const lane_voices& g, const voice_inputs& in, const lane_values* env,
+                     const lane_values* x, const int32_t* end, voice_output* const* out) {
+    bool one_part = true;
+    for (int k = 1; k < VOICE_LANES; ++k)
+        one_part = one_part && g.v[k]->part == g.v[0]->part;
+    if (one_part)
+        amplitude_lanes_of<1>(g, in, env, x, end, out);
     else
-        sound_pair<string_lanes>(a, b, in, out_a, out_b);
+        amplitude_lanes_of<2>(g, in, env, x, end, out);
 }
 
-// Lane pairs until the slow modulators' phases could pass the lanes' 32-bit truncation.
-bool pairs_allowed(const voice_inputs& in) {
-    return in.time[in.frames - 1] < PAIR_MAX_TIME;
+// Voices of one family from the chunk's first frame, side by side.
+template <class Tone>
+void sound_lanes(const lane_voices& g, const voice_inputs& in, voice_output* const* out) {
+    lane_values env[RENDER_CHUNK], mod[RENDER_CHUNK], x[RENDER_CHUNK];
+    int32_t end[VOICE_LANES];
+    envelope_lanes envelope(g);
+    envelope.run(in.frames, in.inv_rate, env, mod, end);
+    envelope.store(g);
+
+    Tone tone(g);
+    int32_t ended_at[VOICE_LANES];
+    for (int k = 0; k < VOICE_LANES; ++k)
+        ended_at[k] = in.frames + 1;
+    tone.run(in, mod, x, ended_at);
+    tone.store(g);
+    timbre_lanes(g, in.frames, x);
+
+    for (int k = 0; k < g.count; ++k) {
+        // A voice ends in the frame it falls silent, or after the frame its recording ran out.
+        if (ended_at[k] < end[k]) end[k] = ended_at[k];
+        if (end[k] < in.frames || ended_at[k] <= in.frames) g.v[k]->active = 0;
+    }
+    amplitude_lanes(g, in, env, x, end, out);
 }
-#else
-void sound_pair_kind(int32_t, voice_slot&, voice_slot&, const voice_inputs&, voice_output&,
-                     voice_output&) {}
-bool pairs_allowed(const voice_inputs&) {
-    return false;
+
+void sound_family(int32_t family, const lane_voices& g, const voice_inputs& in,
+                  voice_output* const* out) {
+    switch (family) {
+    case FAMILY_SPACE:
+        sound_lanes<space_lanes>(g, in, out);
+        break;
+    case FAMILY_NIGHT:
+        sound_lanes<night_lanes>(g, in, out);
+        break;
+    case FAMILY_TIMBRE_ADDITIVE:
+        sound_lanes<timbre_additive_lanes>(g, in, out);
+        break;
+    case FAMILY_DAWN:
+        sound_lanes<dawn_lanes>(g, in, out);
+        break;
+    case FAMILY_STRING:
+        sound_lanes<string_lanes>(g, in, out);
+        break;
+    case FAMILY_KEYS:
+        sound_lanes<keys_lanes>(g, in, out);
+        break;
+    default:
+        sound_lanes<lofi_lanes>(g, in, out);
+        break;
+    }
 }
-#endif
 
 } // namespace
 
 void voices_run(sound_engine* e, const voice_inputs& in, voice_bus_block& bus) {
     voice_output out[SOUND_VOICE_SLOTS];
     bool sounding[SOUND_VOICE_SLOTS];
-    int32_t waiting[4] = {-1, -1, -1, -1}; // per pair kind, a voice waiting for its partner
-    const bool pairs = pairs_allowed(in);
+    // Per family the voices that sound from the chunk's first frame, in slot order.
+    int32_t members[FAMILIES][SOUND_VOICE_SLOTS];
+    int32_t member_count[FAMILIES] = {};
+    // Lanes until the slow modulators' phases could pass the lanes' 32-bit truncation.
+    const bool lanes = in.lanes && in.time[in.frames - 1] < LANES_MAX_TIME;
     for (int32_t s = 0; s < SOUND_VOICE_SLOTS; ++s) {
         voice_slot& v = e->voices[s];
         sounding[s] = false;
@@ -152,25 +255,48 @@ void voices_run(sound_engine* e, const voice_inputs& in, voice_bus_block& bus) {
             v.start_delay -= in.inv_rate;
         if (from == in.frames) continue;
         sounding[s] = true;
-
-        const int32_t kind = pair_kind(v);
-        if (pairs && kind >= 0 && from == 0) {
-            const int32_t partner = waiting[kind];
-            if (partner < 0) {
-                waiting[kind] = s;
-            } else {
-                sound_pair_kind(kind, e->voices[partner], v, in, out[partner], out[s]);
-                waiting[kind] = -1;
-            }
-            continue;
-        }
-        sound_kind(v, in, from, out[s]);
+        const int32_t family = family_of(v);
+        if (lanes && family >= 0 && from == 0)
+            members[family][member_count[family]++] = s;
+        else
+            sound_kind(v, in, from, out[s]);
     }
-    for (const int32_t s : waiting)
-        if (s >= 0) sound_kind(e->voices[s], in, 0, out[s]);
-    // The buses sum the voices in slot order.
-    for (int32_t s = 0; s < SOUND_VOICE_SLOTS; ++s)
-        if (sounding[s]) voice_lane(e->voices[s], bus).run(out[s].from, out[s].to, out[s].a);
+    for (int32_t family = 0; family < FAMILIES; ++family) {
+        for (int32_t first = 0; first < member_count[family]; first += VOICE_LANES) {
+            lane_voices g;
+            voice_output* o[VOICE_LANES];
+            g.count = std::min(VOICE_LANES, member_count[family] - first);
+            // A lone voice is quicker on its own than with lanes to spare.
+            if (g.count == 1) {
+                const int32_t s = members[family][first];
+                sound_kind(e->voices[s], in, 0, out[s]);
+                continue;
+            }
+            for (int k = 0; k < VOICE_LANES; ++k) {
+                const int32_t s = members[family][first + std::min(k, g.count - 1)];
+                g.v[k] = &e->voices[s];
+                o[k] = &out[s];
+            }
+            sound_family(family, g, in, o);
+        }
+    }
+    // The buses sum the voices in slot order, each part's from 0 once it has a voice.
+    bus.pad_used = bus.melody_used = false;
+    for (int32_t s = 0; s < SOUND_VOICE_SLOTS; ++s) {
+        if (!sounding[s]) continue;
+        const bool chord = e->voices[s].part == VOICE_PART_CHORD;
+        bool& used = chord ? bus.pad_used : bus.melody_used;
+        if (!used) {
+            for (int ch = 0; ch < 2; ++ch) {
+                double* dry = chord ? bus.pad[ch] : bus.melody[ch];
+                double* send = chord ? bus.pad_send[ch] : bus.melody_send[ch];
+                for (int32_t i = 0; i < in.frames; ++i)
+                    dry[i] = send[i] = 0.0;
+            }
+            used = true;
+        }
+        voice_lane(e->voices[s], bus).run(out[s].from, out[s].to, out[s].a);
+    }
 }
 
 void voice_inputs_warmth(voice_inputs& in, int32_t part, int32_t i, double warmth) {
@@ -184,6 +310,7 @@ voice_buses voices_process(sound_engine* e, double noise, double drift) {
     const int32_t melody_warmth = warmth_param(L_MELODY);
     voice_inputs in;
     in.frames = 1;
+    in.lanes = true;
     in.inv_rate = 1.0 / e->rate;
     in.sine = e->sine;
     in.noise[0] = noise;

@@ -1,0 +1,294 @@
+#include "control_pass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "ambience/modulators.h"
+#include "dsp/smoothing.h"
+
+namespace {
+
+// A smoother whose target and factor stay the same through the frames of one pass.
+struct plain_smoother {
+    double* state;
+    double target;
+    double factor;
+};
+
+plain_smoother plain(sound_engine* e, const render_coeffs& c, const theme_constants& tc,
+                     int32_t track) {
+    if (track < SOUND_PARAM_COUNT) return {&e->smoothed[track], e->raw[track], c.param};
+    switch (track) {
+    case TRACK_DUCK:
+        // The duck never overshoots, so its direction holds until it lands.
+        return {&e->duck, c.duck_target, e->duck > c.duck_target ? c.duck_fall : c.duck_rise};
+    case TRACK_MUSIC_LEVEL:
+        return {&e->music_level, e->music_level_target, c.slow};
+    case TRACK_PAD_GAIN:
+        return {&e->slow_pad_gain, e->flow.pad_gain, c.slow};
+    case TRACK_MELODY_GAIN:
+        return {&e->slow_melody_gain, e->flow.melody_gain, c.slow};
+    case TRACK_BASS_GAIN:
+        return {&e->slow_bass_gain, e->flow.bass_gain, c.slow};
+    case TRACK_DRUMS_GAIN:
+        return {&e->slow_drums_gain, e->flow.drums_gain, c.slow};
+    case TRACK_WARMTH_OFFSET:
+        return {&e->slow_warmth_offset, e->flow.warmth_offset, c.slow};
+    case TRACK_WIDTH:
+        return {&e->slow_width, e->flow.width, c.slow};
+    case TRACK_WET:
+        return {&e->slow_wet, e->flow.wet, c.slow};
+    case TRACK_FEEDBACK:
+        return {&e->reverb_feedback, tc.reverb_feedback, c.reverb};
+    case TRACK_DAMPING:
+        return {&e->reverb_damping, tc.reverb_damping, c.reverb};
+    default: // TRACK_DRUM_LEVEL
+        return {&e->drum_level,
+                e->active_design.mode != 0 ? tc.drum_level_design : tc.drum_level_auto, c.param};
+    }
+}
+
+// Four smoothers side by side; a frame of a block is a few vector operations.
+typedef double smoother_block __attribute__((vector_size(32)));
+typedef int64_t smoother_bits __attribute__((vector_size(32)));
+
+inline constexpr int k_block = 4;
+
+// The smoothers that move in a pass, one column each, in blocks of four: the plain ones first,
+// then (each from a new block) the wet level, the wind gust and the eight layer filters, whose
+// targets the frame sets. Spare columns hold 0 with a target of 0 and stay put.
+struct smoother_columns {
+    static constexpr int capacity = TRACK_COUNT + 4 * k_block;
+    int32_t count;
+    double* state[capacity];
+    alignas(32) double y[capacity];
+    alignas(32) double target[capacity];
+    alignas(32) double factor[capacity];
+    alignas(32) double tolerance[capacity];
+
+    // Pads to the end of a block; returns the first column of the next block.
+    int32_t close_block() {
+        while (count % k_block != 0) {
+            state[count] = nullptr;
+            y[count] = target[count] = factor[count] = tolerance[count] = 0.0;
+            ++count;
+        }
+        return count;
+    }
+    // One frame of the columns from..to−1 (whole blocks), written to the frame's row too.
+    void step(int32_t from, int32_t to, double* row) {
+        for (int32_t k = from; k < to; k += k_block) {
+            smoother_block yb, tb, fb, lb;
+            __builtin_memcpy(&yb, y + k, sizeof yb);
+            __builtin_memcpy(&tb, target + k, sizeof tb);
+            __builtin_memcpy(&fb, factor + k, sizeof fb);
+            __builtin_memcpy(&lb, tolerance + k, sizeof lb);
+            const smoother_block d = tb - yb;
+            const smoother_block stepped = yb + d * fb;
+            // |d|: the sign bits cleared.
+            const smoother_block distance = reinterpret_cast<smoother_block>(
+                reinterpret_cast<smoother_bits>(d) & std::numeric_limits<int64_t>::max());
+            yb = distance <= lb ? tb : stepped;
+            __builtin_memcpy(y + k, &yb, sizeof yb);
+            __builtin_memcpy(row + k, &yb, sizeof yb);
+        }
+    }
+    void retarget(int32_t k, double value) {
+        target[k] = value;
+        tolerance[k] = landing_tolerance(value);
+    }
+    // A target that moves from frame to frame (the wet level follows the slow wet amount, the
+    // wind gust its curve): the smoother lands only in a frame whose target held still, so that
+    // while it moves the smoother keeps its lag behind it instead of being pulled onto it.
+    void follow(int32_t k, double value) {
+        tolerance[k] = value == target[k] ? landing_tolerance(value) : 0.0;
+        target[k] = value;
+    }
+    // The column of a state while it moves, else −1.
+    int32_t column(const double* s) const {
+        for (int32_t k = 0; k < count; ++k)
+            if (state[k] == s) return k;
+        return -1;
+    }
+};
+
+bool mask_bit(const sound_engine* e, int bit) {
+    return (e->mask_snapshot >> bit) & 1u;
+}
+
+void advance_phase(double& phase, double increment) {
+    phase += increment;
+    if (phase >= 1.0) phase -= 1.0;
+}
+
+} // namespace
+
+// The target coefficient of layer k's low-pass, from warmth and theme.
+double layer_target(const sound_engine* e, int k, double warmth_offset) {
+    const int32_t theme = e->theme_in_use;
+    const theme_constants& tc = theme_constants_for(theme);
+    double w;
+    if (mask_bit(e, 2 * k + 1))
+        w = e->raw[warmth_param(k)];
+    else
+        w = (k == L_NOISE) ? 1.0 - e->raw[P_BRIGHTNESS] : 0.5;
+    const bool musical = k >= L_PAD && k <= L_DRUMS;
+    if (musical) w = std::fmin(std::fmax(w + warmth_offset, 0.0), 1.0);
+    const double x = 1.0 - w;
+    double cutoff;
+    switch (k) {
+    case L_DRUMS:
+        cutoff = 3800.0 + 9200.0 * std::pow(x, 1.15);
+        break;
+    case L_BASS:
+        if (theme == 2)
+            cutoff = 220.0 + 2400.0 * std::pow(x, 1.2);
+        else if (theme == 4)
+            cutoff = 150.0 + 900.0 * std::pow(x, 1.2);
+        else
+            cutoff = 300.0 + 2400.0 * std::pow(x, 1.2);
+        break;
+    case L_PAD:
+    case L_MELODY:
+        if (theme == 1)
+            cutoff = 1100.0 + 11100.0 * std::pow(x, 1.4);
+        else
+            cutoff = tc.cutoff_floor + tc.cutoff_span * std::pow(x, 1.4);
+        break;
+    default: // noise, rain, ocean, pulse
+        cutoff = 400.0 + 18000.0 * x * x;
+        break;
+    }
+    cutoff = std::fmin(cutoff, 0.43 * e->rate);
+    return 1.0 - std::exp(-2.0 * M_PI * cutoff / e->rate);
+}
+
+void update_layer_targets(sound_engine* e, double warmth_offset) {
+    for (int k = 0; k < 8; ++k)
+        e->layer_coef_target[k] = layer_target(e, k, warmth_offset);
+}
+
+void control_frames(sound_engine* e, const render_coeffs& c, chunk_frames& f, int32_t from,
+                    int32_t to) {
+    const theme_constants& tc = theme_constants_for(e->theme_in_use);
+    smoother_columns s;
+    s.count = 0;
+    // A moving track takes the next column, holding its present value at frames before `from`.
+    const auto add = [&](int32_t track, double* state, double target, double factor,
+                         bool moves) -> int32_t {
+        const double y = *state;
+        f.constant[track] = y;
+        if (!moves) return -1;
+        const int32_t k = s.count++;
+        f.column_of[track] = k;
+        s.state[k] = state;
+        s.y[k] = y;
+        s.factor[k] = factor;
+        s.retarget(k, target);
+        return k;
+    };
+    for (int32_t t = 0; t < TRACK_PLAIN_COUNT; ++t) {
+        const plain_smoother p = plain(e, c, tc, t);
+        add(t, p.state, p.target, p.factor, *p.state != p.target);
+    }
+    const int32_t plain_count = s.close_block();
+    // Values the frames read, live from their columns while they move.
+    const auto live = [&](const double* state) -> const double* {
+        const int32_t k = s.column(state);
+        return k < 0 ? state : &s.y[k];
+    };
+    const double* slow_wet = live(&e->slow_wet);
+    const double* warmth_offset = live(&e->slow_warmth_offset);
+    const double* carrier = live(&e->smoothed[P_CARRIER]);
+    const double* beat = live(&e->smoothed[P_BEAT]);
+    const double* pulse_rate = live(&e->smoothed[P_PULSE_RATE]);
+
+    // The wet level follows the slow wet amount, so it moves whenever that does.
+    const double wet_target = tc.wet_base * e->slow_wet;
+    const int32_t wet = add(TRACK_WET_LEVEL, &e->wet_level, wet_target, c.reverb,
+                            f.moves(TRACK_WET) || e->wet_level != wet_target);
+    // The desert wind's target moves all the time; elsewhere it is 1.
+    constexpr int32_t k_desert = 5;
+    const bool desert = e->theme_in_use == k_desert;
+    const int32_t gust =
+        add(TRACK_GUST, &e->gust_level, 1.0, c.param, desert || e->gust_level != 1.0);
+    const int32_t coef = s.close_block();
+    // The layer filters in two blocks: the musical layers, whose targets follow the slow warmth
+    // offset, and the ambient ones. A block moves while one of its filters is off its target or
+    // new targets are due; the ambient targets change only with the parameters, so they are
+    // worked out ahead to see whether they will.
+    static constexpr int32_t musical_layers[4] = {L_PAD, L_MELODY, L_BASS, L_DRUMS};
+    static constexpr int32_t ambient_layers[4] = {L_NOISE, L_RAIN, L_OCEAN, L_PULSE};
+    const bool due = from + std::max(e->control_countdown, 0) < to;
+    const auto block_moves = [&](const int32_t(&layers)[4], bool ahead) {
+        for (int32_t k : layers)
+            if (e->layer_coef[k] != e->layer_coef_target[k]) return true;
+        if (!due) return false;
+        if (!ahead) return true;
+        for (int32_t k : layers)
+            if (layer_target(e, k, 0.0) != e->layer_coef_target[k]) return true;
+        return false;
+    };
+    int32_t coef_block[2] = {-1, -1};
+    const int32_t(*groups[2])[4] = {&musical_layers, &ambient_layers};
+    for (int g = 0; g < 2; ++g) {
+        if (!block_moves(*groups[g], g == 1)) {
+            for (int32_t k : *groups[g])
+                add(coef_track(k), &e->layer_coef[k], e->layer_coef_target[k], c.param, false);
+            continue;
+        }
+        coef_block[g] = s.count;
+        for (int32_t k : *groups[g])
+            add(coef_track(k), &e->layer_coef[k], e->layer_coef_target[k], c.param, true);
+    }
+    const int32_t coef_end = s.count;
+    // Rows are as wide as the columns; the frames before `from` hold the present values.
+    f.columns = s.count;
+    for (int32_t i = 0; i < from; ++i)
+        for (int32_t k = 0; k < s.count; ++k)
+            f.rows[i * s.count + k] = s.y[k];
+
+    double t = from == 0 ? e->time : f.time[from - 1] + c.inv_rate;
+    for (int32_t i = from; i < to; ++i) {
+        double* row = f.rows + i * s.count;
+        s.step(0, plain_count, row);
+        if (wet >= 0) {
+            s.follow(wet, tc.wet_base * *slow_wet);
+            row[wet] = s.y[wet] =
+                smooth_landing(s.y[wet], s.target[wet], c.reverb, s.tolerance[wet]);
+        }
+        if (gust >= 0) {
+            s.follow(gust, wind_gust_target(e->sine, e->theme_in_use, t));
+            row[gust] = s.y[gust] =
+                smooth_landing(s.y[gust], s.target[gust], c.param, s.tolerance[gust]);
+        }
+        if (e->control_countdown-- <= 0) {
+            e->control_countdown = 255;
+            update_layer_targets(e, *warmth_offset);
+            for (int g = 0; g < 2; ++g)
+                if (coef_block[g] >= 0)
+                    for (int j = 0; j < 4; ++j)
+                        s.retarget(coef_block[g] + j, e->layer_coef_target[(*groups[g])[j]]);
+        }
+        s.step(coef, coef_end, row);
+
+        advance_phase(e->phase_left, *carrier * c.inv_rate);
+        advance_phase(e->phase_right, (*carrier + *beat) * c.inv_rate);
+        advance_phase(e->phase_beat, *beat * c.inv_rate);
+        // Pulse step, rate / 60 / sample rate; kept while the smoothed rate stays the same.
+        if (*pulse_rate != e->pulse_rate_seen) {
+            e->pulse_rate_seen = *pulse_rate;
+            e->pulse_increment = *pulse_rate / 60.0 * c.inv_rate;
+        }
+        advance_phase(e->phase_pulse, e->pulse_increment);
+        f.phase_left[i] = e->phase_left;
+        f.phase_right[i] = e->phase_right;
+        f.phase_beat[i] = e->phase_beat;
+        f.phase_pulse[i] = e->phase_pulse;
+        f.time[i] = t;
+        t += c.inv_rate;
+    }
+    for (int32_t k = 0; k < s.count; ++k)
+        if (s.state[k]) *s.state[k] = s.y[k];
+}

@@ -1,0 +1,289 @@
+// Voices of one tone family run side by side, one per lane of a vector register: two lanes in
+// the base build, four where the processor has AVX2. Every lane performs exactly the operations
+// of the single voice in tones.h and voice_run.h, in the same order, so a voice sounds the same
+// to the bit whichever lanes it shares and however wide they are.
+#pragma once
+
+#include <immintrin.h>
+
+#include <cstdint>
+
+#include "banks/pcm_bank.h"
+#include "voices/body.h"
+#include "voices/timbres.h"
+#include "voices/voice_block.h"
+#include "voices/voice_slot.h"
+
+#if defined(__AVX2__)
+inline constexpr int VOICE_LANES = 4;
+#else
+inline constexpr int VOICE_LANES = 2;
+#endif
+
+typedef double lane_values __attribute__((vector_size(8 * VOICE_LANES)));
+typedef int64_t lane_mask __attribute__((vector_size(8 * VOICE_LANES)));
+typedef int32_t lane_index __attribute__((vector_size(4 * VOICE_LANES)));
+
+// The slow modulators' phases stay below this bound (2^31 cycles) for any time under it, so the
+// lanes' 32-bit truncation wraps them like the single voice's 64-bit one.
+inline constexpr double LANES_MAX_TIME = 1.0e7; // s
+
+inline lane_values lanes_of(double x) {
+    lane_values v;
+    for (int k = 0; k < VOICE_LANES; ++k)
+        v[k] = x;
+    return v;
+}
+
+inline bool any_lane(lane_mask m) {
+    int64_t any = 0;
+    for (int k = 0; k < VOICE_LANES; ++k)
+        any |= m[k];
+    return any != 0;
+}
+
+// The voices in the lanes; a group with fewer voices repeats its last one in the spare lanes,
+// whose results are never stored.
+struct lane_voices {
+    voice_slot* v[VOICE_LANES];
+    int32_t count;
+
+    template <class F> lane_values get(F field) const {
+        lane_values x;
+        for (int k = 0; k < VOICE_LANES; ++k)
+            x[k] = field(*v[k]);
+        return x;
+    }
+    template <class F> void put(F field, lane_values x) const {
+        for (int k = 0; k < count; ++k)
+            field(*v[k]) = x[k];
+    }
+};
+
+#define LANE_FIELD(expr)                                                                           \
+    [&](auto& s) -> auto& {                                                                        \
+        return s.expr;                                                                             \
+    }
+
+// Table entries i and i + 1 for each lane's index, as doubles.
+inline void table_pairs(const float* table, lane_index index, lane_values& a, lane_values& b) {
+#if defined(__AVX2__)
+    // Each lane's pair of entries with one 64-bit load (quicker than a gather): a0 b0 a1 b1 ...,
+    // then split.
+    alignas(16) int32_t at[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(at), reinterpret_cast<__m128i>(index));
+    // The entries are only 4-byte aligned: the first of each half goes through the unaligned
+    // 64-bit integer load (_mm_load_sd reads through a double pointer).
+    const auto pair = [table](int32_t i) { return reinterpret_cast<const double*>(table + i); };
+    const auto first = [table](int32_t i) {
+        return _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(table + i)));
+    };
+    const __m128d low = _mm_loadh_pd(first(at[0]), pair(at[1]));
+    const __m128d high = _mm_loadh_pd(first(at[2]), pair(at[3]));
+    const __m256 pairs = _mm256_set_m128(_mm_castpd_ps(high), _mm_castpd_ps(low));
+    const __m256 split = _mm256_permutevar8x32_ps(pairs, _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7));
+    a = reinterpret_cast<lane_values>(_mm256_cvtps_pd(_mm256_castps256_ps128(split)));
+    b = reinterpret_cast<lane_values>(_mm256_cvtps_pd(_mm256_extractf128_ps(split, 1)));
+#else
+    const __m128i i = reinterpret_cast<__m128i>(__builtin_shufflevector(index, index, 0, 1, 0, 1));
+    const __m128 p0 = _mm_castsi128_ps(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(table + _mm_cvtsi128_si32(i))));
+    const __m128 p1 = _mm_castsi128_ps(_mm_loadl_epi64(
+        reinterpret_cast<const __m128i*>(table + _mm_cvtsi128_si32(_mm_shuffle_epi32(i, 1)))));
+    const __m128 both = _mm_movelh_ps(p0, p1); // a0 b0 a1 b1
+    a = reinterpret_cast<lane_values>(_mm_cvtps_pd(_mm_shuffle_ps(both, both, 0x08)));
+    b = reinterpret_cast<lane_values>(_mm_cvtps_pd(_mm_shuffle_ps(both, both, 0x0D)));
+#endif
+}
+
+// sin(2π·phase) from the table for phases in 0..1 (or, with `wrap`, any phase below 2^31): the
+// interpolated lookup of sine_unit / sine_lookup_positive, one table pair per lane.
+template <bool wrap> inline lane_values sine_of_lanes(const float* table, lane_values phase) {
+    if constexpr (wrap)
+        phase = phase -
+                __builtin_convertvector(__builtin_convertvector(phase, lane_index), lane_values);
+    const lane_values pos = phase * 2048.0;
+    const lane_index index = __builtin_convertvector(pos, lane_index);
+    lane_values a, b;
+    table_pairs(table, index, a, b);
+    return a + (b - a) * (pos - __builtin_convertvector(index, lane_values));
+}
+
+// A square of lanes × lanes values turned over: column[k][j] = rows[j][k].
+inline void lanes_transpose(const lane_values* rows, lane_values* column) {
+#if defined(__AVX2__)
+    const lane_values t0 = __builtin_shufflevector(rows[0], rows[1], 0, 4, 2, 6);
+    const lane_values t1 = __builtin_shufflevector(rows[0], rows[1], 1, 5, 3, 7);
+    const lane_values t2 = __builtin_shufflevector(rows[2], rows[3], 0, 4, 2, 6);
+    const lane_values t3 = __builtin_shufflevector(rows[2], rows[3], 1, 5, 3, 7);
+    column[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+    column[1] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+    column[2] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+    column[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+#else
+    column[0] = __builtin_shufflevector(rows[0], rows[1], 0, 2);
+    column[1] = __builtin_shufflevector(rows[0], rows[1], 1, 3);
+#endif
+}
+
+// Attack, decay, release and modulation with the age (envelope_run in lanes).
+struct envelope_lanes {
+    lane_values attack, attack_factor, decay, decay_factor, release, release_factor, mod,
+        mod_factor, age, duration;
+
+    explicit envelope_lanes(const lane_voices& g)
+        : attack(g.get(LANE_FIELD(attack))), attack_factor(g.get(LANE_FIELD(attack_factor))),
+          decay(g.get(LANE_FIELD(decay))), decay_factor(g.get(LANE_FIELD(decay_factor))),
+          release(g.get(LANE_FIELD(release))), release_factor(g.get(LANE_FIELD(release_factor))),
+          mod(g.get(LANE_FIELD(mod))), mod_factor(g.get(LANE_FIELD(mod_factor))),
+          age(g.get(LANE_FIELD(age))), duration(g.get(LANE_FIELD(duration))) {}
+
+    void store(const lane_voices& g) const {
+        g.put(LANE_FIELD(attack), attack);
+        g.put(LANE_FIELD(decay), decay);
+        g.put(LANE_FIELD(release), release);
+        g.put(LANE_FIELD(mod), mod);
+        g.put(LANE_FIELD(age), age);
+    }
+
+    // Frames 0..n−1: env[i] the envelope, mod_out[i] the modulation state after frame i; end[k]
+    // the first frame in which lane k falls silent (n if none), from which it sounds no more.
+    void run(int32_t n, double inv_rate, lane_values* env, lane_values* mod_out, int32_t* end) {
+        lane_mask silent_any = {};
+        lane_mask silent_at[RENDER_CHUNK];
+        for (int32_t i = 0; i < n; ++i) {
+            attack = attack * attack_factor;
+            decay = decay * decay_factor;
+            mod = mod * mod_factor;
+            age = age + inv_rate;
+            // The release factor past the duration, a factor 1 (the same value) before.
+            release = release * (age > duration ? release_factor : lanes_of(1.0));
+            const lane_values e = (1.0 - attack) * decay * release;
+            const lane_mask silent = (age > 0.3) & (e < 0.000015);
+            silent_at[i] = silent;
+            silent_any |= silent;
+            env[i] = e;
+            mod_out[i] = mod;
+        }
+        for (int k = 0; k < VOICE_LANES; ++k)
+            end[k] = n;
+        if (!any_lane(silent_any)) return;
+        for (int k = 0; k < VOICE_LANES; ++k)
+            for (int32_t i = 0; i < n; ++i)
+                if (silent_at[i][k]) {
+                    end[k] = i;
+                    break;
+                }
+    }
+};
+
+// The four partial phases, each wrapped at 1.
+struct partials_lanes {
+    lane_values phase[VOICE_PARTIALS], increment[VOICE_PARTIALS];
+
+    explicit partials_lanes(const lane_voices& g) {
+        for (int j = 0; j < VOICE_PARTIALS; ++j) {
+            phase[j] = g.get(LANE_FIELD(phase[j]));
+            increment[j] = g.get(LANE_FIELD(increment[j]));
+        }
+    }
+    void store(const lane_voices& g) const {
+        for (int j = 0; j < VOICE_PARTIALS; ++j)
+            g.put(LANE_FIELD(phase[j]), phase[j]);
+    }
+    // phase − 1 where it reached 1, phase − 0 (the same value) elsewhere.
+    void advance() {
+        for (int j = 0; j < VOICE_PARTIALS; ++j) {
+            phase[j] = phase[j] + increment[j];
+            phase[j] = phase[j] - (phase[j] >= 1.0 ? lanes_of(1.0) : lanes_of(0.0));
+        }
+    }
+    lane_values sine(const float* table, int j) const {
+        return sine_of_lanes<false>(table, phase[j]);
+    }
+};
+
+// The three body resonators and the smoothed noise that excites them.
+struct body_lanes {
+    lane_values a1[VOICE_BODIES], a2[VOICE_BODIES], gain[VOICE_BODIES], y1[VOICE_BODIES],
+        y2[VOICE_BODIES];
+    lane_values noise;
+
+    explicit body_lanes(const lane_voices& g) : noise(g.get(LANE_FIELD(body_noise))) {
+        for (int j = 0; j < VOICE_BODIES; ++j) {
+            a1[j] = g.get(LANE_FIELD(body_a1[j]));
+            a2[j] = g.get(LANE_FIELD(body_a2[j]));
+            gain[j] = g.get(LANE_FIELD(body_gain[j]));
+            y1[j] = g.get(LANE_FIELD(body_y1[j]));
+            y2[j] = g.get(LANE_FIELD(body_y2[j]));
+        }
+    }
+    void store(const lane_voices& g) const {
+        for (int j = 0; j < VOICE_BODIES; ++j) {
+            g.put(LANE_FIELD(body_y1[j]), y1[j]);
+            g.put(LANE_FIELD(body_y2[j]), y2[j]);
+        }
+        g.put(LANE_FIELD(body_noise), noise);
+    }
+    // The three resonators on one input, mixed (body_run::process).
+    lane_values process(lane_values input) {
+        lane_values out = lanes_of(0.0);
+        for (int j = 0; j < VOICE_BODIES; ++j) {
+            const lane_values y = gain[j] * input + a1[j] * y1[j] - a2[j] * y2[j];
+            y2[j] = y1[j];
+            y1[j] = y;
+            out = out + voice_body_weights[j] * y;
+        }
+        return out;
+    }
+    // x[i] + mix × body(noise smoothed by `smoothing`) for frames 0..n−1.
+    void add(const double* shared_noise, int32_t n, double smoothing, lane_values mix,
+             lane_values* x) {
+        for (int32_t i = 0; i < n; ++i) {
+            noise = noise + smoothing * (shared_noise[i] - noise);
+            x[i] = x[i] + mix * process(noise);
+        }
+    }
+};
+
+// A bank recording read between frames in each lane (sample_reader in lanes).
+static constexpr int16_t k_no_recording[2] = {};
+
+struct recording_lanes {
+    int32_t count; // lanes with a voice of their own; the spare ones read nothing
+    const int16_t* samples[VOICE_LANES];
+    int32_t frames[VOICE_LANES];
+    lane_values length = {};   // frames, as a double
+    lane_mask no_samples = {}; // lanes without a recording: always past the end
+
+    template <class F> recording_lanes(const lane_voices& g, F entry) : count(g.count) {
+        for (int k = 0; k < VOICE_LANES; ++k) {
+            const pcm_bank_entry* e = entry(*g.v[k]);
+            samples[k] = e ? e->samples : k_no_recording;
+            frames[k] = e ? static_cast<int32_t>(e->frames) : 0;
+            length[k] = frames[k];
+            no_samples[k] = e ? 0 : -1;
+        }
+    }
+    // Silence outside the recording; frame i and the next (silence after the last) between.
+    lane_values read(lane_values pos) const {
+        const lane_mask inside = (pos >= 0.0) & (pos < length);
+        const lane_values at = inside ? pos : lanes_of(0.0);
+        const lane_index i = __builtin_convertvector(at, lane_index);
+        // Frame 0 stands in outside (its value is not used there), so every load is in range.
+        lane_index first, next;
+        for (int k = 0; k < VOICE_LANES; ++k) {
+            const bool more = i[k] + 1 < frames[k];
+            first[k] = samples[k][i[k]];
+            const int32_t after = samples[k][more ? i[k] + 1 : i[k]];
+            next[k] = more ? after : 0;
+        }
+        const lane_values a = __builtin_convertvector(first, lane_values);
+        const lane_values b = __builtin_convertvector(next, lane_values);
+        const lane_values value =
+            (a + (b - a) * (at - __builtin_convertvector(i, lane_values))) * (1.0 / 32768.0);
+        return inside ? value : lanes_of(0.0);
+    }
+    // Lanes whose position is past the end of the recording.
+    lane_mask past_end(lane_values pos) const { return (pos >= length) | no_samples; }
+};
