@@ -113,10 +113,6 @@ struct smoother_columns {
     }
 };
 
-bool mask_bit(const sound_engine* e, int bit) {
-    return (e->mask_snapshot >> bit) & 1u;
-}
-
 void advance_phase(double& phase, double increment) {
     phase += increment;
     if (phase >= 1.0) phase -= 1.0;
@@ -129,7 +125,7 @@ double layer_target(const sound_engine* e, int k, double warmth_offset) {
     const int32_t theme = e->theme_in_use;
     const theme_constants& tc = theme_constants_for(theme);
     double w;
-    if (mask_bit(e, 2 * k + 1))
+    if (shape_chosen(e, warmth_param(k)))
         w = e->raw[warmth_param(k)];
     else
         w = (k == L_NOISE) ? 1.0 - e->raw[P_BRIGHTNESS] : 0.5;
