@@ -118,8 +118,6 @@ void advance_phase(double& phase, double increment) {
     if (phase >= 1.0) phase -= 1.0;
 }
 
-} // namespace
-
 // The target coefficient of layer k's low-pass, from warmth and theme.
 double layer_target(const sound_engine* e, int k, double warmth_offset) {
     const int32_t theme = e->theme_in_use;
@@ -160,10 +158,13 @@ double layer_target(const sound_engine* e, int k, double warmth_offset) {
     return 1.0 - std::exp(-2.0 * M_PI * cutoff / e->rate);
 }
 
+// Target coefficients of all eight layer low-passes.
 void update_layer_targets(sound_engine* e, double warmth_offset) {
     for (int k = 0; k < 8; ++k)
         e->layer_coef_target[k] = layer_target(e, k, warmth_offset);
 }
+
+} // namespace
 
 void control_frames(sound_engine* e, const render_coeffs& c, chunk_frames& f, int32_t from,
                     int32_t to) {
