@@ -88,24 +88,7 @@ void synths_run(sound_engine* e, const render_coeffs& c, chunk_frames& f, double
     const double* level = f.values(P_BASS);
     const double* warmth =
         f.values_or(shape_chosen(e, warmth_param(L_BASS)), warmth_param(L_BASS), 0.5);
-    const int32_t theme = e->theme_in_use;
-    const line_shape shape = line_shape_of(theme);
-    const auto run = [&]<line_family F>() {
-        for (int32_t i = 0; i < n; ++i)
-            line[i] = line_voice_sample_of<F>(e->sine, shape, level[i], warmth[i], phase[i], env[i],
-                                              env_target[i], tr[i]);
-    };
-    switch (line_family_of(theme)) {
-    case line_family::plain:
-        run.template operator()<line_family::plain>();
-        break;
-    case line_family::desert:
-        run.template operator()<line_family::desert>();
-        break;
-    default:
-        run.template operator()<line_family::bright>();
-        break;
-    }
+    line_voice_run(e->sine, e->theme_in_use, n, level, warmth, phase, env, env_target, tr, line);
 }
 
 // The pulse before its low-pass into x, while it sounds.
