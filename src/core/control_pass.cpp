@@ -206,10 +206,8 @@ void control_frames(sound_engine* e, const render_coeffs& c, chunk_frames& f, in
     const int32_t wet = add(TRACK_WET_LEVEL, &e->wet_level, wet_target, c.reverb,
                             f.moves(TRACK_WET) || e->wet_level != wet_target);
     // The desert wind's target moves all the time; elsewhere it is 1.
-    constexpr int32_t k_desert = 5;
-    const bool desert = e->theme_in_use == k_desert;
-    const int32_t gust =
-        add(TRACK_GUST, &e->gust_level, 1.0, c.param, desert || e->gust_level != 1.0);
+    const int32_t gust = add(TRACK_GUST, &e->gust_level, 1.0, c.param,
+                             wind_gusts(e->theme_in_use) || e->gust_level != 1.0);
     const int32_t coef = s.close_block();
     // The layer filters in two blocks: the musical layers, whose targets follow the slow warmth
     // offset, and the ambient ones. A block moves while one of its filters is off its target or
