@@ -59,7 +59,7 @@ inline constexpr int k_block = 4;
 // then (each from a new block) the wet level, the wind gust and the eight layer filters, whose
 // targets the frame sets. Spare columns hold 0 with a target of 0 and stay put.
 struct smoother_columns {
-    static constexpr int capacity = TRACK_COUNT + 4 * k_block;
+    static constexpr int capacity = chunk_frames::max_columns; // a row holds them all
     int32_t count;
     double* state[capacity];
     alignas(32) double y[capacity];
