@@ -38,7 +38,7 @@ inline constexpr int32_t coef_track(int32_t layer) {
 }
 
 struct chunk_frames {
-    static constexpr int32_t max_columns = TRACK_COUNT + 16;
+    static constexpr int32_t max_columns = TRACK_COUNT + 16; // every track, blocks padded
     int32_t frames;
 
     // Per track: its column while it moves within the chunk, else −1 and it keeps `constant`

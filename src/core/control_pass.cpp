@@ -59,7 +59,7 @@ inline constexpr int k_block = 4;
 // then (each from a new block) the wet level, the wind gust and the eight layer filters, whose
 // targets the frame sets. Spare columns hold 0 with a target of 0 and stay put.
 struct smoother_columns {
-    static constexpr int capacity = TRACK_COUNT + 4 * k_block;
+    static constexpr int capacity = chunk_frames::max_columns; // a row holds them all
     int32_t count;
     double* state[capacity];
     alignas(32) double y[capacity];
@@ -113,23 +113,17 @@ struct smoother_columns {
     }
 };
 
-bool mask_bit(const sound_engine* e, int bit) {
-    return (e->mask_snapshot >> bit) & 1u;
-}
-
 void advance_phase(double& phase, double increment) {
     phase += increment;
     if (phase >= 1.0) phase -= 1.0;
 }
-
-} // namespace
 
 // The target coefficient of layer k's low-pass, from warmth and theme.
 double layer_target(const sound_engine* e, int k, double warmth_offset) {
     const int32_t theme = e->theme_in_use;
     const theme_constants& tc = theme_constants_for(theme);
     double w;
-    if (mask_bit(e, 2 * k + 1))
+    if (shape_chosen(e, warmth_param(k)))
         w = e->raw[warmth_param(k)];
     else
         w = (k == L_NOISE) ? 1.0 - e->raw[P_BRIGHTNESS] : 0.5;
@@ -164,10 +158,13 @@ double layer_target(const sound_engine* e, int k, double warmth_offset) {
     return 1.0 - std::exp(-2.0 * M_PI * cutoff / e->rate);
 }
 
+// Target coefficients of all eight layer low-passes.
 void update_layer_targets(sound_engine* e, double warmth_offset) {
     for (int k = 0; k < 8; ++k)
         e->layer_coef_target[k] = layer_target(e, k, warmth_offset);
 }
+
+} // namespace
 
 void control_frames(sound_engine* e, const render_coeffs& c, chunk_frames& f, int32_t from,
                     int32_t to) {
@@ -209,10 +206,8 @@ void control_frames(sound_engine* e, const render_coeffs& c, chunk_frames& f, in
     const int32_t wet = add(TRACK_WET_LEVEL, &e->wet_level, wet_target, c.reverb,
                             f.moves(TRACK_WET) || e->wet_level != wet_target);
     // The desert wind's target moves all the time; elsewhere it is 1.
-    constexpr int32_t k_desert = 5;
-    const bool desert = e->theme_in_use == k_desert;
-    const int32_t gust =
-        add(TRACK_GUST, &e->gust_level, 1.0, c.param, desert || e->gust_level != 1.0);
+    const int32_t gust = add(TRACK_GUST, &e->gust_level, 1.0, c.param,
+                             wind_gusts(e->theme_in_use) || e->gust_level != 1.0);
     const int32_t coef = s.close_block();
     // The layer filters in two blocks: the musical layers, whose targets follow the slow warmth
     // offset, and the ambient ones. A block moves while one of its filters is off its target or

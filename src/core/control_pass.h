@@ -4,9 +4,6 @@
 
 #include "chunk.h"
 
-// Target coefficients of the eight layer low-passes, from warmth and theme.
-void update_layer_targets(sound_engine* e, double warmth_offset);
-
 // Frames from..to−1 of the chunk (frames 0..from−1 are done). A track that moves in these
 // frames gets a series (filled back to frame 0 with its value there); the others keep their
 // value as the chunk's constant.

@@ -230,6 +230,12 @@ struct sound_engine {
         kernel; // the render path in use: KERNEL_BASE, or KERNEL_AVX2 where the processor has it
 };
 
+// True when the host chose shape parameter `id` (a layer's complexity or warmth) before this
+// render call; until then the layer follows its default.
+inline bool shape_chosen(const sound_engine* e, int32_t id) {
+    return (e->mask_snapshot >> (id - P_SHAPE_FIRST)) & 1u;
+}
+
 // The render path, built once per instruction set with the same results from each.
 enum render_kernel : int32_t {
     KERNEL_BASE = 0,

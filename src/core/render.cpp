@@ -67,10 +67,6 @@ void restart_clock(sound_engine* e, int32_t theme) {
         if (v.active && v.start_delay > 0.0) v.active = 0;
 }
 
-bool mask_bit(const sound_engine* e, int bit) {
-    return (e->mask_snapshot >> bit) & 1u;
-}
-
 bool any_voice(const sound_engine* e, int32_t kind) {
     for (const voice_slot& v : e->voices)
         if (v.active && (kind < 0 || v.kind == kind)) return true;
@@ -96,7 +92,7 @@ void prepare_voice_inputs(const sound_engine* e, const render_coeffs& c, chunk_f
 
     const int32_t warmth_id[2] = {warmth_param(L_PAD), warmth_param(L_MELODY)};
     for (int32_t part = 0; part < 2; ++part) {
-        if (!mask_bit(e, warmth_id[part] - P_SHAPE_FIRST)) {
+        if (!shape_chosen(e, warmth_id[part])) {
             for (int32_t i = 0; i < n; ++i)
                 voice_inputs_warmth(in, part, i, 0.5);
             continue;

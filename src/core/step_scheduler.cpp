@@ -33,7 +33,7 @@ constexpr double k_audible_part = 0.001;
 
 // A layer's complexity: its own when the host chose it, else the character.
 double complexity(const sound_engine* e, int32_t layer) {
-    const bool chosen = (e->mask_snapshot >> (2 * layer)) & 1u;
+    const bool chosen = shape_chosen(e, complexity_param(layer));
     return chosen ? e->smoothed[complexity_param(layer)] : e->smoothed[P_CHARACTER];
 }
 

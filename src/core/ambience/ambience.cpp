@@ -16,18 +16,6 @@
 
 namespace {
 
-bool shape_set(const sound_engine* e, int32_t bit) {
-    return (e->mask_snapshot >> bit) & 1u;
-}
-
-// Each shape parameter of layer k has its mask bit: complexity 2k, warmth 2k + 1.
-constexpr int32_t complexity_bit(int32_t layer) {
-    return 2 * layer;
-}
-constexpr int32_t warmth_bit(int32_t layer) {
-    return 2 * layer + 1;
-}
-
 void fire_event(sound_engine* e, const sound_event& ev) {
     switch (ev.kind) {
     case EVENT_KICK:
@@ -98,25 +86,9 @@ void synths_run(sound_engine* e, const render_coeffs& c, chunk_frames& f, double
     }
     if (!line) return;
     const double* level = f.values(P_BASS);
-    const double* warmth = f.values_or(shape_set(e, warmth_bit(L_BASS)), warmth_param(L_BASS), 0.5);
-    const int32_t theme = e->theme_in_use;
-    const line_shape shape = line_shape_of(theme);
-    const auto run = [&]<line_family F>() {
-        for (int32_t i = 0; i < n; ++i)
-            line[i] = line_voice_sample_of<F>(e->sine, shape, level[i], warmth[i], phase[i], env[i],
-                                              env_target[i], tr[i]);
-    };
-    switch (line_family_of(theme)) {
-    case line_family::plain:
-        run.template operator()<line_family::plain>();
-        break;
-    case line_family::desert:
-        run.template operator()<line_family::desert>();
-        break;
-    default:
-        run.template operator()<line_family::bright>();
-        break;
-    }
+    const double* warmth =
+        f.values_or(shape_chosen(e, warmth_param(L_BASS)), warmth_param(L_BASS), 0.5);
+    line_voice_run(e->sine, e->theme_in_use, n, level, warmth, phase, env, env_target, tr, line);
 }
 
 // The pulse before its low-pass into x, while it sounds.
@@ -124,10 +96,10 @@ void pulse_signal_run(sound_engine* e, chunk_frames& f, double* x) {
     const int32_t n = f.frames;
     const double* level = f.values(P_PULSE);
     const double* complexity =
-        f.values_or(shape_set(e, complexity_bit(L_PULSE)), complexity_param(L_PULSE), 0.0);
+        f.values_or(shape_chosen(e, complexity_param(L_PULSE)), complexity_param(L_PULSE), 0.0);
     // Overtones from 1 − warmth once the warmth is set; none at warmth 1.
     const bool overtones =
-        shape_set(e, warmth_bit(L_PULSE)) && !f.holds(warmth_param(L_PULSE), 1.0);
+        shape_chosen(e, warmth_param(L_PULSE)) && !f.holds(warmth_param(L_PULSE), 1.0);
     if (overtones) {
         const double* warmth = f.values(warmth_param(L_PULSE));
         for (int32_t i = 0; i < n; ++i) {
@@ -212,7 +184,7 @@ void ambience_chunk(sound_engine* e, const render_coeffs& c, chunk_frames& f,
     }
 
     // Rain drops run once the rain complexity is set, heard or not; left before right.
-    const bool drops = shape_set(e, complexity_bit(L_RAIN));
+    const bool drops = shape_chosen(e, complexity_param(L_RAIN));
     const double* rain_complexity = drops ? f.values(complexity_param(L_RAIN)) : nullptr;
     double drop_env[2][RENDER_CHUNK];
     if (drops) {
@@ -233,7 +205,7 @@ void ambience_chunk(sound_engine* e, const render_coeffs& c, chunk_frames& f,
     if (noise_in) {
         // Warmth (1 − brightness while unset) and breathing depth (none while unset or 0).
         double warmth[RENDER_CHUNK];
-        if (shape_set(e, warmth_bit(L_NOISE))) {
+        if (shape_chosen(e, warmth_param(L_NOISE))) {
             const double* w = f.values(warmth_param(L_NOISE));
             for (int32_t i = 0; i < n; ++i)
                 warmth[i] = w[i];
@@ -243,7 +215,7 @@ void ambience_chunk(sound_engine* e, const render_coeffs& c, chunk_frames& f,
                 warmth[i] = 1.0 - b[i];
         }
         const bool breathing =
-            shape_set(e, complexity_bit(L_NOISE)) && !f.zero(complexity_param(L_NOISE));
+            shape_chosen(e, complexity_param(L_NOISE)) && !f.zero(complexity_param(L_NOISE));
         const double* complexity = breathing ? f.values(complexity_param(L_NOISE)) : nullptr;
         const double* level = f.values(P_NOISE);
         const double* gust = f.values(TRACK_GUST);
@@ -286,7 +258,7 @@ void ambience_chunk(sound_engine* e, const render_coeffs& c, chunk_frames& f,
     if (ocean_in) {
         const double* level = f.values(P_OCEAN);
         const double* m =
-            f.values_or(shape_set(e, complexity_bit(L_OCEAN)), complexity_param(L_OCEAN), 0.5);
+            f.values_or(shape_chosen(e, complexity_param(L_OCEAN)), complexity_param(L_OCEAN), 0.5);
         double swell[RENDER_CHUNK];
         for (int32_t i = 0; i < n; ++i)
             swell[i] = ocean_swell(f.time[i], m[i]);

@@ -11,10 +11,14 @@ inline double pitch_drift(const float* sine, double t) {
     return 0.0014 * lfo1 + 0.00035 * lfo2;
 }
 
-// Level the noise layer breathes with: a slow gust curve in theme 5, 1 elsewhere.
+// Only the desert theme (5) has wind gusts.
+inline bool wind_gusts(int32_t theme) {
+    return theme == 5;
+}
+
+// Level the noise layer breathes with: a slow gust curve where there are gusts, 1 elsewhere.
 inline double wind_gust_target(const float* sine, int32_t theme, double t) {
-    constexpr int32_t k_desert = 5;
-    if (theme != k_desert) return 1.0;
+    if (!wind_gusts(theme)) return 1.0;
     // Two slow waves (57 s and 167 s) keep the gusts from repeating: range 0.24..1.
     return 0.62 + 0.25 * sine_at(sine, 0.0175 * t) + 0.13 * sine_at(sine, 0.29 + 0.006 * t);
 }

@@ -10,23 +10,19 @@ inline void sine_table_fill(float* table, int size) {
     table[size] = table[0];
 }
 
-// sin(2π·phase) for a phase of 0 or more (every phase and time in the engine is): truncation
-// wraps it, position = fraction × 2048, linear interpolation between entries.
-inline double sine_lookup_positive(const float* table, double phase) {
-    phase -= static_cast<double>(static_cast<int64_t>(phase));
+// sin(2π·phase) for a phase already wrapped into 0..1, as oscillator phases are: position =
+// phase × 2048, linear interpolation between entries.
+inline double sine_unit(const float* table, double phase) {
     const double pos = phase * 2048.0;
     const int i = static_cast<int>(pos);
     const double a = table[i];
     return a + (static_cast<double>(table[i + 1]) - a) * (pos - i);
 }
 
-// sin(2π·phase) for a phase already wrapped into 0..1, as oscillator phases are: the same value
-// as sine_lookup_positive without the wrap.
-inline double sine_unit(const float* table, double phase) {
-    const double pos = phase * 2048.0;
-    const int i = static_cast<int>(pos);
-    const double a = table[i];
-    return a + (static_cast<double>(table[i + 1]) - a) * (pos - i);
+// sin(2π·phase) for a phase of 0 or more (every phase and time in the engine is): truncation
+// wraps it.
+inline double sine_lookup_positive(const float* table, double phase) {
+    return sine_unit(table, phase - static_cast<double>(static_cast<int64_t>(phase)));
 }
 
 // sin(2π·phase) for a phase of 0 to below 2^31: the whole part by a 32-bit conversion, which is
@@ -42,8 +38,5 @@ inline double sine_at(const float* table, double phase) {
     const double nearest = (phase + k_round) - k_round;
     const double below = nearest - 1.0;
     const double whole = nearest > phase ? below : nearest;
-    const double pos = (phase - whole) * 2048.0;
-    const int i = static_cast<int>(pos);
-    const double a = table[i];
-    return a + (static_cast<double>(table[i + 1]) - a) * (pos - i);
+    return sine_unit(table, phase - whole);
 }

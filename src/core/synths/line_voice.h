@@ -82,19 +82,27 @@ inline double line_voice_sample_of(const float* sine, const line_shape& shape, d
     }
 }
 
-inline double line_voice_sample(const float* sine, int32_t theme, double level, double warmth,
-                                double phase, double env, double env_target, double tr) {
+// The line's samples of frames 0..n−1 from each frame's state, the theme's spectrum chosen once
+// for all of them so that the loop vectorises.
+inline void line_voice_run(const float* sine, int32_t theme, int32_t n, const double* level,
+                           const double* warmth, const double* phase, const double* env,
+                           const double* env_target, const double* tr, double* out) {
     const line_shape shape = line_shape_of(theme);
+    const auto run = [&]<line_family F>() {
+        for (int32_t i = 0; i < n; ++i)
+            out[i] = line_voice_sample_of<F>(sine, shape, level[i], warmth[i], phase[i], env[i],
+                                             env_target[i], tr[i]);
+    };
     switch (line_family_of(theme)) {
     case line_family::plain:
-        return line_voice_sample_of<line_family::plain>(sine, shape, level, warmth, phase, env,
-                                                        env_target, tr);
+        run.template operator()<line_family::plain>();
+        break;
     case line_family::desert:
-        return line_voice_sample_of<line_family::desert>(sine, shape, level, warmth, phase, env,
-                                                         env_target, tr);
+        run.template operator()<line_family::desert>();
+        break;
     default:
-        return line_voice_sample_of<line_family::bright>(sine, shape, level, warmth, phase, env,
-                                                         env_target, tr);
+        run.template operator()<line_family::bright>();
+        break;
     }
 }
 
@@ -102,8 +110,9 @@ inline double line_voice_sample(const float* sine, int32_t theme, double level, 
 inline double line_voice_process(line_voice& v, const render_coeffs& c, const float* sine,
                                  int32_t theme, double level, double warmth) {
     line_voice_advance(v, c);
-    const double out =
-        line_voice_sample(sine, theme, level, warmth, v.phase, v.env, v.env_target, v.transient);
+    double out;
+    line_voice_run(sine, theme, 1, &level, &warmth, &v.phase, &v.env, &v.env_target, &v.transient,
+                   &out);
     v.transient *= c.line_transient;
     return out;
 }

@@ -250,13 +250,12 @@ struct body_lanes {
 static constexpr int16_t k_no_recording[2] = {};
 
 struct recording_lanes {
-    int32_t count; // lanes with a voice of their own; the spare ones read nothing
     const int16_t* samples[VOICE_LANES];
     int32_t frames[VOICE_LANES];
     lane_values length = {};   // frames, as a double
     lane_mask no_samples = {}; // lanes without a recording: always past the end
 
-    template <class F> recording_lanes(const lane_voices& g, F entry) : count(g.count) {
+    template <class F> recording_lanes(const lane_voices& g, F entry) {
         for (int k = 0; k < VOICE_LANES; ++k) {
             const pcm_bank_entry* e = entry(*g.v[k]);
             samples[k] = e ? e->samples : k_no_recording;

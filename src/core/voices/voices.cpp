@@ -305,7 +305,6 @@ void voice_inputs_warmth(voice_inputs& in, int32_t part, int32_t i, double warmt
 }
 
 voice_buses voices_process(sound_engine* e, double noise, double drift) {
-    const uint32_t mask = e->mask_snapshot;
     const int32_t pad_warmth = warmth_param(L_PAD);
     const int32_t melody_warmth = warmth_param(L_MELODY);
     voice_inputs in;
@@ -318,11 +317,9 @@ voice_buses voices_process(sound_engine* e, double noise, double drift) {
     in.wander[0] = 1.0 + 0.65 * drift;
     in.level[0][0] = 4.0;
     in.level[1][0] = e->smoothed[P_MELODY];
-    voice_inputs_warmth(
-        in, 0, 0, (mask >> (pad_warmth - P_SHAPE_FIRST)) & 1u ? e->smoothed[pad_warmth] : 0.5);
+    voice_inputs_warmth(in, 0, 0, shape_chosen(e, pad_warmth) ? e->smoothed[pad_warmth] : 0.5);
     voice_inputs_warmth(in, 1, 0,
-                        (mask >> (melody_warmth - P_SHAPE_FIRST)) & 1u ? e->smoothed[melody_warmth]
-                                                                       : 0.5);
+                        shape_chosen(e, melody_warmth) ? e->smoothed[melody_warmth] : 0.5);
 
     voice_bus_block bus{};
     voices_run(e, in, bus);
