@@ -4,6 +4,7 @@
 #include "adaptation/HeartRateClient.h"
 #include "session/AdaptationServices.h"
 #include "support/FakeBluetoothCentral.h"
+#include "support/WaitUntil.h"
 #include "ui/adaptation/AdaptationModel.h"
 #include "ui/shell/AppearanceModel.h"
 #include "ui_session.h"
@@ -299,7 +300,7 @@ TEST_F(AdaptationTabTest, FoundSensorsAreButtonsAndTheirNamesStayPlainText) {
     central->delegate.peripheralDiscovered({"a", markup});
     central->delegate.peripheralDiscovered({"b", ""});
     // Laid out one below the other before a click can find the first.
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(waitUntil([&] {
         return shown("deviceButton1") && item("deviceButton1")->y() > item("deviceButton0")->y();
     }));
     EXPECT_EQ(item("deviceButton1")->property("text").toString(), "Датчик пульса");

@@ -2,6 +2,7 @@
 // offscreen platform that is Qt's widget dialog, with the application's Russian translation.
 #include "app/QtTranslations.h"
 #include "support/PrivateSessionBus.h"
+#include "support/TestFiles.h"
 #include "support/XvfbServer.h"
 #include "ui/shell/Contrast.h"
 #include "ui/shell/DesktopFileDialogs.h"
@@ -39,10 +40,8 @@ class DesktopFileDialogsTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(home.isValid());
         qputenv("HOME", home.path().toLocal8Bit());
-        for (const char* name : {"a.selvo", "B.SELVO", "c.Json", "notes.txt"}) {
-            QFile file(home.filePath(QString::fromUtf8(name)));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        }
+        for (const char* name : {"a.selvo", "B.SELVO", "c.Json", "notes.txt"})
+            test::writeAll(home.filePath(QString::fromUtf8(name)), {});
     }
     void TearDown() override { qputenv("HOME", previousHome); }
 
@@ -196,9 +195,7 @@ TEST(FileListingTest, SizesReadInBytesThenInTraditionalUnitsWithTheLocalesNumber
 }
 
 TEST_F(DesktopFileDialogsTest, AnOpenRequestClosesOnceAfterItsChoiceOrItsCancel) {
-    QFile xml(home.filePath("export.xml"));
-    ASSERT_TRUE(xml.open(QIODevice::WriteOnly));
-    xml.close();
+    test::writeAll(home.filePath("export.xml"), {});
     QStringList events;
     const auto ask = [&] {
         dialogs.open(

@@ -2,9 +2,9 @@
 // A sleep log on real files for the sleep window's tests, a calendar pinned to Berlin, a clock
 // the test sets, and exports written for the import.
 #include "sleep/FileSleepStore.h"
+#include "support/TestFiles.h"
 #include "ui/sleep/SleepViews.h"
 
-#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -37,9 +37,7 @@ inline QUrl writeExport(const QTemporaryDir& dir, const std::vector<ExportRecord
                "\" endDate=\"" + r.end + "\" sourceName=\"" + r.source + "\"/>\n";
     xml += "</HealthData>\n";
     const QString path = dir.filePath(QStringLiteral("export.xml"));
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(xml);
+    writeAll(path, xml);
     return QUrl::fromLocalFile(path);
 }
 

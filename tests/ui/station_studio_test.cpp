@@ -7,6 +7,7 @@
 #include "support/FakeExportCore.h"
 #include "support/FakeFileDialogs.h"
 #include "support/PrivateSessionBus.h"
+#include "support/TestFiles.h"
 #include "support/WaitUntil.h"
 #include "ui/shell/ShellViews.h"
 #include "ui/station/FileManagerReveal.h"
@@ -56,9 +57,7 @@ class StudioTest : public ::testing::Test {
 
     QString writeFile(const QString& name, const QByteArray& bytes) {
         const QString path = dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        writeAll(path, bytes);
         return path;
     }
 };
@@ -235,9 +234,7 @@ TEST_F(StudioTest, AFinishedWavIsSavedWhereTheListenerChooses) {
     const QString target = dir.filePath("Вечер.wav");
     dialogs.choose(target);
     EXPECT_FALSE(studio.errorShown()) << studio.errorText().toStdString();
-    QFile a(rendered), b(target);
-    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
-    EXPECT_EQ(a.readAll(), b.readAll());
+    EXPECT_EQ(readAll(rendered, "unreadable render"), readAll(target, "unreadable copy"));
 
     // Saving into a folder that is not there ends in the sheet's alert, which keeps the rest.
     studio.saveWav();
@@ -281,9 +278,7 @@ TEST_F(StudioTest, ThePackageIsSavedAsMyAirAndReadsBackAsTheSoundThatPlays) {
     const QString target = dir.filePath("Мой эфир.selvo");
     dialogs.choose(target);
     EXPECT_FALSE(studio.errorShown()) << studio.errorText().toStdString();
-    QFile file(target);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const auto read = StationMixPackage::read(file.readAll());
+    const auto read = StationMixPackage::read(readAll(target));
     ASSERT_TRUE(read.ok());
     EXPECT_EQ(read->name, "Кофейня");
     EXPECT_EQ(read->mix, session().stationPackage().mix);

@@ -3,20 +3,17 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Selvo
 
-// A standard button of the sleep window: reached with Tab, ringed while focused, Enter presses it.
-Button {
+// A standard button of the sleep window.
+KeyButton {
     id: button
     property bool prominent: false
     property int textSize: 12
 
-    focusPolicy: Qt.StrongFocus
-    hoverEnabled: true
     padding: 7
     leftPadding: 13
     rightPadding: 13
+    ringRadius: Theme.buttonRadius + 3
     Accessible.name: text
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
 
     contentItem: Text {
         text: button.text
@@ -33,6 +30,5 @@ Button {
                                                                       : button.hovered ? 0.11 : 0.07)
         border.width: 1
         border.color: Theme.alpha("white", 0.12)
-        FocusRing { shown: button.visualFocus; radius: Theme.buttonRadius + 3 }
     }
 }

@@ -65,15 +65,13 @@ ColumnLayout {
                 Layout.minimumWidth: 10
                 Layout.preferredHeight: 32
 
-                AbstractButton {
+                KeyButton {
                     id: day
                     objectName: "day" + cell.modelData.day
                     anchors.fill: parent
                     visible: !cell.modelData.blank
-                    focusPolicy: Qt.StrongFocus
+                    ringRadius: 10
                     Accessible.name: cell.modelData.accessibleName ?? ""
-                    Keys.onReturnPressed: clicked()
-                    Keys.onEnterPressed: clicked()
                     onClicked: calendar.model.selectDay(cell.index)
 
                     contentItem: Column {
@@ -110,7 +108,6 @@ ColumnLayout {
                         border.width: 1
                         border.color: cell.modelData.today ? Theme.alpha(Theme.sleepAccent, 0.6)
                                                            : "transparent"
-                        FocusRing { shown: day.visualFocus; radius: 10 }
                     }
                 }
             }
@@ -119,23 +116,19 @@ ColumnLayout {
 
     RowLayout {
         Layout.fillWidth: true
-        AbstractButton {
+        KeyButton {
             id: today
             objectName: "todayButton"
-            focusPolicy: Qt.StrongFocus
             text: "Сегодня"
+            ringRadius: 7
             Accessible.name: text
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
             onClicked: calendar.model.selectToday()
             contentItem: Label {
                 text: today.text
                 font.pixelSize: 10
                 color: Theme.sleepAccent
             }
-            background: Item {
-                FocusRing { shown: today.visualFocus; radius: 7 }
-            }
+            background: Item {}
         }
         Item { Layout.fillWidth: true }
         TextField {

@@ -3,23 +3,19 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Selvo
 
-// A symbol without button chrome, with a tooltip; reached with Tab, Enter presses it.
-AbstractButton {
+// A symbol without button chrome, with a tooltip.
+KeyButton {
     id: button
     required property string glyph
     property color tint: Theme.sleepSecondary
     property int glyphSize: 12
     property string tip: ""
 
-    focusPolicy: Qt.StrongFocus
-    hoverEnabled: true
     implicitWidth: 24
     implicitHeight: 24
     ToolTip.visible: tip.length > 0 && hovered
     ToolTip.text: tip
     Accessible.name: tip
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
 
     contentItem: Item {
         Glyph {
@@ -31,7 +27,5 @@ AbstractButton {
             opacity: button.pressed ? 0.6 : button.hovered ? 1 : 0.85
         }
     }
-    background: Item {
-        FocusRing { shown: button.visualFocus; radius: 8 }
-    }
+    background: Item {}
 }

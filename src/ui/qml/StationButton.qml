@@ -4,23 +4,18 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Selvo
 
-// A bordered button of the station studio, filled with the accent when `prominent`. Tab
-// reaches it, a ring shows it focused, Enter presses it.
-AbstractButton {
+// A bordered button of the station studio, filled with the accent when `prominent`.
+KeyButton {
     id: button
     required property AppearanceModel appearance
     property bool prominent: false
     property string glyph: ""
 
-    focusPolicy: Qt.StrongFocus
-    hoverEnabled: true
     padding: 8
     leftPadding: 14
     rightPadding: 14
     Accessible.role: Accessible.Button
     Accessible.name: text
-    Keys.onReturnPressed: button.clicked()
-    Keys.onEnterPressed: button.clicked()
 
     contentItem: RowLayout {
         spacing: 6
@@ -50,8 +45,5 @@ AbstractButton {
                                                  : Theme.alpha(button.appearance.panel, 0.6)
         border.width: 1
         border.color: Theme.alpha(button.appearance.accent, 0.35)
-        FocusRing {
-            shown: button.visualFocus
-        }
     }
 }

@@ -3,6 +3,8 @@
 #include "ui/sleep/SleepChartModel.h"
 #include "ui/sleep/SleepStageLook.h"
 
+#include <QSignalBlocker>
+
 namespace selvo {
 
 namespace {
@@ -36,7 +38,9 @@ SleepWindowModel::SleepWindowModel(SleepStore& store, FileDialogs& dialogs,
 }
 
 void SleepWindowModel::followSelection() {
-    // A new night starts with its own first source, in the month that holds it.
+    // A new night starts with its own first source, in the month that holds it. Both views are
+    // worked out once, below, not again for each of these two changes.
+    const QSignalBlocker quiet(state_);
     state_.setSource(QString());
     state_.setMonth(firstOfMonth(calendar_.date(state_.selected())));
     refreshMonth();
