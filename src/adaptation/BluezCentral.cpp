@@ -194,10 +194,8 @@ void BluezCentral::propertiesChanged(const QDBusMessage& message) {
         const auto value = changed.find(QStringLiteral("Value"));
         const auto owner = notifying_.constFind(path);
         if (value == changed.cend() || owner == notifying_.cend()) return;
-        const GattAttribute characteristic{
-            path,
-            property(path, characteristicInterface, QStringLiteral("UUID")).toString().toLower()};
-        delegate_.valueUpdated(owner.value(), characteristic, value->toByteArray(), false);
+        delegate_.valueUpdated(owner.value(), attribute(path, characteristicInterface),
+                               value->toByteArray(), false);
     }
 }
 
@@ -326,17 +324,13 @@ void BluezCentral::setNotify(const QString& id, const QString& characteristic, b
     notifying_.insert(characteristic, id);
     call(characteristic, characteristicInterface, QStringLiteral("StartNotify"), {},
          [this, id, characteristic](const QDBusMessage& reply) {
-             const GattAttribute attribute{
-                 characteristic,
-                 property(characteristic, characteristicInterface, QStringLiteral("UUID"))
-                     .toString()
-                     .toLower()};
+             const GattAttribute notified = attribute(characteristic, characteristicInterface);
              if (reply.type() != QDBusMessage::ErrorMessage) {
-                 delegate_.notificationStateChanged(id, attribute, {});
+                 delegate_.notificationStateChanged(id, notified, {});
                  return;
              }
              notifying_.remove(characteristic);
-             delegate_.notificationStateChanged(id, attribute, notifyError(reply));
+             delegate_.notificationStateChanged(id, notified, notifyError(reply));
          });
 }
 
@@ -370,10 +364,13 @@ QList<GattAttribute> BluezCentral::children(const QString& parent, const QString
         if (!it.key().startsWith(prefix)) break;
         if (it.key().indexOf(QLatin1Char('/'), prefix.size()) >= 0) continue; // deeper down
         if (!it->contains(interface)) continue;
-        out << GattAttribute{
-            it.key(), it->value(interface).value(QStringLiteral("UUID")).toString().toLower()};
+        out << attribute(it.key(), interface);
     }
     return out;
+}
+
+GattAttribute BluezCentral::attribute(const QString& path, const QString& interface) const {
+    return {path, property(path, interface, QStringLiteral("UUID")).toString().toLower()};
 }
 
 bool BluezCentral::refusedByPolicy(const QDBusMessage& reply) const {

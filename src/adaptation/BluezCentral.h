@@ -16,7 +16,6 @@
 #include <QVariantMap>
 
 class QDBusMessage;
-class QDBusPendingCall;
 class QDBusServiceWatcher;
 
 namespace selvo {
@@ -64,6 +63,8 @@ class BluezCentral final : public QObject, public BluetoothCentral {
     QVariant property(const QString& path, const QString& interface, const QString& name) const;
     // Children of `parent` that carry `interface`, in path order.
     QList<GattAttribute> children(const QString& parent, const QString& interface) const;
+    // The object at `path` with its UUID under `interface`, lower case.
+    GattAttribute attribute(const QString& path, const QString& interface) const;
     bool refusedByPolicy(const QDBusMessage& reply) const;
 
     QDBusConnection bus_;

@@ -56,19 +56,17 @@ void fillEllipse(QPainter& p, const QRectF& r, const QColor& c) {
     p.fillPath(ellipsePath(r), c);
 }
 
-// A closed path through `count` + 1 points of `point(k)`, k = 0 … count.
-template <typename Point> QPainterPath closedPath(int count, Point point) {
-    QPainterPath path(point(0));
-    for (int k = 1; k <= count; ++k)
-        path.lineTo(point(k));
-    path.closeSubpath();
-    return path;
-}
-
+// A path through `count` + 1 points of `point(k)`, k = 0 … count.
 template <typename Point> QPainterPath openPath(int count, Point point) {
     QPainterPath path(point(0));
     for (int k = 1; k <= count; ++k)
         path.lineTo(point(k));
+    return path;
+}
+
+template <typename Point> QPainterPath closedPath(int count, Point point) {
+    QPainterPath path = openPath(count, point);
+    path.closeSubpath();
     return path;
 }
 

@@ -2,7 +2,6 @@
 
 #include <QList>
 #include <QTextBoundaryFinder>
-#include <algorithm>
 
 namespace selvo {
 
@@ -38,10 +37,13 @@ bool sameText(const QString& a, const QString& b) {
 }
 
 bool plainTextLess(const QString& a, const QString& b) {
+    return plainTextKey(a) < plainTextKey(b);
+}
+
+std::u32string plainTextKey(const QString& s) {
     // UTF-16 order differs from scalar order only above the surrogates, so compare scalars.
-    const QList<uint> x = a.normalized(QString::NormalizationForm_C).toUcs4();
-    const QList<uint> y = b.normalized(QString::NormalizationForm_C).toUcs4();
-    return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
+    const QList<uint> scalars = s.normalized(QString::NormalizationForm_C).toUcs4();
+    return std::u32string(scalars.begin(), scalars.end());
 }
 
 } // namespace selvo

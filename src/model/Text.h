@@ -2,6 +2,7 @@
 // Length limits on names count what a user sees as one character (a grapheme cluster), so an
 // emoji or a letter with a combining accent counts once and is never cut in half.
 #include <QString>
+#include <string>
 
 namespace selvo {
 
@@ -16,5 +17,8 @@ bool sameText(const QString& a, const QString& b);
 // Plain character order: the Unicode scalars of the composed forms one by one, the first
 // difference deciding and a prefix first.
 bool plainTextLess(const QString& a, const QString& b);
+// The key of that order, for sorting many texts: keys compare as the texts do, and
+// canonically equivalent texts have equal keys.
+std::u32string plainTextKey(const QString& s);
 
 } // namespace selvo

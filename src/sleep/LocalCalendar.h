@@ -26,7 +26,6 @@ class LocalCalendar {
     // The moment as a date and time of this zone; invalid for a time no clock can show.
     QDateTime local(SleepTime t) const;
     QDate date(SleepTime t) const { return local(t).date(); }
-    bool sameDay(SleepTime a, SleepTime b) const { return date(a) == date(b); }
 
   private:
     QTimeZone zone_;

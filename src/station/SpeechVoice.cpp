@@ -1,19 +1,11 @@
 #include "station/SpeechVoice.h"
 
+#include "model/Text.h"
+
 #include <algorithm>
 #include <vector>
 
 namespace selvo {
-
-namespace {
-
-// Unicode scalars of the composed form: code-point order, canonical equivalents equal.
-std::u32string sortKey(const QString& text) {
-    const QList<uint> scalars = text.normalized(QString::NormalizationForm_C).toUcs4();
-    return std::u32string(scalars.begin(), scalars.end());
-}
-
-} // namespace
 
 QList<SpeechVoice> sortedVoices(QList<SpeechVoice> voices) {
     struct Keyed {
@@ -24,7 +16,7 @@ QList<SpeechVoice> sortedVoices(QList<SpeechVoice> voices) {
     std::vector<Keyed> keyed;
     keyed.reserve(std::size_t(voices.size()));
     for (SpeechVoice& v : voices)
-        keyed.push_back({sortKey(v.language), sortKey(v.name), std::move(v)});
+        keyed.push_back({plainTextKey(v.language), plainTextKey(v.name), std::move(v)});
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         return a.language != b.language ? a.language < b.language : a.name < b.name;
     });

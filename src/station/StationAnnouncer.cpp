@@ -154,18 +154,9 @@ void StationAnnouncer::report(std::uint64_t id, SpeakerEvent event) {
         cancel(cancelStartWatchdog_);
         return;
     }
-    complete(id);
-}
-
-void StationAnnouncer::complete(std::uint64_t id) {
-    if (current_ != id) return;
-    current_.reset();
+    // Finished or cancelled: the engine holds nothing more to silence.
     handedOver_ = false;
-    speaking_ = false;
-    previewing_ = false;
-    cancelWatchdogs();
-    onDuck_(1.0);
-    onStatus_(doneStatus());
+    stop(doneStatus());
 }
 
 void StationAnnouncer::cancelWatchdogs() {

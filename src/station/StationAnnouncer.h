@@ -65,7 +65,6 @@ class StationAnnouncer final : public StationVoice {
   private:
     void handOver(std::uint64_t id, const Utterance& utterance);
     void report(std::uint64_t id, SpeakerEvent event);
-    void complete(std::uint64_t id);
     void cancelWatchdogs();
     static void cancel(std::function<void()>& pending);
 

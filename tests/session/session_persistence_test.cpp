@@ -6,11 +6,11 @@
 #include "session/FileSettingsStore.h"
 #include "session/QtScheduler.h"
 #include "session/SystemWallClock.h"
+#include "support/TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <chrono>
@@ -131,13 +131,10 @@ TEST_F(PersistenceTest, WhatStartUpCouldNotReadIsShownInTheAlert) {
     // A settings file with one unreadable entry, and a favourites list with a broken element.
     const QByteArray favorites =
         R"([{"id":"7d3a3c52-1f1e-4a38-9a4e-3d1b0a7c5e21","name":"Утро","mix":{}},{"name":1}])";
-    QDir().mkpath(dir.filePath(QStringLiteral("selvo")));
-    QFile f(path());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(R"({"format":"selvo.settings","version":1,"values":{"volume":{"real":"loud"},)"
-            R"("favorites":{"data":")" +
-            favorites.toBase64() + R"("}}})");
-    f.close();
+    ASSERT_NO_FATAL_FAILURE(writeAll(
+        path(), R"({"format":"selvo.settings","version":1,"values":{"volume":{"real":"loud"},)"
+                R"("favorites":{"data":")" +
+                    favorites.toBase64() + R"("}}})"));
 
     startOnFile();
     const QString shown = session->errorText();

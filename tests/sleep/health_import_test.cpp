@@ -1,6 +1,7 @@
 // The health export reader: which records it takes, how it reads their dates, its limits, and
 // what a hostile document gets (no external entity read, expansion bounded).
 #include "sleep/HealthSleepParser.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -181,12 +182,9 @@ TEST(HealthImportTest, ExternalEntitiesAndAnExternalDtdAreNeverRead) {
     ASSERT_TRUE(dir.isValid());
     // Were the entity read, this record would join the result.
     const QString outside = dir.filePath(QStringLiteral("outside.xml"));
-    QFile file(outside);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     Rec planted;
     planted.source = "Planted";
-    file.write(record(planted));
-    file.close();
+    ASSERT_NO_FATAL_FAILURE(test::writeAll(outside, record(planted)));
     const QByteArray url = QUrl::fromLocalFile(outside).toEncoded();
 
     const QByteArray withEntity = "<?xml version=\"1.0\"?>\n<!DOCTYPE HealthData [\n"
@@ -245,10 +243,7 @@ TEST(HealthImportTest, AFileReadInChunksOfAnySizeGivesTheSameResultAndReportsPro
                                     "<Record type=\"HKQuantityTypeIdentifierHeart"
                                     "Rate\" value=\"61\"/>" +
                                     record(second));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(doc);
-    file.close();
+    ASSERT_NO_FATAL_FAILURE(test::writeAll(path, doc));
 
     const HealthImportResult whole = HealthSleepParser::parse(doc);
     ASSERT_TRUE(whole.ok());

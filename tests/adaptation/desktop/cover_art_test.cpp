@@ -2,6 +2,7 @@
 #include "adaptation/CoverArt.h"
 #include "adaptation/CoverArtFolder.h"
 #include "model/MusicAppearance.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -151,9 +152,7 @@ TEST(CoverArtFolderTest, RefusesALinkOrAFileInPlaceOfTheFolder) {
     const QString link = parent.filePath(QStringLiteral("link"));
     ASSERT_TRUE(QFile::link(elsewhere, link));
     const QString plain = parent.filePath(QStringLiteral("plain"));
-    QFile file(plain);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    ASSERT_NO_FATAL_FAILURE(test::writeAll(plain, {}));
 
     const auto art = CoverArt::artwork(MusicTheme::lofi, MusicTheme::keys);
     for (const QString& path : {link, plain, QString()}) {
