@@ -163,19 +163,15 @@ int main(int argc, char** argv) {
 
     // Memory first, on a process that has imported nothing yet.
     const long before = peakResidentKiB();
-    qsizetype records = 0;
     auto readPath = HealthSleepParser::ReadPath::reader;
-    {
-        const auto result = HealthSleepParser::importFile(
-            path, {}, nullptr, HealthSleepParser::defaultChunk,
-            HealthSleepParser::Reading::scannerFirst, &readPath);
-        if (!result.ok()) {
-            std::fprintf(stderr, "import failed: %s\n",
-                         qPrintable(selvo::description(*result.error)));
-            return 1;
-        }
-        records = result.segments.size();
+    const auto result =
+        HealthSleepParser::importFile(path, {}, nullptr, HealthSleepParser::defaultChunk,
+                                      HealthSleepParser::Reading::scannerFirst, &readPath);
+    if (!result.ok()) {
+        std::fprintf(stderr, "import failed: %s\n", qPrintable(selvo::description(*result.error)));
+        return 1;
     }
+    const qsizetype records = result.segments.size();
     const long after = peakResidentKiB();
     // Each accepted record: the segment in the parser's list and again in the merged list.
     const double recordsMiB = 2.0 * double(records) * sizeof(selvo::SleepSegment) / 1048576.0;
@@ -186,21 +182,24 @@ int main(int argc, char** argv) {
                 double(after - before) / 1024.0, recordsMiB,
                 double(after - before) / 1024.0 - recordsMiB);
     std::printf("read by: %s\n", pathName(readPath));
+    const auto reference = HealthSleepParser::importFile(
+        path, {}, nullptr, HealthSleepParser::defaultChunk, HealthSleepParser::Reading::readerOnly);
+    const bool same = reference.error == result.error && reference.segments == result.segments;
+    std::printf("the same result as the XML reader alone: %s\n", same ? "yes" : "NO");
 
     const auto variant = [&](const char* name, HealthSleepParser::Reading reading) {
-        benchmark::RegisterBenchmark(name,
-                                     [&, reading](benchmark::State& state) {
-                                         for (auto _ : state) {
-                                             auto result = HealthSleepParser::importFile(
-                                                 path, {}, nullptr,
-                                                 HealthSleepParser::defaultChunk, reading);
-                                             benchmark::DoNotOptimize(result);
-                                         }
-                                         state.SetBytesProcessed(state.iterations() * bytes);
-                                         state.counters["MB/s"] = benchmark::Counter(
-                                             double(state.iterations()) * double(bytes) / 1e6,
-                                             benchmark::Counter::kIsRate);
-                                     })
+        benchmark::RegisterBenchmark(
+            name,
+            [&, reading](benchmark::State& state) {
+                for (auto _ : state) {
+                    auto result = HealthSleepParser::importFile(
+                        path, {}, nullptr, HealthSleepParser::defaultChunk, reading);
+                    benchmark::DoNotOptimize(result);
+                }
+                state.SetBytesProcessed(state.iterations() * bytes);
+                state.counters["MB/s"] = benchmark::Counter(
+                    double(state.iterations()) * double(bytes) / 1e6, benchmark::Counter::kIsRate);
+            })
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
             ->Iterations(1)

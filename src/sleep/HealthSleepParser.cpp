@@ -232,13 +232,11 @@ void HealthSleepParser::rootStarted(const char* name) {
     // that the document is read as UTF-8 (or ASCII) and not, say, as UTF-16.
     const std::string_view tag(context + offset, size_t(length));
     body_.rootOpen = tag[tag.size() - 2] != '/';
-    if (tag.substr(1, body_.rootName.size()) != body_.rootName ||
-        budget_->live > prologMemoryLimit)
+    if (tag.substr(1, body_.rootName.size()) != body_.rootName || budget_->live > prologMemoryLimit)
         body_.scannable = false;
 }
 
-bool HealthSleepParser::element(std::string_view name, const Attribute* attributes,
-                                size_t count) {
+bool HealthSleepParser::element(std::string_view name, const Attribute* attributes, size_t count) {
     if (name != recordElement) return true;
     bool sleep = false;
     const std::string_view* value = nullptr;

@@ -103,10 +103,9 @@ class HealthSleepParser {
     static void onStart(void* self, const char* name, const char** attributes);
     static void onXmlDeclaration(void* self, const char* version, const char* encoding,
                                  int standalone);
-    static void onEntityDeclaration(void* self, const char* name, int parameter,
-                                    const char* value, int length, const char* base,
-                                    const char* systemId, const char* publicId,
-                                    const char* notation);
+    static void onEntityDeclaration(void* self, const char* name, int parameter, const char* value,
+                                    int length, const char* base, const char* systemId,
+                                    const char* publicId, const char* notation);
     static void onAttributeDeclaration(void* self, const char* element, const char* name,
                                        const char* type, const char* fallback, int required);
     static bool onScannedStart(void* self, std::string_view name, const Attribute* attributes,

@@ -141,8 +141,7 @@ class SleepRecordScanner::Names {
         } else {
             std::memcpy(&head, s.data(), s.size());
         }
-        const uint64_t h =
-            head * 0x9E3779B97F4A7C15ull ^ (tail + s.size()) * 0xC2B2AE3D27D4EB4Full;
+        const uint64_t h = head * 0x9E3779B97F4A7C15ull ^ (tail + s.size()) * 0xC2B2AE3D27D4EB4Full;
         return size_t(h ^ (h >> 29));
     }
 
@@ -238,8 +237,7 @@ SleepRecordScanner::Tag SleepRecordScanner::endTag(const char* tag, const char* 
 }
 
 SleepRecordScanner::Tag SleepRecordScanner::startTag(const char* tag, const char* end,
-                                                     const char*& next, int& element,
-                                                     bool& opens) {
+                                                     const char*& next, int& element, bool& opens) {
     const char* name = tag + 1;
     const char* p = skipNameChars(name + 1, end);
     if (p == end) return Tag::incomplete;
@@ -282,8 +280,7 @@ SleepRecordScanner::Tag SleepRecordScanner::startTag(const char* tag, const char
         std::string_view text;
         if (const Tag read = value(p, end, quote, text); read != Tag::complete) return read;
 
-        if (keyName.size() > nameLimit || attributes_.size() == attributeLimit)
-            return Tag::outside;
+        if (keyName.size() > nameLimit || attributes_.size() == attributeLimit) return Tag::outside;
         const int id = attributeNames_->find(keyName);
         if (id < 0 || seenInTag_[size_t(id)] == tag_) return Tag::outside;
         seenInTag_[size_t(id)] = tag_;

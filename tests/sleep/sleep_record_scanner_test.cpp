@@ -41,8 +41,8 @@ const QByteArray head = R"(<?xml version="1.0" encoding="UTF-8"?>
 QByteArray sleep(const QByteArray& source, const QByteArray& start = "2024-03-15 01:00:00 +0300",
                  const QByteArray& extra = {},
                  const QByteArray& end = "2024-03-15 01:40:00 +0300") {
-    return "<Record type=\"HKCategoryTypeIdentifierSleepAnalysis\" sourceName=\"" + source +
-           "\"" + extra + " startDate=\"" + start + "\" endDate=\"" + end +
+    return "<Record type=\"HKCategoryTypeIdentifierSleepAnalysis\" sourceName=\"" + source + "\"" +
+           extra + " startDate=\"" + start + "\" endDate=\"" + end +
            "\" value=\"HKCategoryValueSleepAnalysisAsleepDeep\"/>\n";
 }
 
@@ -90,8 +90,8 @@ TEST(SleepRecordScannerTest, EveryDocumentReadsAsTheXmlReaderAloneReadsIt) {
         // Read by the scanner.
         {"an export", document(body), Path::scanner},
         {"no prolog at all", document(body, "<HealthData>"), Path::scanner},
-        {"encoding in lower case", document(body, declared("<?xml version='1.0' encoding='utf-8'?>")),
-         Path::scanner},
+        {"encoding in lower case",
+         document(body, declared("<?xml version='1.0' encoding='utf-8'?>")), Path::scanner},
         {"byte order mark", "\xEF\xBB\xBF" + document(body), Path::scanner},
         {"an external DTD, never read",
          document(body, "<!DOCTYPE HealthData SYSTEM 'h.dtd'><HealthData>"), Path::scanner},
@@ -145,8 +145,7 @@ TEST(SleepRecordScannerTest, EveryDocumentReadsAsTheXmlReaderAloneReadsIt) {
          Path::reader},
         {"declared UTF-16 over bytes that are not",
          document(body, declared("<?xml version='1.0' encoding='UTF-16'?>")), std::nullopt},
-        {"UTF-16 with its byte order mark", QByteArray("\xFF\xFE<\0H\0/\0>\0", 10),
-         Path::reader},
+        {"UTF-16 with its byte order mark", QByteArray("\xFF\xFE<\0H\0/\0>\0", 10), Path::reader},
         {"an undeclared parameter entity, then a default",
          document(sleep("W"), dtd("%p;<!ATTLIST Record sourceName CDATA 'D'>")), std::nullopt},
 
@@ -163,8 +162,7 @@ TEST(SleepRecordScannerTest, EveryDocumentReadsAsTheXmlReaderAloneReadsIt) {
         {"nesting deeper than the scanner's bound",
          document(QByteArray("<a>").repeated(300) + sleep("W") + QByteArray("</a>").repeated(300)),
          Path::handedOver},
-        {"more distinct element names than the scanner keeps",
-         document([] {
+        {"more distinct element names than the scanner keeps", document([] {
              QByteArray many;
              for (int i = 0; i < 300; ++i)
                  many += "<e" + QByteArray::number(i) + "/>";
@@ -189,8 +187,7 @@ TEST(SleepRecordScannerTest, EveryDocumentReadsAsTheXmlReaderAloneReadsIt) {
         {"an ampersand alone", document(sleep("a & b")), Path::handedOver},
         {"an undeclared entity", document(body + sleep("&w;")), Path::handedOver},
         {"a less-than sign in a value", document(sleep("a<b")), Path::handedOver},
-        {"a repeated attribute", document(body + "<Record type='a' type='b'/>"),
-         Path::handedOver},
+        {"a repeated attribute", document(body + "<Record type='a' type='b'/>"), Path::handedOver},
         {"attributes not set apart", document(body + "<Record type='a'value='b'/>"),
          Path::handedOver},
         {"an attribute without a value", document(body + "<Record type/>"), Path::handedOver},
@@ -268,7 +265,8 @@ TEST(SleepRecordScannerTest, AFileSplitAnywhereReadsTheSameAndItsProgressNeverGo
         const char* name;
         QByteArray doc;
         Path path;
-    } files[] = {{"scanned", scanned, Path::scanner}, {"handed over", handedOver, Path::handedOver}};
+    } files[] = {{"scanned", scanned, Path::scanner},
+                 {"handed over", handedOver, Path::handedOver}};
     for (const auto& f : files) {
         const QString file = dir.filePath(QString::fromLatin1(f.name) + ".xml");
         ASSERT_NO_FATAL_FAILURE(test::writeAll(file, f.doc));
