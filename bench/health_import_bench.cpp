@@ -6,6 +6,10 @@
 // Without FILE a 200 MB export (internal DTD, heart-rate and step records with metadata, one
 // record in twelve a sleep record, some of them duplicates) is written to the temporary folder
 // first and removed afterwards.
+//
+// It says how the import read the file (the scanner, or the XML reader after a hand-over or
+// because the prolog did not allow the scanner), and measures the import beside the XML reader
+// alone, their repetitions interleaved so that both figures come from the same conditions.
 #include <benchmark/benchmark.h>
 
 #include "sleep/HealthSleepParser.h"
@@ -18,7 +22,9 @@
 #include <QFileInfo>
 #include <QTimeZone>
 #include <cstdio>
+#include <cstring>
 #include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -112,6 +118,18 @@ bool generate(const QString& path) {
     return file.write(out) == out.size() && file.flush();
 }
 
+const char* pathName(HealthSleepParser::ReadPath path) {
+    switch (path) {
+    case HealthSleepParser::ReadPath::scanner:
+        return "scanner";
+    case HealthSleepParser::ReadPath::handedOver:
+        return "XML reader, after the scanner handed it over";
+    case HealthSleepParser::ReadPath::reader:
+        break;
+    }
+    return "XML reader (the prolog does not allow the scanner)";
+}
+
 long peakResidentKiB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -121,6 +139,15 @@ long peakResidentKiB() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Repetitions of the two variants interleaved unless the command line says otherwise.
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    bool chosen = false;
+    for (char* a : args)
+        chosen = chosen || std::strncmp(a, interleave, 38) == 0;
+    if (!chosen) args.insert(args.begin() + 1, interleave);
+    argc = int(args.size());
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     const bool generated = argc < 2;
     const QString path = generated
@@ -136,16 +163,15 @@ int main(int argc, char** argv) {
 
     // Memory first, on a process that has imported nothing yet.
     const long before = peakResidentKiB();
-    qsizetype records = 0;
-    {
-        const auto result = HealthSleepParser::importFile(path);
-        if (!result.ok()) {
-            std::fprintf(stderr, "import failed: %s\n",
-                         qPrintable(selvo::description(*result.error)));
-            return 1;
-        }
-        records = result.segments.size();
+    auto readPath = HealthSleepParser::ReadPath::reader;
+    const auto result =
+        HealthSleepParser::importFile(path, {}, nullptr, HealthSleepParser::defaultChunk,
+                                      HealthSleepParser::Reading::scannerFirst, &readPath);
+    if (!result.ok()) {
+        std::fprintf(stderr, "import failed: %s\n", qPrintable(selvo::description(*result.error)));
+        return 1;
     }
+    const qsizetype records = result.segments.size();
     const long after = peakResidentKiB();
     // Each accepted record: the segment in the parser's list and again in the merged list.
     const double recordsMiB = 2.0 * double(records) * sizeof(selvo::SleepSegment) / 1048576.0;
@@ -155,22 +181,32 @@ int main(int argc, char** argv) {
                 "beyond them: %.1f MiB)\n",
                 double(after - before) / 1024.0, recordsMiB,
                 double(after - before) / 1024.0 - recordsMiB);
+    std::printf("read by: %s\n", pathName(readPath));
+    const auto reference = HealthSleepParser::importFile(
+        path, {}, nullptr, HealthSleepParser::defaultChunk, HealthSleepParser::Reading::readerOnly);
+    const bool same = reference.error == result.error && reference.segments == result.segments;
+    std::printf("the same result as the XML reader alone: %s\n", same ? "yes" : "NO");
 
-    benchmark::RegisterBenchmark("HealthImport/file",
-                                 [&](benchmark::State& state) {
-                                     for (auto _ : state) {
-                                         auto result = HealthSleepParser::importFile(path);
-                                         benchmark::DoNotOptimize(result);
-                                     }
-                                     state.SetBytesProcessed(state.iterations() * bytes);
-                                     state.counters["MB/s"] = benchmark::Counter(
-                                         double(state.iterations()) * double(bytes) / 1e6,
-                                         benchmark::Counter::kIsRate);
-                                 })
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->Iterations(1)
-        ->Repetitions(5);
+    const auto variant = [&](const char* name, HealthSleepParser::Reading reading) {
+        benchmark::RegisterBenchmark(
+            name,
+            [&, reading](benchmark::State& state) {
+                for (auto _ : state) {
+                    auto result = HealthSleepParser::importFile(
+                        path, {}, nullptr, HealthSleepParser::defaultChunk, reading);
+                    benchmark::DoNotOptimize(result);
+                }
+                state.SetBytesProcessed(state.iterations() * bytes);
+                state.counters["MB/s"] = benchmark::Counter(
+                    double(state.iterations()) * double(bytes) / 1e6, benchmark::Counter::kIsRate);
+            })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(1)
+            ->Repetitions(5);
+    };
+    variant("HealthImport/file", HealthSleepParser::Reading::scannerFirst);
+    variant("HealthImport/file/readerOnly", HealthSleepParser::Reading::readerOnly);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (generated) QFile::remove(path);

@@ -21,10 +21,17 @@ namespace selvo {
 
 namespace {
 
-constexpr const char* sleepType = "HKCategoryTypeIdentifierSleepAnalysis";
+constexpr std::string_view recordElement = "Record";
+constexpr std::string_view sleepType = "HKCategoryTypeIdentifierSleepAnalysis";
 // Past this much expanded text, entities may amplify the input at most this many times.
 constexpr unsigned long long expansionThreshold = 1ull << 20;
 constexpr float expansionAmplification = 50.0f;
+
+// A prolog longer than this, or one that leaves the XML reader holding more than this, is left
+// to the XML reader. Exports have a few kilobytes; the bound on memory keeps room below the
+// reader's cap for everything a body the scanner reads could make it hold.
+constexpr qint64 prologReadLimit = qint64(4) << 20;
+constexpr qsizetype prologMemoryLimit = qsizetype(4) << 20;
 
 } // namespace
 
@@ -90,7 +97,9 @@ struct HealthSleepParser::Budget {
 
 thread_local HealthSleepParser::Budget* HealthSleepParser::Budget::current = nullptr;
 
-HealthSleepParser::HealthSleepParser() : budget_(new Budget) {
+HealthSleepParser::HealthSleepParser() : HealthSleepParser(Role::whole) {}
+
+HealthSleepParser::HealthSleepParser(Role role) : role_(role), budget_(new Budget) {
     static const XML_Memory_Handling_Suite memory{&Budget::allocate, &Budget::reallocate,
                                                   &Budget::release};
     Budget::Scope scope(budget_);
@@ -110,6 +119,11 @@ HealthSleepParser::HealthSleepParser() : budget_(new Budget) {
     if (!XML_SetBillionLaughsAttackProtectionMaximumAmplification(xml_, expansionAmplification) ||
         !XML_SetBillionLaughsAttackProtectionActivationThreshold(xml_, expansionThreshold))
         failed_ = true;
+    if (role_ == Role::prolog) {
+        XML_SetXmlDeclHandler(xml_, &HealthSleepParser::onXmlDeclaration);
+        XML_SetEntityDeclHandler(xml_, &HealthSleepParser::onEntityDeclaration);
+        XML_SetAttlistDeclHandler(xml_, &HealthSleepParser::onAttributeDeclaration);
+    }
 }
 
 HealthSleepParser::~HealthSleepParser() {
@@ -163,52 +177,109 @@ HealthImportResult HealthSleepParser::finish() {
 }
 
 void HealthSleepParser::onStart(void* self, const char* name, const char** attributes) {
-    if (std::strcmp(name, "Record") == 0) static_cast<HealthSleepParser*>(self)->record(attributes);
-}
-
-void HealthSleepParser::record(const char** attributes) {
-    const char* type = nullptr;
-    const char* value = nullptr;
-    const char* startDate = nullptr;
-    const char* endDate = nullptr;
-    const char* sourceName = nullptr;
-    for (const char** a = attributes; a[0] != nullptr; a += 2) {
-        const char* key = a[0];
-        if (std::strcmp(key, "type") == 0) {
-            // Most records of an export are of other kinds: leave them at their first word.
-            if (std::strcmp(a[1], sleepType) != 0) return;
-            type = a[1];
-        } else if (std::strcmp(key, "value") == 0) {
-            value = a[1];
-        } else if (std::strcmp(key, "startDate") == 0) {
-            startDate = a[1];
-        } else if (std::strcmp(key, "endDate") == 0) {
-            endDate = a[1];
-        } else if (std::strcmp(key, "sourceName") == 0) {
-            sourceName = a[1];
+    auto* parser = static_cast<HealthSleepParser*>(self);
+    if (name == recordElement) {
+        parser->attributes_.clear();
+        for (const char** a = attributes; a[0] != nullptr; a += 2)
+            parser->attributes_.push_back({a[0], a[1]});
+        if (!parser->element(recordElement, parser->attributes_.data(),
+                             parser->attributes_.size())) {
+            XML_StopParser(parser->xml_, XML_FALSE);
+            return;
         }
     }
-    if (type == nullptr) return;
+    if (parser->role_ == Role::prolog) parser->rootStarted(name);
+}
+
+bool HealthSleepParser::onScannedStart(void* self, std::string_view name,
+                                       const Attribute* attributes, size_t count) {
+    return static_cast<HealthSleepParser*>(self)->element(name, attributes, count);
+}
+
+void HealthSleepParser::onXmlDeclaration(void* self, const char*, const char* encoding, int) {
+    if (encoding != nullptr && qstricmp(encoding, "UTF-8") != 0)
+        static_cast<HealthSleepParser*>(self)->body_.scannable = false;
+}
+
+// An entity may stand for markup or for text that needs its own rules: its document is for the
+// XML reader alone.
+void HealthSleepParser::onEntityDeclaration(void* self, const char*, int, const char*, int,
+                                            const char*, const char*, const char*, const char*) {
+    static_cast<HealthSleepParser*>(self)->body_.scannable = false;
+}
+
+// A default value adds attributes the body does not show, and any type but CDATA changes how
+// values are normalised. The reader calls this for exactly the declarations it applies.
+void HealthSleepParser::onAttributeDeclaration(void* self, const char*, const char*,
+                                               const char* type, const char* fallback, int) {
+    if (fallback != nullptr || std::strcmp(type, "CDATA") != 0)
+        static_cast<HealthSleepParser*>(self)->body_.scannable = false;
+}
+
+void HealthSleepParser::rootStarted(const char* name) {
+    const XML_Index at = XML_GetCurrentByteIndex(xml_);
+    const int length = XML_GetCurrentByteCount(xml_);
+    int offset = 0, size = 0;
+    const char* context = XML_GetInputContext(xml_, &offset, &size);
+    XML_StopParser(xml_, XML_FALSE);
+    body_.rootName = name;
+    body_.offset = qint64(at) + length;
+    if (at < 0 || length < 3 || context == nullptr || offset < 0 || offset + length > size) {
+        body_.scannable = false;
+        return;
+    }
+    // The tag as it stands in the input: its name in the very bytes the reader reports shows
+    // that the document is read as UTF-8 (or ASCII) and not, say, as UTF-16.
+    const std::string_view tag(context + offset, size_t(length));
+    body_.rootOpen = tag[tag.size() - 2] != '/';
+    if (tag.substr(1, body_.rootName.size()) != body_.rootName || budget_->live > prologMemoryLimit)
+        body_.scannable = false;
+}
+
+bool HealthSleepParser::element(std::string_view name, const Attribute* attributes, size_t count) {
+    if (name != recordElement) return true;
+    bool sleep = false;
+    const std::string_view* value = nullptr;
+    const std::string_view* startDate = nullptr;
+    const std::string_view* endDate = nullptr;
+    const std::string_view* sourceName = nullptr;
+    for (const Attribute* a = attributes; a != attributes + count; ++a) {
+        const std::string_view key = a->name;
+        if (key == "type") {
+            // Most records of an export are of other kinds: leave them at their first word.
+            if (a->value != sleepType) return true;
+            sleep = true;
+        } else if (key == "value") {
+            value = &a->value;
+        } else if (key == "startDate") {
+            startDate = &a->value;
+        } else if (key == "endDate") {
+            endDate = &a->value;
+        } else if (key == "sourceName") {
+            sourceName = &a->value;
+        }
+    }
+    if (!sleep) return true;
 
     // Skipped without a word, tested in this order.
-    const auto stage = value != nullptr ? sleepStageFromHealthValue(value) : std::nullopt;
-    if (!stage || startDate == nullptr || endDate == nullptr) return;
-    const auto start = parseDate(startDate);
-    if (!start) return;
-    const auto end = parseDate(endDate);
-    if (!end || !(*end > *start) || *end - *start > longestRecord) return;
+    const auto stage = value != nullptr ? sleepStageFromHealthValue(*value) : std::nullopt;
+    if (!stage || startDate == nullptr || endDate == nullptr) return true;
+    const auto start = parseDate(*startDate);
+    if (!start) return true;
+    const auto end = parseDate(*endDate);
+    if (!end || !(*end > *start) || *end - *start > longestRecord) return true;
 
     if (qsizetype(segments_.size()) >= recordCap) {
         limitExceeded_ = true;
-        XML_StopParser(xml_, XML_FALSE);
-        return;
+        return false;
     }
     segments_.push_back(
-        {*start, *end, *stage, sourceName != nullptr ? sourceText(sourceName) : defaultSource()});
+        {*start, *end, *stage, sourceName != nullptr ? sourceText(*sourceName) : defaultSource()});
+    return true;
 }
 
-QString HealthSleepParser::sourceText(const char* bytes) {
-    const QByteArrayView raw(bytes, qsizetype(std::strlen(bytes)));
+QString HealthSleepParser::sourceText(std::string_view bytes) {
+    const QByteArrayView raw(bytes.data(), qsizetype(bytes.size()));
     for (const auto& [key, text] : sources_)
         if (key == raw) return text;
     QString text = QString::fromUtf8(raw);
@@ -248,9 +319,14 @@ int digits(const char* p, int n) {
 } // namespace
 
 std::optional<SleepTime> HealthSleepParser::parseDate(const char* text) {
+    return text != nullptr ? parseDate(std::string_view(text)) : std::nullopt;
+}
+
+std::optional<SleepTime> HealthSleepParser::parseDate(std::string_view date) {
     // 0123456789012345678901234
     // 2024-03-15 01:23:45 +0300
-    if (text == nullptr || std::strlen(text) != 25) return std::nullopt;
+    if (date.size() != 25) return std::nullopt;
+    const char* text = date.data();
     if (text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' || text[16] != ':' ||
         text[19] != ' ' || (text[20] != '+' && text[20] != '-'))
         return std::nullopt;
@@ -274,14 +350,143 @@ std::optional<SleepTime> HealthSleepParser::parseDate(const char* text) {
     return sleepTimeFromUnix(double(unix));
 }
 
-HealthImportResult HealthSleepParser::parse(QByteArrayView document) {
+HealthImportResult HealthSleepParser::finishScan(SleepRecordScanner::Status status) {
+    // The reader stopped at the root; the scanner read the rest to its end, or to the cap.
+    if (status == SleepRecordScanner::Status::done) {
+        failed_ = false;
+        finished_ = true;
+    }
+    return finish();
+}
+
+std::optional<HealthImportResult> HealthSleepParser::scanBody(QByteArrayView document) {
+    if (!body_.scannable || body_.offset < 0 || body_.offset > document.size()) return {};
+    SleepRecordScanner scanner(body_.rootName, body_.rootOpen, &onScannedStart, this);
+    size_t consumed = 0;
+    const auto status = scanner.scan(document.data() + body_.offset,
+                                     size_t(document.size() - body_.offset), true, consumed);
+    if (status == SleepRecordScanner::Status::handOver) return {};
+    return finishScan(status);
+}
+
+HealthImportResult HealthSleepParser::parse(QByteArrayView document, Reading reading,
+                                            ReadPath* path) {
+    ReadPath how = ReadPath::reader;
+    if (reading == Reading::scannerFirst) {
+        HealthSleepParser prolog(Role::prolog);
+        const qsizetype head = std::min<qsizetype>(document.size(), prologReadLimit);
+        prolog.feed(document.data(), head, head == document.size());
+        if (prolog.body_.offset >= 0 && prolog.body_.scannable) {
+            how = ReadPath::handedOver;
+            if (auto result = prolog.scanBody(document)) {
+                if (path != nullptr) *path = ReadPath::scanner;
+                return std::move(*result);
+            }
+        }
+    }
+    if (path != nullptr) *path = how;
     HealthSleepParser parser;
     parser.feed(document.data(), document.size(), true);
     return parser.finish();
 }
 
+// An export file read from its start in chunks, reporting how far it has come, never less than
+// it reported before.
+class HealthSleepParser::ExportFile {
+  public:
+    ExportFile(int fd, qint64 size, const Progress& progress, const std::atomic<bool>* cancel)
+        : fd_(fd), size_(size), progress_(progress), cancel_(cancel) {}
+    ~ExportFile() { ::close(fd_); }
+    ExportFile(const ExportFile&) = delete;
+    ExportFile& operator=(const ExportFile&) = delete;
+
+    // Up to `size` bytes into `into`; 0 at the end of the file; -1 when reading failed or was
+    // cancelled, after which the import has failed.
+    qsizetype read(char* into, qsizetype size) {
+        if (failed_ || (cancel_ != nullptr && cancel_->load(std::memory_order_relaxed))) {
+            failed_ = true;
+            return -1;
+        }
+        ssize_t n;
+        do {
+            n = ::read(fd_, into, size_t(size));
+        } while (n < 0 && errno == EINTR);
+        if (n < 0) {
+            failed_ = true;
+            return -1;
+        }
+        position_ += n;
+        return qsizetype(n);
+    }
+
+    bool seek(qint64 offset) {
+        if (::lseek(fd_, off_t(offset), SEEK_SET) != off_t(offset)) failed_ = true;
+        if (!failed_) position_ = offset;
+        return !failed_;
+    }
+
+    // The bytes read so far, unless an earlier reading had come further.
+    void report() {
+        if (position_ <= reported_) return;
+        reported_ = position_;
+        if (progress_) progress_(position_, std::max(size_, position_));
+    }
+
+    qint64 position() const { return position_; }
+    bool failed() const { return failed_; }
+
+  private:
+    int fd_;
+    qint64 size_;
+    const Progress& progress_;
+    const std::atomic<bool>* cancel_;
+    qint64 position_ = 0;
+    qint64 reported_ = -1;
+    bool failed_ = false;
+};
+
+std::optional<HealthImportResult> HealthSleepParser::scanFile(ExportFile& file, qsizetype chunk,
+                                                              ReadPath& path) {
+    HealthSleepParser prolog(Role::prolog);
+    std::vector<char> buffer(static_cast<size_t>(chunk));
+    for (;;) {
+        const qsizetype n = file.read(buffer.data(), chunk);
+        if (n < 0) return {};
+        const bool fed = prolog.feed(buffer.data(), n, n == 0);
+        file.report();
+        if (prolog.body_.offset >= 0) break;
+        if (!fed || n == 0 || file.position() > prologReadLimit) return {};
+    }
+    if (!prolog.body_.scannable) return {};
+
+    // The body from its first byte: the reader may have reported the root's start tag only
+    // after reading on past the chunk that ended it.
+    path = ReadPath::scanner;
+    if (!file.seek(prolog.body_.offset)) return {};
+    SleepRecordScanner scanner(prolog.body_.rootName, prolog.body_.rootOpen, &onScannedStart,
+                               &prolog);
+    size_t kept = 0; // the start of a token the last chunk ended in
+    for (;;) {
+        if (buffer.size() < kept + size_t(chunk)) buffer.resize(kept + size_t(chunk));
+        const qsizetype n = file.read(buffer.data() + kept, chunk);
+        if (n < 0) return {};
+        size_t consumed = 0;
+        const auto status = scanner.scan(buffer.data(), kept + size_t(n), n == 0, consumed);
+        if (status == SleepRecordScanner::Status::handOver) {
+            path = ReadPath::handedOver;
+            return {};
+        }
+        file.report();
+        if (status != SleepRecordScanner::Status::more) return prolog.finishScan(status);
+        kept += size_t(n) - consumed;
+        std::memmove(buffer.data(), buffer.data() + consumed, kept);
+    }
+}
+
 HealthImportResult HealthSleepParser::importFile(const QString& path, const Progress& progress,
-                                                 const std::atomic<bool>* cancel, qsizetype chunk) {
+                                                 const std::atomic<bool>* cancel, qsizetype chunk,
+                                                 Reading reading, ReadPath* readPath) {
+    if (readPath != nullptr) *readPath = ReadPath::reader;
     // Opened without blocking and kept only when it is a regular file: a named pipe or a device
     // picked in the dialog would otherwise hold the import, and the quit behind it, for good.
     const int fd =
@@ -293,33 +498,26 @@ HealthImportResult HealthSleepParser::importFile(const QString& path, const Prog
         ::close(fd);
         return {{}, HealthImportError::invalidXML};
     }
-    const qint64 total = qint64(info.st_size);
+    ExportFile file(fd, qint64(info.st_size), progress, cancel);
     chunk = std::clamp<qsizetype>(chunk, 1, qsizetype(1) << 30);
 
+    ReadPath how = ReadPath::reader;
+    if (reading == Reading::scannerFirst) {
+        std::optional<HealthImportResult> result = scanFile(file, chunk, how);
+        if (readPath != nullptr) *readPath = how;
+        if (result) return std::move(*result);
+        if (file.failed() || !file.seek(0)) return {{}, HealthImportError::invalidXML};
+    }
+
     HealthSleepParser parser;
-    qint64 read = 0;
-    bool readable = true;
     std::vector<char> buffer(static_cast<size_t>(chunk));
     for (;;) {
-        if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) {
-            readable = false;
-            break;
-        }
-        ssize_t n;
-        do {
-            n = ::read(fd, buffer.data(), buffer.size());
-        } while (n < 0 && errno == EINTR);
-        if (n < 0) {
-            readable = false;
-            break;
-        }
-        read += n;
+        const qsizetype n = file.read(buffer.data(), chunk);
+        if (n < 0) return {{}, HealthImportError::invalidXML};
         if (!parser.feed(buffer.data(), n, n == 0)) break;
-        if (progress) progress(read, std::max(total, read));
+        file.report();
         if (n == 0) break;
     }
-    ::close(fd);
-    if (!readable) return {{}, HealthImportError::invalidXML};
     return parser.finish();
 }
 

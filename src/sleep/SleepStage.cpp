@@ -2,8 +2,6 @@
 
 #include "model/RawValue.h"
 
-#include <cstring>
-
 namespace selvo {
 
 namespace {
@@ -47,9 +45,9 @@ std::optional<SleepStage> sleepStageFromHealthValue(QStringView value) {
     return std::nullopt;
 }
 
-std::optional<SleepStage> sleepStageFromHealthValue(const char* value) {
+std::optional<SleepStage> sleepStageFromHealthValue(std::string_view value) {
     for (const StageNames& n : healthNames)
-        if (std::strcmp(value, n.raw) == 0) return n.stage;
+        if (value == n.raw) return n.stage;
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include <QString>
 #include <array>
 #include <optional>
+#include <string_view>
 
 namespace selvo {
 
@@ -19,7 +20,7 @@ std::optional<SleepStage> sleepStageFromRaw(const QString& text);
 // A health export's `value` attribute, compared whole and case-sensitive.
 std::optional<SleepStage> sleepStageFromHealthValue(QStringView value);
 // The same for the UTF-8 bytes the XML reader hands over, without making a text first.
-std::optional<SleepStage> sleepStageFromHealthValue(const char* value);
+std::optional<SleepStage> sleepStageFromHealthValue(std::string_view value);
 
 // Rank in the night timeline: awake 5; core, deep and REM 4; asleep 2; in bed 1.
 int timelinePriority(SleepStage stage);
