@@ -22,10 +22,10 @@ struct space_lanes {
         for (int32_t i = 0; i < in.frames; ++i) {
             partials.advance();
             const lane_values m =
-                0.5 + 0.5 * sine_of_lanes<true>(in.sine, pan + lanes_of(0.043 * in.time[i]));
-            x[i] = 0.48 * partials.sine(in.sine, 0) + 0.29 * partials.sine(in.sine, 1) +
-                   (0.1 + 0.13 * m) * enable2 * partials.sine(in.sine, 2) +
-                   0.045 * m * enable3 * partials.sine(in.sine, 3);
+                0.5 + 0.5 * sine_of_lanes<true>(partials.steps, pan + lanes_of(0.043 * in.time[i]));
+            x[i] = 0.48 * partials.sine(0) + 0.29 * partials.sine(1) +
+                   (0.1 + 0.13 * m) * enable2 * partials.sine(2) +
+                   0.045 * m * enable3 * partials.sine(3);
         }
         body.add(in.noise, in.frames, 0.045, lanes_of(0.22), x);
     }
@@ -47,9 +47,10 @@ struct night_lanes {
     void run(const voice_inputs& in, const lane_values*, lane_values* x, int32_t*) {
         for (int32_t i = 0; i < in.frames; ++i) {
             partials.advance();
-            const lane_values m = sine_of_lanes<true>(in.sine, pan + lanes_of(0.021 * in.time[i]));
-            x[i] = 0.57 * partials.sine(in.sine, 0) + 0.3 * partials.sine(in.sine, 1) +
-                   0.035 * enable2 * partials.sine(in.sine, 2) * (0.7 + 0.3 * m);
+            const lane_values m =
+                sine_of_lanes<true>(partials.steps, pan + lanes_of(0.021 * in.time[i]));
+            x[i] = 0.57 * partials.sine(0) + 0.3 * partials.sine(1) +
+                   0.035 * enable2 * partials.sine(2) * (0.7 + 0.3 * m);
         }
         body.add(in.noise, in.frames, 0.012, lanes_of(0.1), x);
     }
@@ -77,12 +78,12 @@ struct timbre_additive_lanes {
         for (int32_t i = 0; i < in.frames; ++i) {
             partials.advance();
             const lane_values m =
-                0.75 + 0.25 * sine_of_lanes<true>(in.sine, pan + in.time[i] * tremolo_hz);
+                0.75 + 0.25 * sine_of_lanes<true>(partials.steps, pan + in.time[i] * tremolo_hz);
             lane_values sum = lanes_of(0.0);
-            sum = sum + weight[0] * partials.sine(in.sine, 0) * 1.0;
-            sum = sum + weight[1] * partials.sine(in.sine, 1) * 1.0;
-            sum = sum + weight[2] * partials.sine(in.sine, 2) * m;
-            sum = sum + weight[3] * partials.sine(in.sine, 3) * m;
+            sum = sum + weight[0] * partials.sine(0) * 1.0;
+            sum = sum + weight[1] * partials.sine(1) * 1.0;
+            sum = sum + weight[2] * partials.sine(2) * m;
+            sum = sum + weight[3] * partials.sine(3) * m;
             x[i] = sum;
         }
         body.add(in.noise, in.frames, 0.025, body_mix, x);
@@ -122,8 +123,7 @@ struct dawn_lanes {
         lane_values tone[RENDER_CHUNK];
         for (int32_t i = 0; i < in.frames; ++i) {
             partials.advance();
-            tone[i] = amp0 * partials.sine(in.sine, 0) + amp1 * partials.sine(in.sine, 1) +
-                      amp2 * partials.sine(in.sine, 2);
+            tone[i] = amp0 * partials.sine(0) + amp1 * partials.sine(1) + amp2 * partials.sine(2);
         }
         // (Sums and products commute exactly: tone + mix × body is body × mix + tone.)
         body.add(in.noise, in.frames, 0.035, body_mix, tone);

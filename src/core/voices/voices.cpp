@@ -264,6 +264,7 @@ void voices_run(sound_engine* e, const voice_inputs& in, voice_bus_block& bus) {
     for (int32_t family = 0; family < FAMILIES; ++family) {
         for (int32_t first = 0; first < member_count[family]; first += VOICE_LANES) {
             lane_voices g;
+            g.sine_steps = e->sine_steps;
             voice_output* o[VOICE_LANES];
             g.count = std::min(VOICE_LANES, member_count[family] - first);
             // A lone voice is quicker on its own than with lanes to spare.
