@@ -300,11 +300,6 @@ void voices_run(sound_engine* e, const voice_inputs& in, voice_bus_block& bus) {
     }
 }
 
-void voice_inputs_warmth(voice_inputs& in, int32_t part, int32_t i, double warmth) {
-    in.saturation[part][i] = 0.09 * (1.0 - warmth);
-    in.norm[part][i] = 1.0 / (1.035 - 0.035 * warmth);
-}
-
 voice_buses voices_process(sound_engine* e, double noise, double drift) {
     const int32_t pad_warmth = warmth_param(L_PAD);
     const int32_t melody_warmth = warmth_param(L_MELODY);
