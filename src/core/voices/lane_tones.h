@@ -3,17 +3,36 @@
 // the frame after the one that reached their end.
 #pragma once
 
+#include "voices/tones.h"
 #include "voices/voice_lanes.h"
+
+// A slow swell per lane (voice_swell).
+struct swell_lanes {
+    lane_values pan_sin, pan_cos;
+    int32_t id;
+
+    swell_lanes(const lane_voices& g, int32_t swell) : id(swell) {
+        for (int k = 0; k < VOICE_LANES; ++k) {
+            const voice_swell one(g.sine, g.v[k]->pan, swell);
+            pan_sin[k] = one.pan_sin;
+            pan_cos[k] = one.pan_cos;
+        }
+    }
+    lane_values at(const voice_inputs& in, int32_t i) const {
+        return pan_sin * lanes_of(in.swell_cos[id][i]) + pan_cos * lanes_of(in.swell_sin[id][i]);
+    }
+};
 
 // Kind 2 without a timbre (space_tone).
 struct space_lanes {
     partials_lanes partials;
     body_lanes body;
-    lane_values pan, enable2, enable3;
+    lane_values enable2, enable3;
+    swell_lanes swell;
 
     explicit space_lanes(const lane_voices& g)
-        : partials(g), body(g), pan(g.get(LANE_FIELD(pan))), enable2(g.get(LANE_FIELD(enable[2]))),
-          enable3(g.get(LANE_FIELD(enable[3]))) {}
+        : partials(g), body(g), enable2(g.get(LANE_FIELD(enable[2]))),
+          enable3(g.get(LANE_FIELD(enable[3]))), swell(g, SWELL_SPACE) {}
     void store(const lane_voices& g) const {
         partials.store(g);
         body.store(g);
@@ -21,8 +40,7 @@ struct space_lanes {
     void run(const voice_inputs& in, const lane_values*, lane_values* x, int32_t*) {
         for (int32_t i = 0; i < in.frames; ++i) {
             partials.advance();
-            const lane_values m =
-                0.5 + 0.5 * sine_of_lanes<true>(partials.steps, pan + lanes_of(0.043 * in.time[i]));
+            const lane_values m = 0.5 + 0.5 * swell.at(in, i);
             x[i] = 0.48 * partials.sine(0) + 0.29 * partials.sine(1) +
                    (0.1 + 0.13 * m) * enable2 * partials.sine(2) +
                    0.045 * m * enable3 * partials.sine(3);
@@ -35,11 +53,11 @@ struct space_lanes {
 struct night_lanes {
     partials_lanes partials;
     body_lanes body;
-    lane_values pan, enable2;
+    lane_values enable2;
+    swell_lanes swell;
 
     explicit night_lanes(const lane_voices& g)
-        : partials(g), body(g), pan(g.get(LANE_FIELD(pan))), enable2(g.get(LANE_FIELD(enable[2]))) {
-    }
+        : partials(g), body(g), enable2(g.get(LANE_FIELD(enable[2]))), swell(g, SWELL_NIGHT) {}
     void store(const lane_voices& g) const {
         partials.store(g);
         body.store(g);
@@ -47,8 +65,7 @@ struct night_lanes {
     void run(const voice_inputs& in, const lane_values*, lane_values* x, int32_t*) {
         for (int32_t i = 0; i < in.frames; ++i) {
             partials.advance();
-            const lane_values m =
-                sine_of_lanes<true>(partials.steps, pan + lanes_of(0.021 * in.time[i]));
+            const lane_values m = swell.at(in, i);
             x[i] = 0.57 * partials.sine(0) + 0.3 * partials.sine(1) +
                    0.035 * enable2 * partials.sine(2) * (0.7 + 0.3 * m);
         }

@@ -47,7 +47,8 @@ inline bool any_lane(lane_mask m) {
 struct lane_voices {
     voice_slot* v[VOICE_LANES];
     int32_t count;
-    const double* sine_steps; // the engine's step table (sine_steps_fill)
+    const float* sine;        // the engine's sine table
+    const double* sine_steps; // and its step table (sine_steps_fill)
 
     template <class F> lane_values get(F field) const {
         lane_values x;

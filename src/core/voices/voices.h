@@ -16,8 +16,9 @@ voice_slot* trigger_part(sound_engine* e, int32_t note, int32_t part /*1 chord, 
                          const part_instrument& inst, double duration, double velocity,
                          double delay);
 
-// Runs every active voice through the chunk's frames and sums them into the buses.
-void voices_run(sound_engine* e, const voice_inputs& in, voice_bus_block& bus);
+// Runs every active voice through the chunk's frames and sums them into the buses; works out the
+// inputs' shared swell terms first.
+void voices_run(sound_engine* e, voice_inputs& in, voice_bus_block& bus);
 
 // Fills a part's (0 chord, 1 melody) warmth terms of frame i. Inline, so that the render's loop
 // over a chunk's frames vectorises its division, or works it out once while the warmth holds.
