@@ -207,7 +207,8 @@ struct sound_engine {
     float pink[2];
     float light[2];
 
-    float sine[SINE_TABLE_SIZE + 1]; // entry 2048 repeats entry 0
+    float sine[SINE_TABLE_SIZE + 1];                    // entry 2048 repeats entry 0
+    alignas(16) double sine_steps[2 * SINE_TABLE_SIZE]; // value and step per entry, for the voices
 
     reverb_state reverb;
 

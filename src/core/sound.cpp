@@ -112,6 +112,7 @@ extern "C" sound_engine* sound_create(double sample_rate) {
             delay_length(diffuser_seconds[i], sample_rate, DIFFUSER_CAPACITY - 1);
 
     sine_table_fill(e->sine, SINE_TABLE_SIZE);
+    sine_steps_fill(e->sine, e->sine_steps, SINE_TABLE_SIZE);
 
     for (int id = 0; id < SOUND_PARAM_COUNT; ++id) {
         e->params[id].store(k_params[id].initial, std::memory_order_relaxed);

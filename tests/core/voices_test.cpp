@@ -9,6 +9,7 @@
 #include "dsp/xorshift.h"
 #include "engine_fixture.h"
 #include "voices/timbres.h"
+#include "voices/tones.h"
 #include "voices/voices.h"
 
 namespace {
@@ -359,6 +360,28 @@ TEST(Voices, SameNotesGiveTheSameOutput) {
     for (double s : first)
         energy += s * s;
     EXPECT_GT(energy, 0.0);
+}
+
+// The slow swell of kinds 2 and 4, taken apart into pan and time terms, stays on the swell it
+// stands for: sin(2π(pan + rate × t)) from the table, for pans across the field and times far
+// into a session.
+TEST(Voices, SlowSwellFollowsTheDirectLookup) {
+    engine_ptr e = make_engine(48000.0);
+    voice_inputs in;
+    in.frames = 1;
+    in.sine = e->sine;
+    for (double t : {0.0, 1.3, 77.7, 3600.25, 86400.0 * 3 + 0.1}) {
+        for (int32_t id : {SWELL_SPACE, SWELL_NIGHT}) {
+            const double phase = voice_swell_hz[id] * t;
+            in.swell_sin[id][0] = sine_at(e->sine, phase);
+            in.swell_cos[id][0] = sine_at(e->sine, phase + 0.25);
+            for (double pan : {0.05, 0.3, 0.5, 0.77, 0.95}) {
+                const double direct = sine_lookup_positive(e->sine, pan + phase);
+                EXPECT_NEAR(voice_swell(e->sine, pan, id).at(in, 0), direct, 5e-6)
+                    << "t " << t << " pan " << pan;
+            }
+        }
+    }
 }
 
 } // namespace

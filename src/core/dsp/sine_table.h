@@ -10,6 +10,15 @@ inline void sine_table_fill(float* table, int size) {
     table[size] = table[0];
 }
 
+// The table as steps for lookups that load one entry: for each of the `size` entries its value
+// and the difference to the next, both as the doubles sine_unit computes them.
+inline void sine_steps_fill(const float* table, double* steps, int size) {
+    for (int i = 0; i < size; ++i) {
+        steps[2 * i] = table[i];
+        steps[2 * i + 1] = static_cast<double>(table[i + 1]) - static_cast<double>(table[i]);
+    }
+}
+
 // sin(2π·phase) for a phase already wrapped into 0..1, as oscillator phases are: position =
 // phase × 2048, linear interpolation between entries.
 inline double sine_unit(const float* table, double phase) {

@@ -3,17 +3,36 @@
 // the frame after the one that reached their end.
 #pragma once
 
+#include "voices/tones.h"
 #include "voices/voice_lanes.h"
+
+// A slow swell per lane (voice_swell).
+struct swell_lanes {
+    lane_values pan_sin, pan_cos;
+    int32_t id;
+
+    swell_lanes(const lane_voices& g, int32_t swell) : id(swell) {
+        for (int k = 0; k < VOICE_LANES; ++k) {
+            const voice_swell one(g.sine, g.v[k]->pan, swell);
+            pan_sin[k] = one.pan_sin;
+            pan_cos[k] = one.pan_cos;
+        }
+    }
+    lane_values at(const voice_inputs& in, int32_t i) const {
+        return pan_sin * lanes_of(in.swell_cos[id][i]) + pan_cos * lanes_of(in.swell_sin[id][i]);
+    }
+};
 
 // Kind 2 without a timbre (space_tone).
 struct space_lanes {
     partials_lanes partials;
     body_lanes body;
-    lane_values pan, enable2, enable3;
+    lane_values enable2, enable3;
+    swell_lanes swell;
 
     explicit space_lanes(const lane_voices& g)
-        : partials(g), body(g), pan(g.get(LANE_FIELD(pan))), enable2(g.get(LANE_FIELD(enable[2]))),
-          enable3(g.get(LANE_FIELD(enable[3]))) {}
+        : partials(g), body(g), enable2(g.get(LANE_FIELD(enable[2]))),
+          enable3(g.get(LANE_FIELD(enable[3]))), swell(g, SWELL_SPACE) {}
     void store(const lane_voices& g) const {
         partials.store(g);
         body.store(g);
@@ -21,11 +40,10 @@ struct space_lanes {
     void run(const voice_inputs& in, const lane_values*, lane_values* x, int32_t*) {
         for (int32_t i = 0; i < in.frames; ++i) {
             partials.advance();
-            const lane_values m =
-                0.5 + 0.5 * sine_of_lanes<true>(in.sine, pan + lanes_of(0.043 * in.time[i]));
-            x[i] = 0.48 * partials.sine(in.sine, 0) + 0.29 * partials.sine(in.sine, 1) +
-                   (0.1 + 0.13 * m) * enable2 * partials.sine(in.sine, 2) +
-                   0.045 * m * enable3 * partials.sine(in.sine, 3);
+            const lane_values m = 0.5 + 0.5 * swell.at(in, i);
+            x[i] = 0.48 * partials.sine(0) + 0.29 * partials.sine(1) +
+                   (0.1 + 0.13 * m) * enable2 * partials.sine(2) +
+                   0.045 * m * enable3 * partials.sine(3);
         }
         body.add(in.noise, in.frames, 0.045, lanes_of(0.22), x);
     }
@@ -35,11 +53,11 @@ struct space_lanes {
 struct night_lanes {
     partials_lanes partials;
     body_lanes body;
-    lane_values pan, enable2;
+    lane_values enable2;
+    swell_lanes swell;
 
     explicit night_lanes(const lane_voices& g)
-        : partials(g), body(g), pan(g.get(LANE_FIELD(pan))), enable2(g.get(LANE_FIELD(enable[2]))) {
-    }
+        : partials(g), body(g), enable2(g.get(LANE_FIELD(enable[2]))), swell(g, SWELL_NIGHT) {}
     void store(const lane_voices& g) const {
         partials.store(g);
         body.store(g);
@@ -47,9 +65,9 @@ struct night_lanes {
     void run(const voice_inputs& in, const lane_values*, lane_values* x, int32_t*) {
         for (int32_t i = 0; i < in.frames; ++i) {
             partials.advance();
-            const lane_values m = sine_of_lanes<true>(in.sine, pan + lanes_of(0.021 * in.time[i]));
-            x[i] = 0.57 * partials.sine(in.sine, 0) + 0.3 * partials.sine(in.sine, 1) +
-                   0.035 * enable2 * partials.sine(in.sine, 2) * (0.7 + 0.3 * m);
+            const lane_values m = swell.at(in, i);
+            x[i] = 0.57 * partials.sine(0) + 0.3 * partials.sine(1) +
+                   0.035 * enable2 * partials.sine(2) * (0.7 + 0.3 * m);
         }
         body.add(in.noise, in.frames, 0.012, lanes_of(0.1), x);
     }
@@ -77,12 +95,12 @@ struct timbre_additive_lanes {
         for (int32_t i = 0; i < in.frames; ++i) {
             partials.advance();
             const lane_values m =
-                0.75 + 0.25 * sine_of_lanes<true>(in.sine, pan + in.time[i] * tremolo_hz);
+                0.75 + 0.25 * sine_of_lanes<true>(partials.steps, pan + in.time[i] * tremolo_hz);
             lane_values sum = lanes_of(0.0);
-            sum = sum + weight[0] * partials.sine(in.sine, 0) * 1.0;
-            sum = sum + weight[1] * partials.sine(in.sine, 1) * 1.0;
-            sum = sum + weight[2] * partials.sine(in.sine, 2) * m;
-            sum = sum + weight[3] * partials.sine(in.sine, 3) * m;
+            sum = sum + weight[0] * partials.sine(0) * 1.0;
+            sum = sum + weight[1] * partials.sine(1) * 1.0;
+            sum = sum + weight[2] * partials.sine(2) * m;
+            sum = sum + weight[3] * partials.sine(3) * m;
             x[i] = sum;
         }
         body.add(in.noise, in.frames, 0.025, body_mix, x);
@@ -122,8 +140,7 @@ struct dawn_lanes {
         lane_values tone[RENDER_CHUNK];
         for (int32_t i = 0; i < in.frames; ++i) {
             partials.advance();
-            tone[i] = amp0 * partials.sine(in.sine, 0) + amp1 * partials.sine(in.sine, 1) +
-                      amp2 * partials.sine(in.sine, 2);
+            tone[i] = amp0 * partials.sine(0) + amp1 * partials.sine(1) + amp2 * partials.sine(2);
         }
         // (Sums and products commute exactly: tone + mix × body is body × mix + tone.)
         body.add(in.noise, in.frames, 0.035, body_mix, tone);

@@ -227,6 +227,22 @@ struct string_tone {
     }
 };
 
+// A voice's slow swell sin(2π(pan + rate × t)), taken apart as sin(2π pan) cos(2π rate t) +
+// cos(2π pan) sin(2π rate t): the time terms are the same for every voice (voices_run works
+// them out once a chunk), the pan terms fixed per voice. The swell stays within a few
+// millionths of the direct lookup.
+struct voice_swell {
+    double pan_sin, pan_cos;
+    int32_t id;
+
+    voice_swell(const float* sine, double pan, int32_t swell)
+        : pan_sin(sine_lookup_positive(sine, pan)), pan_cos(sine_lookup_positive(sine, pan + 0.25)),
+          id(swell) {}
+    double at(const voice_inputs& in, int32_t i) const {
+        return pan_sin * in.swell_cos[id][i] + pan_cos * in.swell_sin[id][i];
+    }
+};
+
 // Kinds 2 and 4 with a timbre: its partial amplitudes, a tremolo on the upper two, its body.
 struct timbre_additive_tone {
     partials_run partials;
@@ -269,11 +285,12 @@ struct timbre_additive_tone {
 struct space_tone {
     partials_run partials;
     body_run body;
-    double noise, pan, enable2, enable3;
+    double noise, enable2, enable3;
+    voice_swell swell;
 
-    explicit space_tone(const voice_slot& v)
-        : partials(v), body(v), noise(v.body_noise), pan(v.pan), enable2(v.enable[2]),
-          enable3(v.enable[3]) {}
+    space_tone(const voice_slot& v, const float* sine)
+        : partials(v), body(v), noise(v.body_noise), enable2(v.enable[2]), enable3(v.enable[3]),
+          swell(sine, v.pan, SWELL_SPACE) {}
     void store(voice_slot& v) const {
         partials.store(v);
         body.store(v);
@@ -282,7 +299,7 @@ struct space_tone {
     int32_t run(const voice_inputs& in, int32_t from, int32_t to, double* x, const double*, bool&) {
         for (int32_t i = from; i < to; ++i) {
             partials.advance();
-            const double m = 0.5 + 0.5 * sine_lookup_positive(in.sine, pan + 0.043 * in.time[i]);
+            const double m = 0.5 + 0.5 * swell.at(in, i);
             x[i] = 0.48 * sine_unit(in.sine, partials.p0.phase) +
                    0.29 * sine_unit(in.sine, partials.p1.phase) +
                    (0.1 + 0.13 * m) * enable2 * sine_unit(in.sine, partials.p2.phase) +
@@ -300,10 +317,12 @@ struct space_tone {
 struct night_tone {
     partials_run partials;
     body_run body;
-    double noise, pan, enable2;
+    double noise, enable2;
+    voice_swell swell;
 
-    explicit night_tone(const voice_slot& v)
-        : partials(v), body(v), noise(v.body_noise), pan(v.pan), enable2(v.enable[2]) {}
+    night_tone(const voice_slot& v, const float* sine)
+        : partials(v), body(v), noise(v.body_noise), enable2(v.enable[2]),
+          swell(sine, v.pan, SWELL_NIGHT) {}
     void store(voice_slot& v) const {
         partials.store(v);
         body.store(v);
@@ -312,7 +331,7 @@ struct night_tone {
     int32_t run(const voice_inputs& in, int32_t from, int32_t to, double* x, const double*, bool&) {
         for (int32_t i = from; i < to; ++i) {
             partials.advance();
-            const double m = sine_lookup_positive(in.sine, pan + 0.021 * in.time[i]);
+            const double m = swell.at(in, i);
             x[i] = 0.57 * sine_unit(in.sine, partials.p0.phase) +
                    0.3 * sine_unit(in.sine, partials.p1.phase) +
                    0.035 * enable2 * sine_unit(in.sine, partials.p2.phase) * (0.7 + 0.3 * m);

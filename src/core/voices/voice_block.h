@@ -21,7 +21,16 @@ struct voice_inputs {
     double level[2][RENDER_CHUNK];      // 4 for the chord part, the melody level for the melody
     double saturation[2][RENDER_CHUNK]; // 0.09 × (1 − warmth)
     double norm[2][RENDER_CHUNK];       // 1 / (1.035 − 0.035 × warmth)
+
+    // Worked out by voices_run: the time terms of the slow swells of kinds 2 and 4 without a
+    // timbre, sin and cos of 2π × rate × t (see voice_swell in tones.h).
+    double swell_sin[2][RENDER_CHUNK];
+    double swell_cos[2][RENDER_CHUNK];
 };
+
+// The swells' rates in Hz, by index into swell_sin / swell_cos.
+enum voice_swell_id : int32_t { SWELL_SPACE, SWELL_NIGHT };
+inline constexpr double voice_swell_hz[2] = {0.043, 0.021};
 
 // The four stereo buses per frame: [channel][frame]. A part's pair of buses holds its sum only
 // once a voice of that part sounded in the chunk (its flag); until then it is not written.

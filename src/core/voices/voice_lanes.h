@@ -47,6 +47,8 @@ inline bool any_lane(lane_mask m) {
 struct lane_voices {
     voice_slot* v[VOICE_LANES];
     int32_t count;
+    const float* sine;        // the engine's sine table
+    const double* sine_steps; // and its step table (sine_steps_fill)
 
     template <class F> lane_values get(F field) const {
         lane_values x;
@@ -65,48 +67,39 @@ struct lane_voices {
         return s.expr;                                                                             \
     }
 
-// Table entries i and i + 1 for each lane's index, as doubles.
-inline void table_pairs(const float* table, lane_index index, lane_values& a, lane_values& b) {
+// The step table's entries for each lane's index: the table value and the step to the next.
+inline void table_steps(const double* steps, lane_index index, lane_values& a, lane_values& d) {
 #if defined(__AVX2__)
-    // Each lane's pair of entries with one 64-bit load (quicker than a gather): a0 b0 a1 b1 ...,
-    // then split.
+    // One 16-byte load per lane, lanes 0 and 2 and lanes 1 and 3 side by side, then unpacked.
+    // The indices go through memory: quicker than taking each out of the vector register.
     alignas(16) int32_t at[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(at), reinterpret_cast<__m128i>(index));
-    // The entries are only 4-byte aligned: the first of each half goes through the unaligned
-    // 64-bit integer load (_mm_load_sd reads through a double pointer).
-    const auto pair = [table](int32_t i) { return reinterpret_cast<const double*>(table + i); };
-    const auto first = [table](int32_t i) {
-        return _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(table + i)));
-    };
-    const __m128d low = _mm_loadh_pd(first(at[0]), pair(at[1]));
-    const __m128d high = _mm_loadh_pd(first(at[2]), pair(at[3]));
-    const __m256 pairs = _mm256_set_m128(_mm_castpd_ps(high), _mm_castpd_ps(low));
-    const __m256 split = _mm256_permutevar8x32_ps(pairs, _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7));
-    a = reinterpret_cast<lane_values>(_mm256_cvtps_pd(_mm256_castps256_ps128(split)));
-    b = reinterpret_cast<lane_values>(_mm256_cvtps_pd(_mm256_extractf128_ps(split, 1)));
+    const auto entry = [steps](int32_t i) { return _mm_load_pd(steps + 2 * i); };
+    const __m256d even =
+        _mm256_insertf128_pd(_mm256_castpd128_pd256(entry(at[0])), entry(at[2]), 1);
+    const __m256d odd = _mm256_insertf128_pd(_mm256_castpd128_pd256(entry(at[1])), entry(at[3]), 1);
+    a = reinterpret_cast<lane_values>(_mm256_unpacklo_pd(even, odd));
+    d = reinterpret_cast<lane_values>(_mm256_unpackhi_pd(even, odd));
 #else
-    const __m128i i = reinterpret_cast<__m128i>(__builtin_shufflevector(index, index, 0, 1, 0, 1));
-    const __m128 p0 = _mm_castsi128_ps(
-        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(table + _mm_cvtsi128_si32(i))));
-    const __m128 p1 = _mm_castsi128_ps(_mm_loadl_epi64(
-        reinterpret_cast<const __m128i*>(table + _mm_cvtsi128_si32(_mm_shuffle_epi32(i, 1)))));
-    const __m128 both = _mm_movelh_ps(p0, p1); // a0 b0 a1 b1
-    a = reinterpret_cast<lane_values>(_mm_cvtps_pd(_mm_shuffle_ps(both, both, 0x08)));
-    b = reinterpret_cast<lane_values>(_mm_cvtps_pd(_mm_shuffle_ps(both, both, 0x0D)));
+    const __m128d p0 = _mm_load_pd(steps + 2 * index[0]);
+    const __m128d p1 = _mm_load_pd(steps + 2 * index[1]);
+    a = reinterpret_cast<lane_values>(_mm_unpacklo_pd(p0, p1));
+    d = reinterpret_cast<lane_values>(_mm_unpackhi_pd(p0, p1));
 #endif
 }
 
-// sin(2π·phase) from the table for phases in 0..1 (or, with `wrap`, any phase below 2^31): the
-// interpolated lookup of sine_unit / sine_lookup_positive, one table pair per lane.
-template <bool wrap> inline lane_values sine_of_lanes(const float* table, lane_values phase) {
+// sin(2π·phase) for phases in 0..1 (or, with `wrap`, any phase below 2^31): the interpolated
+// lookup of sine_unit / sine_lookup_positive, one step-table entry per lane. The entry's step is
+// the difference sine_unit takes between the two table values, so the result is the same.
+template <bool wrap> inline lane_values sine_of_lanes(const double* steps, lane_values phase) {
     if constexpr (wrap)
         phase = phase -
                 __builtin_convertvector(__builtin_convertvector(phase, lane_index), lane_values);
     const lane_values pos = phase * 2048.0;
     const lane_index index = __builtin_convertvector(pos, lane_index);
-    lane_values a, b;
-    table_pairs(table, index, a, b);
-    return a + (b - a) * (pos - __builtin_convertvector(index, lane_values));
+    lane_values a, d;
+    table_steps(steps, index, a, d);
+    return a + d * (pos - __builtin_convertvector(index, lane_values));
 }
 
 // A square of lanes × lanes values turned over: column[k][j] = rows[j][k].
@@ -179,9 +172,10 @@ struct envelope_lanes {
 
 // The four partial phases, each wrapped at 1.
 struct partials_lanes {
+    const double* steps;
     lane_values phase[VOICE_PARTIALS], increment[VOICE_PARTIALS];
 
-    explicit partials_lanes(const lane_voices& g) {
+    explicit partials_lanes(const lane_voices& g) : steps(g.sine_steps) {
         for (int j = 0; j < VOICE_PARTIALS; ++j) {
             phase[j] = g.get(LANE_FIELD(phase[j]));
             increment[j] = g.get(LANE_FIELD(increment[j]));
@@ -198,9 +192,7 @@ struct partials_lanes {
             phase[j] = phase[j] - (phase[j] >= 1.0 ? lanes_of(1.0) : lanes_of(0.0));
         }
     }
-    lane_values sine(const float* table, int j) const {
-        return sine_of_lanes<false>(table, phase[j]);
-    }
+    lane_values sine(int j) const { return sine_of_lanes<false>(steps, phase[j]); }
 };
 
 // The three body resonators and the smoothed noise that excites them.

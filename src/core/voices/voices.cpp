@@ -77,9 +77,9 @@ void sound_kind(voice_slot& v, const voice_inputs& in, int32_t from, voice_outpu
         if (v.timbre)
             sound_voice(v, timbre_additive_tone(v), in, from, out);
         else if (v.kind == 2)
-            sound_voice(v, space_tone(v), in, from, out);
+            sound_voice(v, space_tone(v, in.sine), in, from, out);
         else
-            sound_voice(v, night_tone(v), in, from, out);
+            sound_voice(v, night_tone(v, in.sine), in, from, out);
         break;
     }
 }
@@ -238,7 +238,18 @@ void sound_family(int32_t family, const lane_voices& g, const voice_inputs& in,
 
 } // namespace
 
-void voices_run(sound_engine* e, const voice_inputs& in, voice_bus_block& bus) {
+void voices_run(sound_engine* e, voice_inputs& in, voice_bus_block& bus) {
+    // The slow swells' time terms, while a voice that swells sounds.
+    bool swells = false;
+    for (const voice_slot& v : e->voices)
+        swells = swells || (v.active && !v.timbre && (v.kind == 2 || v.kind == 4));
+    if (swells)
+        for (int32_t k = 0; k < 2; ++k)
+            for (int32_t i = 0; i < in.frames; ++i) {
+                const double phase = voice_swell_hz[k] * in.time[i];
+                in.swell_sin[k][i] = sine_at(in.sine, phase);
+                in.swell_cos[k][i] = sine_at(in.sine, phase + 0.25);
+            }
     voice_output out[SOUND_VOICE_SLOTS];
     bool sounding[SOUND_VOICE_SLOTS];
     // Per family the voices that sound from the chunk's first frame, in slot order.
@@ -264,6 +275,8 @@ void voices_run(sound_engine* e, const voice_inputs& in, voice_bus_block& bus) {
     for (int32_t family = 0; family < FAMILIES; ++family) {
         for (int32_t first = 0; first < member_count[family]; first += VOICE_LANES) {
             lane_voices g;
+            g.sine = e->sine;
+            g.sine_steps = e->sine_steps;
             voice_output* o[VOICE_LANES];
             g.count = std::min(VOICE_LANES, member_count[family] - first);
             // A lone voice is quicker on its own than with lanes to spare.
@@ -297,11 +310,6 @@ void voices_run(sound_engine* e, const voice_inputs& in, voice_bus_block& bus) {
         }
         voice_lane(e->voices[s], bus).run(out[s].from, out[s].to, out[s].a);
     }
-}
-
-void voice_inputs_warmth(voice_inputs& in, int32_t part, int32_t i, double warmth) {
-    in.saturation[part][i] = 0.09 * (1.0 - warmth);
-    in.norm[part][i] = 1.0 / (1.035 - 0.035 * warmth);
 }
 
 voice_buses voices_process(sound_engine* e, double noise, double drift) {

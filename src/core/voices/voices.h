@@ -16,11 +16,16 @@ voice_slot* trigger_part(sound_engine* e, int32_t note, int32_t part /*1 chord, 
                          const part_instrument& inst, double duration, double velocity,
                          double delay);
 
-// Runs every active voice through the chunk's frames and sums them into the buses.
-void voices_run(sound_engine* e, const voice_inputs& in, voice_bus_block& bus);
+// Runs every active voice through the chunk's frames and sums them into the buses; works out the
+// inputs' shared swell terms first.
+void voices_run(sound_engine* e, voice_inputs& in, voice_bus_block& bus);
 
-// Fills a part's (0 chord, 1 melody) warmth terms of frame i.
-void voice_inputs_warmth(voice_inputs& in, int32_t part, int32_t i, double warmth);
+// Fills a part's (0 chord, 1 melody) warmth terms of frame i. Inline, so that the render's loop
+// over a chunk's frames vectorises its division, or works it out once while the warmth holds.
+inline void voice_inputs_warmth(voice_inputs& in, int32_t part, int32_t i, double warmth) {
+    in.saturation[part][i] = 0.09 * (1.0 - warmth);
+    in.norm[part][i] = 1.0 / (1.035 - 0.035 * warmth);
+}
 
 // One frame of the voice loop from the engine's state, the frame's shared noise sample and the
 // pitch drift; returns what the voices added to the buses. The render runs whole chunks through
