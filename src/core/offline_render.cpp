@@ -10,12 +10,17 @@
 
 #include "chunk.h"
 #include "dsp/denormal_guard.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include "engine.h"
 
 namespace {
 
-// Records in flight: enough for the helper to stay a few chunks ahead through uneven chunks.
-constexpr uint32_t k_ring = 4;
+// Records in flight: enough for the helper to stay ahead through uneven chunks, and for a record
+// to leave the caller's caches before the helper writes it again (measured: 16 beats 4).
+constexpr uint32_t k_ring = 16;
 
 const render_stages& stages_of(const sound_engine* e) {
 #ifdef SELVO_AVX2_KERNEL
@@ -54,14 +59,39 @@ uint32_t wait_past(const std::atomic<uint32_t>& counter, uint32_t value) {
     return now;
 }
 
-template <class T> void copy_frames(T* to, const T* from, int32_t frames) {
-    __builtin_memcpy(to, from, sizeof(T) * static_cast<size_t>(frames));
+// How a record's series are copied: plainly, or (into the ring) past the caches, which saves
+// the writer fetching lines that the reader's cache holds; such a copy is complete for another
+// thread only after `copy_fence`.
+struct plain_copy {
+    static void frames(double* to, const double* from, int32_t frames) {
+        __builtin_memcpy(to, from, sizeof(double) * static_cast<size_t>(frames));
+    }
+};
+#if defined(__x86_64__)
+struct streamed_copy {
+    static void frames(double* to, const double* from, int32_t frames) {
+        for (int32_t i = 0; i < frames; ++i) {
+            long long bits;
+            __builtin_memcpy(&bits, from + i, sizeof bits);
+            _mm_stream_si64(reinterpret_cast<long long*>(to + i), bits);
+        }
+    }
+};
+void copy_fence() {
+    _mm_sfence();
 }
+#else
+using streamed_copy = plain_copy;
+void copy_fence() {}
+#endif
 
 // Copies the part of a record its chunk uses. Each half works on a record of its own, and the
 // ring passes copies between them: worked on in place, the ring's records would be written
 // frame by frame on lines the other thread's cache holds, which costs more than the copies.
-void copy_used(chunk_record& to, const chunk_record& from) {
+template <class Copy> void copy_used(chunk_record& to, const chunk_record& from) {
+    const auto copy_frames = [](double* to, const double* from, int32_t n) {
+        Copy::frames(to, from, n);
+    };
     const chunk_frames& a = from.f;
     chunk_frames& b = to.f;
     const int32_t n = a.frames;
@@ -133,7 +163,8 @@ struct sound_offline {
                 wait_past(consumed, chunk - k_ring);
                 const auto room = static_cast<int32_t>(std::min<uint32_t>(left, RENDER_CHUNK));
                 const int32_t n = stages->front(engine, &coeffs, &own, room);
-                copy_used(ring[chunk % k_ring], own);
+                copy_used<streamed_copy>(ring[chunk % k_ring], own);
+                copy_fence();
                 left -= static_cast<uint32_t>(n);
                 produced.store(++chunk, std::memory_order_release);
                 produced.notify_one();
@@ -154,7 +185,7 @@ struct sound_offline {
         calls.notify_one();
         for (uint32_t done = 0; done < count;) {
             wait_past(produced, chunk);
-            copy_used(mine, ring[chunk % k_ring]);
+            copy_used<plain_copy>(mine, ring[chunk % k_ring]);
             const auto n = static_cast<uint32_t>(mine.f.frames);
             stages->back(engine, &coeffs, &mine, left + done, right + done);
             done += n;

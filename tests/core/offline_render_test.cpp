@@ -24,8 +24,8 @@ template <class Render> stereo render_uneven(size_t frames, Render render) {
     stereo out{std::vector<float>(frames), std::vector<float>(frames)};
     size_t at = 0;
     for (size_t b = 0; at < frames; ++b) {
-        const auto n = static_cast<uint32_t>(
-            std::min<size_t>(k_blocks[b % std::size(k_blocks)], frames - at));
+        const auto n =
+            static_cast<uint32_t>(std::min<size_t>(k_blocks[b % std::size(k_blocks)], frames - at));
         render(out.left.data() + at, out.right.data() + at, n);
         at += n;
     }
@@ -35,8 +35,8 @@ template <class Render> stereo render_uneven(size_t frames, Render render) {
 // Everything up, every shape set and the drums on a design of their own, so that voices sound,
 // drum and bass-line events fall due in every chunk and every layer filter moves.
 void everything(sound_engine* e, int theme) {
-    for (int id : {P_MASTER, P_NOISE, P_RAIN, P_OCEAN, P_PAD, P_TONE, P_PULSE, P_MELODY, P_BASS,
-                   P_DRUMS})
+    for (int id :
+         {P_MASTER, P_NOISE, P_RAIN, P_OCEAN, P_PAD, P_TONE, P_PULSE, P_MELODY, P_BASS, P_DRUMS})
         sound_set(e, id, 1.0f);
     sound_set(e, P_THEME, static_cast<float>(theme));
     sound_set(e, P_RHYTHM_MODE, 0.4f);
@@ -104,9 +104,8 @@ TEST(OfflineRender, EveryRenderPathAgreesWithItsSingleThreadRender) {
         ASSERT_NE(offline, nullptr);
         for (sound_engine* e : {one.get(), two.get()})
             everything(e, 5);
-        const stereo x = render_uneven(48000 * 6, [&](float* l, float* r, uint32_t n) {
-            sound_render(one.get(), l, r, n);
-        });
+        const stereo x = render_uneven(
+            48000 * 6, [&](float* l, float* r, uint32_t n) { sound_render(one.get(), l, r, n); });
         const stereo y = render_uneven(48000 * 6, [&](float* l, float* r, uint32_t n) {
             sound_render_offline(offline.get(), l, r, n);
         });
