@@ -81,12 +81,14 @@ void BM_Export300sTwoThreads(benchmark::State& state) {
     exportWith(state, NativeMusicExportWriter::Core::real());
 }
 
-// The core calls of that export alone, in the same 8192-frame blocks; on the calling thread, or
-// with the second render thread when `two_threads`.
+// The core calls of that export alone, in the same blocks; on the calling thread, or with the
+// second render thread when `two_threads`.
 void coreAlone(benchmark::State& state, const core_api* c, bool two_threads) {
     const auto params = NativeMusicExportWriter::parameters(fullSnapshot());
-    std::vector<float> left(NativeMusicExportWriter::blockFrames);
-    std::vector<float> right(NativeMusicExportWriter::blockFrames);
+    const std::uint32_t block = two_threads ? NativeMusicExportWriter::offlineBlockFrames
+                                            : NativeMusicExportWriter::blockFrames;
+    std::vector<float> left(block);
+    std::vector<float> right(block);
     const std::int64_t frames = std::int64_t{NativeMusicExportWriter::sampleRate} * k_seconds;
     render_clock clock;
     for (auto _ : state) {
@@ -96,9 +98,9 @@ void coreAlone(benchmark::State& state, const core_api* c, bool two_threads) {
         sound_offline* o = two_threads ? sound_offline_create(e) : nullptr;
         if (two_threads && !o) state.SkipWithError("no second render thread");
         clock.start();
-        for (std::int64_t n = 0; n < frames; n += NativeMusicExportWriter::blockFrames) {
-            const auto count = static_cast<std::uint32_t>(
-                std::min<std::int64_t>(frames - n, NativeMusicExportWriter::blockFrames));
+        for (std::int64_t n = 0; n < frames; n += block) {
+            const auto count =
+                static_cast<std::uint32_t>(std::min<std::int64_t>(frames - n, block));
             if (o)
                 sound_render_offline(o, left.data(), right.data(), count);
             else

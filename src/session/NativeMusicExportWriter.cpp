@@ -246,9 +246,10 @@ void NativeMusicExportWriter::render(const MusicExportSnapshot& snapshot, int se
     file.write(head.data(), head.size());
 
     const std::int64_t frames = static_cast<std::int64_t>(sampleRate) * seconds;
-    std::vector<float> left(blockFrames, 0.0f);
-    std::vector<float> right(blockFrames, 0.0f);
-    std::vector<std::int16_t> interleaved(2 * static_cast<std::size_t>(blockFrames), 0);
+    const std::uint32_t block = offline.get() ? offlineBlockFrames : blockFrames;
+    std::vector<float> left(block, 0.0f);
+    std::vector<float> right(block, 0.0f);
+    std::vector<std::int16_t> interleaved(2 * static_cast<std::size_t>(block), 0);
     std::int64_t written = 0;
     std::int64_t lastSecond = -1;
     bool cancelled = false;
@@ -257,7 +258,7 @@ void NativeMusicExportWriter::render(const MusicExportSnapshot& snapshot, int se
         if (written >= frames) break;
         if (cancelled) fail(MusicExportError::cancelled);
         const auto count =
-            static_cast<std::uint32_t>(std::min<std::int64_t>(frames - written, blockFrames));
+            static_cast<std::uint32_t>(std::min<std::int64_t>(frames - written, block));
         if (offline.get())
             core.renderOffline(offline.get(), left.data(), right.data(), count);
         else

@@ -20,6 +20,8 @@ class NativeMusicExportWriter {
     static constexpr int minSeconds = 1;
     static constexpr int maxSeconds = 300;
     static constexpr std::uint32_t blockFrames = 8192;
+    // Blocks on the second render thread are longer: each call ends with one thread idle.
+    static constexpr std::uint32_t offlineBlockFrames = 65536;
     static constexpr std::size_t headerSize = 44;
     static constexpr int parameterCount = coreParameterCount;
     static constexpr std::int64_t fadeInFrames = 8820;   // 0.2 s
