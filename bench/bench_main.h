@@ -9,31 +9,35 @@
 #include <string>
 #include <vector>
 
-// This thread's CPU time and the wall clock over the timed work, reported as seconds of audio
-// per second of each. On a machine shared with other work the CPU time is the steadier figure.
+// This thread's CPU time, the whole process's (x_realtime_process: with the threads the work
+// started) and the wall clock over the timed work, reported as seconds of audio per second of
+// each. On a machine shared with other work the CPU time is the steadier figure.
 class render_clock {
   public:
     void start() {
-        cpu_start_ = thread_cpu();
+        cpu_start_ = cpu(CLOCK_THREAD_CPUTIME_ID);
+        process_start_ = cpu(CLOCK_PROCESS_CPUTIME_ID);
         wall_start_ = std::chrono::steady_clock::now();
     }
     void stop() {
-        cpu_ += thread_cpu() - cpu_start_;
+        cpu_ += cpu(CLOCK_THREAD_CPUTIME_ID) - cpu_start_;
+        process_ += cpu(CLOCK_PROCESS_CPUTIME_ID) - process_start_;
         wall_ +=
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start_).count();
     }
     void report(benchmark::State& state, double audio_seconds) const {
         state.counters["x_realtime"] = audio_seconds / cpu_;
+        state.counters["x_realtime_process"] = audio_seconds / process_;
         state.counters["x_realtime_wall"] = audio_seconds / wall_;
     }
 
   private:
-    static double thread_cpu() {
+    static double cpu(clockid_t clock) {
         timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        clock_gettime(clock, &t);
         return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
     }
-    double cpu_start_ = 0.0, cpu_ = 0.0, wall_ = 0.0;
+    double cpu_start_ = 0.0, process_start_ = 0.0, cpu_ = 0.0, process_ = 0.0, wall_ = 0.0;
     std::chrono::steady_clock::time_point wall_start_;
 };
 

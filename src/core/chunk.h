@@ -103,3 +103,43 @@ struct chunk_frames {
         return s;
     }
 };
+
+// The events of the slots that fall due within a chunk: their frames, in the order they fire.
+// Every event fires once and frees its slot, and only the step (before the chunk's first frame)
+// fills slots, so a chunk has no more than the slots hold.
+struct due_events {
+    int32_t count;
+    int32_t frame[SOUND_EVENT_SLOTS];
+    sound_event event[SOUND_EVENT_SLOTS];
+};
+
+// Counts the waiting events down through the chunk's frames, frees the slots of those that
+// fall due and lists them.
+void take_due_events(sound_engine* e, const render_coeffs& c, int32_t frames, due_events& due);
+
+// One chunk between the two halves of its render. The first half (control work, step, event
+// slots, noise draws, voices) owns the clock, the composer, the event slots and the voices; the
+// second (bass line, drums, music mix, reverb, ambient layers, output) owns the synths, the
+// filters, the reverb, the noise colours and the rain. Neither reads what the other writes, so
+// the first half of one chunk may run beside the second half of the one before.
+struct chunk_record {
+    chunk_frames f;
+    voice_bus_block bus;
+    due_events due;
+};
+
+// The render in its stages, for a driver that runs the halves on two threads. `begin` takes the
+// call's snapshot and theme check and computes its coefficients, as the render entry does at
+// the start of a call; `front` writes a chunk of at most `max_frames` frames into the record and
+// returns its length; `back` renders the record's chunk into the two channels. The caller keeps
+// denormals flushed on each thread that runs a stage.
+struct render_stages {
+    void (*begin)(sound_engine* e, render_coeffs* c);
+    int32_t (*front)(sound_engine* e, const render_coeffs* c, chunk_record* r, int32_t max_frames);
+    void (*back)(sound_engine* e, const render_coeffs* c, chunk_record* r, float* left,
+                 float* right);
+};
+extern "C" const render_stages selvo_stages_base;
+#ifdef SELVO_AVX2_KERNEL
+extern "C" const render_stages selvo_stages_avx2;
+#endif

@@ -147,8 +147,6 @@ struct sound_engine {
     double pulse_increment; // cycles per frame
     double step_time_left;  // seconds to the next eighth-note step
 
-    line_voice line;
-    drum_synth drums;
     sound_event events[SOUND_EVENT_SLOTS];
 
     // Slow smoothed levels.
@@ -162,21 +160,8 @@ struct sound_engine {
 
     double smoothed[SOUND_PARAM_COUNT];
 
-    // One-pole filter states, [0] left, [1] right.
-    double lp_noise[2];
-    double lp_rain[2];
-    double lp_ocean[2];
-    double lp_pad[2];
-    double lp_melody[2];
-    double lp_line[2];
-    double lp_drums[2];
-    double lp_pulse[2];
-    double lp_pad_send[2];
-    double lp_melody_send[2];
     double layer_coef[8];
     double layer_coef_target[8];
-    double rain_env[2];
-    double rain_next[2]; // seconds to the next drop
 
     mc_state composer;
     rw_flow_frame flow; // the current step's flow record
@@ -202,15 +187,36 @@ struct sound_engine {
     std::atomic<uint32_t> intent_word;
     double duck;
 
+    // The state of a chunk's second half (see chunk_record), kept off the cache lines of the
+    // first half's state so that two threads running the halves share no line (but the rain's
+    // noise word in `rng`, written once per drop).
+    char second_half_starts[64];
+    line_voice line;
+    drum_synth drums;
+    // One-pole filter states, [0] left, [1] right.
+    double lp_noise[2];
+    double lp_rain[2];
+    double lp_ocean[2];
+    double lp_pad[2];
+    double lp_melody[2];
+    double lp_line[2];
+    double lp_drums[2];
+    double lp_pulse[2];
+    double lp_pad_send[2];
+    double lp_melody_send[2];
+    double rain_env[2];
+    double rain_next[2]; // seconds to the next drop
     // Noise colour states.
     float brown[2];
     float pink[2];
     float light[2];
+    reverb_state reverb;
+    char second_half_ends[64];
 
+    // Read by both halves, written by neither while a call runs.
     float sine[SINE_TABLE_SIZE + 1];                    // entry 2048 repeats entry 0
     alignas(16) double sine_steps[2 * SINE_TABLE_SIZE]; // value and step per entry, for the voices
-
-    reverb_state reverb;
+    char sine_ends[64];
 
     // Musical clock.
     int32_t theme_in_use; // -1 until the first render call

@@ -1,7 +1,7 @@
 // The render loop: per-call snapshot and theme check, then the call in chunks that end before
 // each musical step. A chunk runs its control work (smoothers, layer filters, phases) and the
-// step first, then the voices through the whole chunk, then the rest of the audio path stage by
-// stage.
+// step first, then the voices through the whole chunk (its first half), then the rest of the
+// audio path stage by stage (its second half).
 #include <algorithm>
 #include <cmath>
 
@@ -108,11 +108,11 @@ void prepare_voice_inputs(const sound_engine* e, const render_coeffs& c, chunk_f
     }
 }
 
-// One chunk: the first frame's control work and step, the rest of its control work, the noise
-// draws, the voices through the chunk, then the audio path. Returns the frames rendered.
-int32_t render_chunk(sound_engine* e, const render_coeffs& c, float* left, float* right,
-                     int32_t max_frames) {
-    chunk_frames f;
+// A chunk's first half: the first frame's control work and step, the rest of its control work,
+// the due events, the noise draws and the voices through the chunk. Returns the frames in it.
+int32_t chunk_front(sound_engine* e, const render_coeffs* cp, chunk_record* r, int32_t max_frames) {
+    const render_coeffs& c = *cp;
+    chunk_frames& f = r->f;
     f.clear();
     // A step sees the first frame's smoothed values; the frames after it see its targets.
     int32_t controlled = 0;
@@ -134,6 +134,7 @@ int32_t render_chunk(sound_engine* e, const render_coeffs& c, float* left, float
     }
     f.frames = n;
     control_frames(e, c, f, controlled, n);
+    take_due_events(e, c, n, r->due);
 
     // White noise in frame order: U for the voices and drums, then one per output channel.
     uint32_t word = e->rng[0];
@@ -144,18 +145,33 @@ int32_t render_chunk(sound_engine* e, const render_coeffs& c, float* left, float
     }
     e->rng[0] = word;
 
-    voice_bus_block bus;
+    voice_bus_block& bus = r->bus;
     bus.pad_used = bus.melody_used = false;
     if (any_voice(e, -1)) {
         voice_inputs in;
         prepare_voice_inputs(e, c, f, in);
         voices_run(e, in, bus);
     }
-
-    ambience_chunk(e, c, f, bus, left, right);
     e->time = f.time[n - 1] + c.inv_rate;
     e->step_time_left = step_left;
     return n;
+}
+
+// A chunk's second half: the audio path after the voices.
+void chunk_back(sound_engine* e, const render_coeffs* c, chunk_record* r, float* left,
+                float* right) {
+    ambience_chunk(e, *c, r->f, r->bus, r->due, left, right);
+}
+
+// The start of a call: the parameters' snapshot, the theme check and the call's coefficients.
+void begin_call(sound_engine* e, render_coeffs* c) {
+    e->mask_snapshot = e->shape_change_mask.load(std::memory_order_acquire);
+    for (int id = 0; id < SOUND_PARAM_COUNT; ++id)
+        e->raw[id] = e->params[id].load(std::memory_order_relaxed);
+
+    const int32_t theme = static_cast<int32_t>(e->raw[P_THEME]);
+    if (theme != e->theme_in_use) restart_clock(e, theme);
+    *c = compute_coeffs(e);
 }
 
 } // namespace
@@ -166,25 +182,24 @@ const theme_constants& theme_constants_for(int32_t theme) {
 }
 
 // This file is built once per instruction set the engine can choose (see CMakeLists.txt); each
-// build names its entry after its set.
+// build names its entries after its set.
 #ifndef SELVO_RENDER_ENTRY
 #define SELVO_RENDER_ENTRY selvo_render_base
+#define SELVO_STAGES_ENTRY selvo_stages_base
 #endif
+
+extern "C" const render_stages SELVO_STAGES_ENTRY = {begin_call, chunk_front, chunk_back};
 
 extern "C" void SELVO_RENDER_ENTRY(sound_engine* e, float* left, float* right, uint32_t frames) {
     denormal_guard flush_denormals;
-
-    e->mask_snapshot = e->shape_change_mask.load(std::memory_order_acquire);
-    for (int id = 0; id < SOUND_PARAM_COUNT; ++id)
-        e->raw[id] = e->params[id].load(std::memory_order_relaxed);
-
-    const int32_t theme = static_cast<int32_t>(e->raw[P_THEME]);
-    if (theme != e->theme_in_use) restart_clock(e, theme);
-
-    const render_coeffs c = compute_coeffs(e);
+    render_coeffs c;
+    begin_call(e, &c);
+    chunk_record r;
     uint32_t f = 0;
     while (f < frames) {
         const auto room = static_cast<int32_t>(std::min<uint32_t>(frames - f, RENDER_CHUNK));
-        f += static_cast<uint32_t>(render_chunk(e, c, left + f, right + f, room));
+        const int32_t n = chunk_front(e, &c, &r, room);
+        chunk_back(e, &c, &r, left + f, right + f);
+        f += static_cast<uint32_t>(n);
     }
 }

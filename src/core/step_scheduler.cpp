@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 
+#include "chunk.h"
 #include "composer/composer.h"
 #include "composer/theme_kind.h"
 #include "dsp/smoothing.h"
@@ -166,6 +167,29 @@ void engine_queue_event(sound_engine* e, int32_t kind, int32_t note, double dela
         if (ev.kind != EVENT_FREE) continue;
         ev = sound_event{kind, note, std::fmax(delay, 0.0), value};
         return;
+    }
+}
+
+void take_due_events(sound_engine* e, const render_coeffs& c, int32_t frames, due_events& due) {
+    due.count = 0;
+    int32_t pending[SOUND_EVENT_SLOTS];
+    int32_t waiting = 0;
+    for (int32_t s = 0; s < SOUND_EVENT_SLOTS; ++s)
+        if (e->events[s].kind != EVENT_FREE) pending[waiting++] = s;
+    for (int32_t i = 0; i < frames && waiting > 0; ++i) {
+        int32_t kept = 0;
+        for (int32_t k = 0; k < waiting; ++k) {
+            sound_event& ev = e->events[pending[k]];
+            ev.delay -= c.inv_rate;
+            if (ev.delay <= 0.0) {
+                due.frame[due.count] = i;
+                due.event[due.count++] = ev;
+                ev = sound_event{};
+            } else {
+                pending[kept++] = pending[k];
+            }
+        }
+        waiting = kept;
     }
 }
 

@@ -44,16 +44,12 @@ void fire_event(sound_engine* e, const sound_event& ev) {
     }
 }
 
-// The event slots, the bass line and the drums frame by frame; `line` and `drums` (null while
-// silent for the chunk) receive their signals.
-void synths_run(sound_engine* e, const render_coeffs& c, chunk_frames& f, double* line,
-                double* drums) {
+// The chunk's due events, the bass line and the drums frame by frame; `line` and `drums` (null
+// while silent for the chunk) receive their signals.
+void synths_run(sound_engine* e, const render_coeffs& c, chunk_frames& f, const due_events& due,
+                double* line, double* drums) {
     const int32_t n = f.frames;
-    // Only the step queues events, and it ran before this chunk's first frame.
-    int32_t pending[SOUND_EVENT_SLOTS];
-    int32_t waiting = 0;
-    for (int32_t s = 0; s < SOUND_EVENT_SLOTS; ++s)
-        if (e->events[s].kind != EVENT_FREE) pending[waiting++] = s;
+    int32_t next = 0; // the first due event not fired yet
 
     const double* drum_level = drums ? f.values(TRACK_DRUM_LEVEL) : nullptr;
     const double* drums_param = drums ? f.values(P_DRUMS) : nullptr;
@@ -61,18 +57,8 @@ void synths_run(sound_engine* e, const render_coeffs& c, chunk_frames& f, double
     line_voice& v = e->line;
     drum_synth& d = e->drums;
     for (int32_t i = 0; i < n; ++i) {
-        int32_t kept = 0;
-        for (int32_t k = 0; k < waiting; ++k) {
-            sound_event& ev = e->events[pending[k]];
-            ev.delay -= c.inv_rate;
-            if (ev.delay <= 0.0) {
-                fire_event(e, ev);
-                ev = sound_event{};
-            } else {
-                pending[kept++] = pending[k];
-            }
-        }
-        waiting = kept;
+        for (; next < due.count && due.frame[next] == i; ++next)
+            fire_event(e, due.event[next]);
 
         line_voice_advance(v, c);
         phase[i] = v.phase;
@@ -140,14 +126,14 @@ void tone_run(const sound_engine* e, chunk_frames& f, double (&tone)[2][RENDER_C
 } // namespace
 
 void ambience_chunk(sound_engine* e, const render_coeffs& c, chunk_frames& f,
-                    const voice_bus_block& bus, float* left, float* right) {
+                    const voice_bus_block& bus, const due_events& due, float* left, float* right) {
     const int32_t n = f.frames;
     const float* sine = e->sine;
 
     double line[RENDER_CHUNK], drums[RENDER_CHUNK];
     const bool line_on = !f.zero(P_BASS);
     const bool drums_on = !f.zero(TRACK_DRUM_LEVEL) && !f.zero(P_DRUMS);
-    synths_run(e, c, f, line_on ? line : nullptr, drums_on ? drums : nullptr);
+    synths_run(e, c, f, due, line_on ? line : nullptr, drums_on ? drums : nullptr);
 
     music_chunk music;
     music_mix_run(e, f, bus, line_on ? line : nullptr, drums_on ? drums : nullptr, music);
