@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <atomic>
 #include <new>
-#include <system_error>
 #include <thread>
 
 #include "chunk.h"
@@ -202,7 +201,9 @@ extern "C" sound_offline* sound_offline_create(sound_engine* engine) {
     o->engine = engine;
     try {
         o->helper = std::thread([o] { o->run_helper(); });
-    } catch (const std::system_error&) {
+    } catch (...) {
+        // No thread (std::system_error) or no memory for its start (std::bad_alloc): the
+        // caller renders on one thread instead.
         delete o;
         return nullptr;
     }

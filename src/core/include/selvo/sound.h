@@ -49,7 +49,8 @@ void sound_render(sound_engine* engine, float* left, float* right, uint32_t fram
  * passes through the audio path on the calling thread, the voices of the next ones render on
  * that thread. Same samples as sound_render; the parameters are taken once per call, as there.
  * Null when no thread or memory can be had, or for a null engine.
- * Thread: control, not overlapping any other call on the engine. Allocates: once. */
+ * Thread: control, not overlapping any other call on the engine. Allocates: its state and the
+ * thread's. */
 typedef struct sound_offline sound_offline;
 sound_offline* sound_offline_create(sound_engine* engine);
 
