@@ -144,20 +144,28 @@ struct envelope_lanes {
     void run(int32_t n, double inv_rate, lane_values* env, lane_values* mod_out, int32_t* end) {
         lane_mask silent_any = {};
         lane_mask silent_at[RENDER_CHUNK];
+        // The states in locals: the stores through env and mod_out would otherwise keep them in
+        // memory, a store and a load on every step of each recursion.
+        lane_values at = attack, de = decay, re = release, mo = mod, ag = age;
         for (int32_t i = 0; i < n; ++i) {
-            attack = attack * attack_factor;
-            decay = decay * decay_factor;
-            mod = mod * mod_factor;
-            age = age + inv_rate;
+            at = at * attack_factor;
+            de = de * decay_factor;
+            mo = mo * mod_factor;
+            ag = ag + inv_rate;
             // The release factor past the duration, a factor 1 (the same value) before.
-            release = release * (age > duration ? release_factor : lanes_of(1.0));
-            const lane_values e = (1.0 - attack) * decay * release;
-            const lane_mask silent = (age > 0.3) & (e < 0.000015);
+            re = re * (ag > duration ? release_factor : lanes_of(1.0));
+            const lane_values e = (1.0 - at) * de * re;
+            const lane_mask silent = (ag > 0.3) & (e < 0.000015);
             silent_at[i] = silent;
             silent_any |= silent;
             env[i] = e;
-            mod_out[i] = mod;
+            mod_out[i] = mo;
         }
+        attack = at;
+        decay = de;
+        release = re;
+        mod = mo;
+        age = ag;
         for (int k = 0; k < VOICE_LANES; ++k)
             end[k] = n;
         if (!any_lane(silent_any)) return;
