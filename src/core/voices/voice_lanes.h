@@ -67,39 +67,60 @@ struct lane_voices {
         return s.expr;                                                                             \
     }
 
-// The step table's entries for each lane's index: the table value and the step to the next.
-inline void table_steps(const double* steps, lane_index index, lane_values& a, lane_values& d) {
 #if defined(__AVX2__)
-    // One 16-byte load per lane, lanes 0 and 2 and lanes 1 and 3 side by side, then unpacked.
-    // The indices go through memory: quicker than taking each out of the vector register.
-    alignas(16) int32_t at[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(at), reinterpret_cast<__m128i>(index));
-    const auto entry = [steps](int32_t i) { return _mm_load_pd(steps + 2 * i); };
+// The step table's entries at each lane's position (0 up to the table's size): the table value a
+// and the step d to the next, and the position's fraction f. The whole part is truncated in the
+// double lanes too, so the fraction needs no conversion back (both truncations give the same
+// whole number) and the indices leave the vector register without a detour.
+inline void table_steps(const double* steps, lane_values pos, lane_values& a, lane_values& d,
+                        lane_values& f) {
+    const __m256d p = reinterpret_cast<__m256d>(pos);
+    const __m128i index = _mm256_cvttpd_epi32(p);
+    const double* e0 = steps + 2 * _mm_cvtsi128_si32(index);
+    const double* e1 = steps + 2 * _mm_extract_epi32(index, 1);
+    const double* e2 = steps + 2 * _mm_extract_epi32(index, 2);
+    const double* e3 = steps + 2 * _mm_extract_epi32(index, 3);
+    // Lanes 0 and 2 and lanes 1 and 3 side by side, then unpacked.
     const __m256d even =
-        _mm256_insertf128_pd(_mm256_castpd128_pd256(entry(at[0])), entry(at[2]), 1);
-    const __m256d odd = _mm256_insertf128_pd(_mm256_castpd128_pd256(entry(at[1])), entry(at[3]), 1);
+        _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_pd(e0)), _mm_load_pd(e2), 1);
+    const __m256d odd =
+        _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_pd(e1)), _mm_load_pd(e3), 1);
     a = reinterpret_cast<lane_values>(_mm256_unpacklo_pd(even, odd));
     d = reinterpret_cast<lane_values>(_mm256_unpackhi_pd(even, odd));
+    f = reinterpret_cast<lane_values>(
+        _mm256_sub_pd(p, _mm256_round_pd(p, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC)));
+}
+
+// The whole part of phases in 0..2^31, truncated.
+inline lane_values whole_of(lane_values phase) {
+    return reinterpret_cast<lane_values>(
+        _mm256_round_pd(reinterpret_cast<__m256d>(phase), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
+}
 #else
+inline void table_steps(const double* steps, lane_values pos, lane_values& a, lane_values& d,
+                        lane_values& f) {
+    const lane_index index = __builtin_convertvector(pos, lane_index);
     const __m128d p0 = _mm_load_pd(steps + 2 * index[0]);
     const __m128d p1 = _mm_load_pd(steps + 2 * index[1]);
     a = reinterpret_cast<lane_values>(_mm_unpacklo_pd(p0, p1));
     d = reinterpret_cast<lane_values>(_mm_unpackhi_pd(p0, p1));
-#endif
+    f = pos - __builtin_convertvector(index, lane_values);
 }
+
+inline lane_values whole_of(lane_values phase) {
+    return __builtin_convertvector(__builtin_convertvector(phase, lane_index), lane_values);
+}
+#endif
 
 // sin(2π·phase) for phases in 0..1 (or, with `wrap`, any phase below 2^31): the interpolated
 // lookup of sine_unit / sine_lookup_positive, one step-table entry per lane. The entry's step is
 // the difference sine_unit takes between the two table values, so the result is the same.
 template <bool wrap> inline lane_values sine_of_lanes(const double* steps, lane_values phase) {
-    if constexpr (wrap)
-        phase = phase -
-                __builtin_convertvector(__builtin_convertvector(phase, lane_index), lane_values);
+    if constexpr (wrap) phase = phase - whole_of(phase);
     const lane_values pos = phase * 2048.0;
-    const lane_index index = __builtin_convertvector(pos, lane_index);
-    lane_values a, d;
-    table_steps(steps, index, a, d);
-    return a + d * (pos - __builtin_convertvector(index, lane_values));
+    lane_values a, d, f;
+    table_steps(steps, pos, a, d, f);
+    return a + d * f;
 }
 
 // A square of lanes × lanes values turned over: column[k][j] = rows[j][k].
