@@ -28,6 +28,10 @@ typedef int32_t lane_index __attribute__((vector_size(4 * VOICE_LANES)));
 // lanes' 32-bit truncation wraps them like the single voice's 64-bit one.
 inline constexpr double LANES_MAX_TIME = 1.0e7; // s
 
+// For the small helpers of the tones' loops over a chunk: those loops sit in one large function,
+// where the compiler would otherwise stop inlining and call them with every state spilled.
+#define LANES_INLINE inline __attribute__((always_inline))
+
 inline lane_values lanes_of(double x) {
     lane_values v;
     for (int k = 0; k < VOICE_LANES; ++k)
@@ -72,8 +76,8 @@ struct lane_voices {
 // and the step d to the next, and the position's fraction f. The whole part is truncated in the
 // double lanes too, so the fraction needs no conversion back (both truncations give the same
 // whole number) and the indices leave the vector register without a detour.
-inline void table_steps(const double* steps, lane_values pos, lane_values& a, lane_values& d,
-                        lane_values& f) {
+LANES_INLINE void table_steps(const double* steps, lane_values pos, lane_values& a, lane_values& d,
+                              lane_values& f) {
     const __m256d p = reinterpret_cast<__m256d>(pos);
     const __m128i index = _mm256_cvttpd_epi32(p);
     const double* e0 = steps + 2 * _mm_cvtsi128_si32(index);
@@ -92,13 +96,13 @@ inline void table_steps(const double* steps, lane_values pos, lane_values& a, la
 }
 
 // The whole part of phases in 0..2^31, truncated.
-inline lane_values whole_of(lane_values phase) {
+LANES_INLINE lane_values whole_of(lane_values phase) {
     return reinterpret_cast<lane_values>(
         _mm256_round_pd(reinterpret_cast<__m256d>(phase), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
 }
 #else
-inline void table_steps(const double* steps, lane_values pos, lane_values& a, lane_values& d,
-                        lane_values& f) {
+LANES_INLINE void table_steps(const double* steps, lane_values pos, lane_values& a, lane_values& d,
+                              lane_values& f) {
     const lane_index index = __builtin_convertvector(pos, lane_index);
     const __m128d p0 = _mm_load_pd(steps + 2 * index[0]);
     const __m128d p1 = _mm_load_pd(steps + 2 * index[1]);
@@ -107,7 +111,7 @@ inline void table_steps(const double* steps, lane_values pos, lane_values& a, la
     f = pos - __builtin_convertvector(index, lane_values);
 }
 
-inline lane_values whole_of(lane_values phase) {
+LANES_INLINE lane_values whole_of(lane_values phase) {
     return __builtin_convertvector(__builtin_convertvector(phase, lane_index), lane_values);
 }
 #endif
@@ -115,7 +119,8 @@ inline lane_values whole_of(lane_values phase) {
 // sin(2π·phase) for phases in 0..1 (or, with `wrap`, any phase below 2^31): the interpolated
 // lookup of sine_unit / sine_lookup_positive, one step-table entry per lane. The entry's step is
 // the difference sine_unit takes between the two table values, so the result is the same.
-template <bool wrap> inline lane_values sine_of_lanes(const double* steps, lane_values phase) {
+template <bool wrap>
+LANES_INLINE lane_values sine_of_lanes(const double* steps, lane_values phase) {
     if constexpr (wrap) phase = phase - whole_of(phase);
     const lane_values pos = phase * 2048.0;
     lane_values a, d, f;

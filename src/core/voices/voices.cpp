@@ -195,9 +195,12 @@ void amplitude_lanes(const lane_voices& g, const voice_inputs& in, const lane_va
         amplitude_lanes_of<2>(g, in, env, x, end, out);
 }
 
-// Voices of one family from the chunk's first frame, side by side.
+// Voices of one family from the chunk's first frame, side by side. A function of its own per
+// family: inside voices_run, with every family inlined, the registers of its loops are handed
+// out poorly and their states kept on the stack.
 template <class Tone>
-void sound_lanes(const lane_voices& g, const voice_inputs& in, voice_output* const* out) {
+__attribute__((noinline)) void sound_lanes(const lane_voices& g, const voice_inputs& in,
+                                           voice_output* const* out) {
     lane_values env[RENDER_CHUNK], mod[RENDER_CHUNK], x[RENDER_CHUNK];
     int32_t end[VOICE_LANES];
     envelope_lanes envelope(g);
