@@ -80,10 +80,13 @@ LANES_INLINE void table_steps(const double* steps, lane_values pos, lane_values&
                               lane_values& f) {
     const __m256d p = reinterpret_cast<__m256d>(pos);
     const __m128i index = _mm256_cvttpd_epi32(p);
-    const double* e0 = steps + 2 * _mm_cvtsi128_si32(index);
-    const double* e1 = steps + 2 * _mm_extract_epi32(index, 1);
-    const double* e2 = steps + 2 * _mm_extract_epi32(index, 2);
-    const double* e3 = steps + 2 * _mm_extract_epi32(index, 3);
+    // Doubled in the register, once for the four, and taken out unsigned: offsets of the
+    // entries as they are, with no sign extension.
+    const __m128i twice = _mm_add_epi32(index, index);
+    const double* e0 = steps + static_cast<uint32_t>(_mm_cvtsi128_si32(twice));
+    const double* e1 = steps + static_cast<uint32_t>(_mm_extract_epi32(twice, 1));
+    const double* e2 = steps + static_cast<uint32_t>(_mm_extract_epi32(twice, 2));
+    const double* e3 = steps + static_cast<uint32_t>(_mm_extract_epi32(twice, 3));
     // Lanes 0 and 2 and lanes 1 and 3 side by side, then unpacked.
     const __m256d even =
         _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_pd(e0)), _mm_load_pd(e2), 1);
