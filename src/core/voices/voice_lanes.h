@@ -28,6 +28,10 @@ typedef int32_t lane_index __attribute__((vector_size(4 * VOICE_LANES)));
 // lanes' 32-bit truncation wraps them like the single voice's 64-bit one.
 inline constexpr double LANES_MAX_TIME = 1.0e7; // s
 
+// For the small helpers of the tones' loops over a chunk: those loops sit in one large function,
+// where the compiler would otherwise stop inlining and call them with every state spilled.
+#define LANES_INLINE inline __attribute__((always_inline))
+
 inline lane_values lanes_of(double x) {
     lane_values v;
     for (int k = 0; k < VOICE_LANES; ++k)
@@ -67,39 +71,64 @@ struct lane_voices {
         return s.expr;                                                                             \
     }
 
-// The step table's entries for each lane's index: the table value and the step to the next.
-inline void table_steps(const double* steps, lane_index index, lane_values& a, lane_values& d) {
 #if defined(__AVX2__)
-    // One 16-byte load per lane, lanes 0 and 2 and lanes 1 and 3 side by side, then unpacked.
-    // The indices go through memory: quicker than taking each out of the vector register.
-    alignas(16) int32_t at[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(at), reinterpret_cast<__m128i>(index));
-    const auto entry = [steps](int32_t i) { return _mm_load_pd(steps + 2 * i); };
+// The step table's entries at each lane's position (0 up to the table's size): the table value a
+// and the step d to the next, and the position's fraction f. The whole part is truncated in the
+// double lanes too, so the fraction needs no conversion back (both truncations give the same
+// whole number) and the indices leave the vector register without a detour.
+LANES_INLINE void table_steps(const double* steps, lane_values pos, lane_values& a, lane_values& d,
+                              lane_values& f) {
+    const __m256d p = reinterpret_cast<__m256d>(pos);
+    const __m128i index = _mm256_cvttpd_epi32(p);
+    // Doubled in the register, once for the four, and taken out unsigned: offsets of the
+    // entries as they are, with no sign extension.
+    const __m128i twice = _mm_add_epi32(index, index);
+    const double* e0 = steps + static_cast<uint32_t>(_mm_cvtsi128_si32(twice));
+    const double* e1 = steps + static_cast<uint32_t>(_mm_extract_epi32(twice, 1));
+    const double* e2 = steps + static_cast<uint32_t>(_mm_extract_epi32(twice, 2));
+    const double* e3 = steps + static_cast<uint32_t>(_mm_extract_epi32(twice, 3));
+    // Lanes 0 and 2 and lanes 1 and 3 side by side, then unpacked.
     const __m256d even =
-        _mm256_insertf128_pd(_mm256_castpd128_pd256(entry(at[0])), entry(at[2]), 1);
-    const __m256d odd = _mm256_insertf128_pd(_mm256_castpd128_pd256(entry(at[1])), entry(at[3]), 1);
+        _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_pd(e0)), _mm_load_pd(e2), 1);
+    const __m256d odd =
+        _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_pd(e1)), _mm_load_pd(e3), 1);
     a = reinterpret_cast<lane_values>(_mm256_unpacklo_pd(even, odd));
     d = reinterpret_cast<lane_values>(_mm256_unpackhi_pd(even, odd));
+    f = reinterpret_cast<lane_values>(
+        _mm256_sub_pd(p, _mm256_round_pd(p, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC)));
+}
+
+// The whole part of phases in 0..2^31, truncated.
+LANES_INLINE lane_values whole_of(lane_values phase) {
+    return reinterpret_cast<lane_values>(
+        _mm256_round_pd(reinterpret_cast<__m256d>(phase), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
+}
 #else
+LANES_INLINE void table_steps(const double* steps, lane_values pos, lane_values& a, lane_values& d,
+                              lane_values& f) {
+    const lane_index index = __builtin_convertvector(pos, lane_index);
     const __m128d p0 = _mm_load_pd(steps + 2 * index[0]);
     const __m128d p1 = _mm_load_pd(steps + 2 * index[1]);
     a = reinterpret_cast<lane_values>(_mm_unpacklo_pd(p0, p1));
     d = reinterpret_cast<lane_values>(_mm_unpackhi_pd(p0, p1));
-#endif
+    f = pos - __builtin_convertvector(index, lane_values);
 }
+
+LANES_INLINE lane_values whole_of(lane_values phase) {
+    return __builtin_convertvector(__builtin_convertvector(phase, lane_index), lane_values);
+}
+#endif
 
 // sin(2π·phase) for phases in 0..1 (or, with `wrap`, any phase below 2^31): the interpolated
 // lookup of sine_unit / sine_lookup_positive, one step-table entry per lane. The entry's step is
 // the difference sine_unit takes between the two table values, so the result is the same.
-template <bool wrap> inline lane_values sine_of_lanes(const double* steps, lane_values phase) {
-    if constexpr (wrap)
-        phase = phase -
-                __builtin_convertvector(__builtin_convertvector(phase, lane_index), lane_values);
+template <bool wrap>
+LANES_INLINE lane_values sine_of_lanes(const double* steps, lane_values phase) {
+    if constexpr (wrap) phase = phase - whole_of(phase);
     const lane_values pos = phase * 2048.0;
-    const lane_index index = __builtin_convertvector(pos, lane_index);
-    lane_values a, d;
-    table_steps(steps, index, a, d);
-    return a + d * (pos - __builtin_convertvector(index, lane_values));
+    lane_values a, d, f;
+    table_steps(steps, pos, a, d, f);
+    return a + d * f;
 }
 
 // A square of lanes × lanes values turned over: column[k][j] = rows[j][k].
@@ -144,20 +173,28 @@ struct envelope_lanes {
     void run(int32_t n, double inv_rate, lane_values* env, lane_values* mod_out, int32_t* end) {
         lane_mask silent_any = {};
         lane_mask silent_at[RENDER_CHUNK];
+        // The states in locals: the stores through env and mod_out would otherwise keep them in
+        // memory, a store and a load on every step of each recursion.
+        lane_values at = attack, de = decay, re = release, mo = mod, ag = age;
         for (int32_t i = 0; i < n; ++i) {
-            attack = attack * attack_factor;
-            decay = decay * decay_factor;
-            mod = mod * mod_factor;
-            age = age + inv_rate;
+            at = at * attack_factor;
+            de = de * decay_factor;
+            mo = mo * mod_factor;
+            ag = ag + inv_rate;
             // The release factor past the duration, a factor 1 (the same value) before.
-            release = release * (age > duration ? release_factor : lanes_of(1.0));
-            const lane_values e = (1.0 - attack) * decay * release;
-            const lane_mask silent = (age > 0.3) & (e < 0.000015);
+            re = re * (ag > duration ? release_factor : lanes_of(1.0));
+            const lane_values e = (1.0 - at) * de * re;
+            const lane_mask silent = (ag > 0.3) & (e < 0.000015);
             silent_at[i] = silent;
             silent_any |= silent;
             env[i] = e;
-            mod_out[i] = mod;
+            mod_out[i] = mo;
         }
+        attack = at;
+        decay = de;
+        release = re;
+        mod = mo;
+        age = ag;
         for (int k = 0; k < VOICE_LANES; ++k)
             end[k] = n;
         if (!any_lane(silent_any)) return;

@@ -156,18 +156,29 @@ void amplitude_lanes_of(const lane_voices& g, const voice_inputs& in, const lane
         const lane_values saturated = (x[i] + saturation * (x[i] - x[i] * x[i] * x[i])) * norm;
         a[i] = env[i] * gain * 0.22 * saturated * level;
     }
-    // Frame-major to voice-major, a square of lanes by lanes frames at a time.
+    // Frame-major to voice-major, a square of lanes by lanes frames at a time. The count and
+    // the destinations in locals: the stores could otherwise change them, for all the compiler
+    // knows, and it would read them again after each.
+    const int32_t count = g.count;
+    double* dst[VOICE_LANES];
+    for (int k = 0; k < VOICE_LANES; ++k)
+        dst[k] = out[k]->a;
     int32_t i = 0;
     for (; i + VOICE_LANES <= in.frames; i += VOICE_LANES) {
         lane_values column[VOICE_LANES];
         lanes_transpose(a + i, column);
-        for (int k = 0; k < g.count; ++k)
-            __builtin_memcpy(out[k]->a + i, &column[k], sizeof column[k]);
+        if (count == VOICE_LANES) {
+            for (int k = 0; k < VOICE_LANES; ++k)
+                __builtin_memcpy(dst[k] + i, &column[k], sizeof column[k]);
+        } else {
+            for (int k = 0; k < count; ++k)
+                __builtin_memcpy(dst[k] + i, &column[k], sizeof column[k]);
+        }
     }
     for (; i < in.frames; ++i)
-        for (int k = 0; k < g.count; ++k)
-            out[k]->a[i] = a[i][k];
-    for (int k = 0; k < g.count; ++k) {
+        for (int k = 0; k < count; ++k)
+            dst[k][i] = a[i][k];
+    for (int k = 0; k < count; ++k) {
         out[k]->from = 0;
         out[k]->to = end[k];
     }
@@ -184,9 +195,12 @@ void amplitude_lanes(const lane_voices& g, const voice_inputs& in, const lane_va
         amplitude_lanes_of<2>(g, in, env, x, end, out);
 }
 
-// Voices of one family from the chunk's first frame, side by side.
+// Voices of one family from the chunk's first frame, side by side. A function of its own per
+// family: inside voices_run, with every family inlined, the registers of its loops are handed
+// out poorly and their states kept on the stack.
 template <class Tone>
-void sound_lanes(const lane_voices& g, const voice_inputs& in, voice_output* const* out) {
+__attribute__((noinline)) void sound_lanes(const lane_voices& g, const voice_inputs& in,
+                                           voice_output* const* out) {
     lane_values env[RENDER_CHUNK], mod[RENDER_CHUNK], x[RENDER_CHUNK];
     int32_t end[VOICE_LANES];
     envelope_lanes envelope(g);
