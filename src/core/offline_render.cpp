@@ -103,14 +103,10 @@ template <class Copy> void copy_used(chunk_record& to, const chunk_record& from)
     copy_frames(b.rows, a.rows, n * a.columns);
     for (int32_t s = 0; s < a.series_used; ++s)
         copy_frames(b.series[s], a.series[s], n);
-    copy_frames(b.time, a.time, n);
-    copy_frames(b.phase_left, a.phase_left, n);
-    copy_frames(b.phase_right, a.phase_right, n);
-    copy_frames(b.phase_beat, a.phase_beat, n);
-    copy_frames(b.phase_pulse, a.phase_pulse, n);
+    // The second half works out the later times, the phases and the channels' noise itself.
+    copy_frames(b.time, a.time, 1);
+    b.noise_word = a.noise_word;
     copy_frames(b.noise, a.noise, n);
-    for (int ch = 0; ch < 2; ++ch)
-        copy_frames(b.white[ch], a.white[ch], n);
 
     const voice_bus_block& x = from.bus;
     voice_bus_block& y = to.bus;
