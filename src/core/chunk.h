@@ -123,15 +123,16 @@ void take_due_events(sound_engine* e, const render_coeffs& c, int32_t frames, du
 
 // One chunk between the two halves of its render. The first half (control work, step, event
 // slots, noise draws, voices) owns the clock, the composer, the event slots, the smoothers, the
-// noise generator and the voices; the second (oscillator phases, bass line, drums, music mix,
-// reverb, ambient layers, output) owns the phases, the synths, the filters, the reverb, the noise
-// colours and the rain. Neither reads what the other writes, so the first half of one chunk may
-// run beside the second half of the one before. What the second half can work out from the rest
-// of the record (the times after the first, the phases, the channels' noise) is left to it, so
-// that a record handed between threads is small.
+// noise generator and the voices; the second (the voices' sum, oscillator phases, bass line,
+// drums, music mix, reverb, ambient layers, output) owns the buses, the phases, the synths, the
+// filters, the reverb, the noise colours and the rain. Neither reads what the other writes, so the
+// first half of one chunk may run beside the second half of the one before. What the second half
+// can work out from the rest of the record (the times after the first, the phases, the channels'
+// noise) is left to it, so that a record handed between threads is small.
 struct chunk_record {
     chunk_frames f;
-    voice_bus_block bus;
+    voice_play_block play; // written by the first half
+    voice_bus_block bus;   // the second half's, from `play`
     due_events due;
 };
 

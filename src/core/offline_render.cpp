@@ -81,19 +81,19 @@ void copy_used(chunk_record& to, const chunk_record& from) {
     b.noise_word = a.noise_word;
     copy_frames(b.noise, a.noise, n);
 
-    const voice_bus_block& x = from.bus;
-    voice_bus_block& y = to.bus;
-    y.pad_used = x.pad_used;
-    y.melody_used = x.melody_used;
-    for (int ch = 0; ch < 2; ++ch) {
-        if (x.pad_used) {
-            copy_frames(y.pad[ch], x.pad[ch], n);
-            copy_frames(y.pad_send[ch], x.pad_send[ch], n);
-        }
-        if (x.melody_used) {
-            copy_frames(y.melody[ch], x.melody[ch], n);
-            copy_frames(y.melody_send[ch], x.melody_send[ch], n);
-        }
+    const voice_play_block& x = from.play;
+    voice_play_block& y = to.play;
+    y.frames = x.frames;
+    y.count = x.count;
+    __builtin_memcpy(y.slot, x.slot, sizeof x.slot[0] * static_cast<size_t>(x.count));
+    __builtin_memcpy(y.placement, x.placement,
+                     sizeof x.placement[0] * static_cast<size_t>(x.count));
+    for (int32_t k = 0; k < x.count; ++k) {
+        const voice_output& played = x.out[x.slot[k]];
+        voice_output& copy = y.out[x.slot[k]];
+        copy.from = played.from;
+        copy.to = played.to;
+        copy_frames(copy.a + played.from, played.a + played.from, played.to - played.from);
     }
     to.due = from.due;
 }

@@ -1,7 +1,7 @@
 // The render loop: per-call snapshot and theme check, then the call in chunks that end before
 // each musical step. A chunk runs its control work (smoothers, layer filters) and the step
-// first, then the voices through the whole chunk (its first half), then the phases and the rest
-// of the audio path stage by stage (its second half).
+// first, then the voices through the whole chunk (its first half), then the voices' sum, the
+// phases and the rest of the audio path stage by stage (its second half).
 #include <algorithm>
 #include <cmath>
 
@@ -147,20 +147,21 @@ int32_t chunk_front(sound_engine* e, const render_coeffs* cp, chunk_record* r, i
     }
     e->rng[0] = word;
 
-    voice_bus_block& bus = r->bus;
-    bus.pad_used = bus.melody_used = false;
+    voice_play_block& play = r->play;
+    play.frames = n;
+    play.count = 0;
     if (any_voice(e, -1)) {
         voice_inputs in;
         prepare_voice_inputs(e, c, f, in);
-        voices_run(e, in, bus);
+        voices_play(e, in, play);
     }
     e->time = f.time[n - 1] + c.inv_rate;
     e->step_time_left = step_left;
     return n;
 }
 
-// A chunk's second half: the audio path after the voices, from the record's first time, tracks
-// and noise word.
+// A chunk's second half: the voices' sum into the buses and the audio path after them, from the
+// record's first time, tracks and noise word.
 void chunk_back(sound_engine* e, const render_coeffs* c, chunk_record* r, float* left,
                 float* right) {
     chunk_frames& f = r->f;
@@ -173,6 +174,7 @@ void chunk_back(sound_engine* e, const render_coeffs* c, chunk_record* r, float*
         f.white[0][i] = xorshift_bipolar(word);
         f.white[1][i] = xorshift_bipolar(word);
     }
+    voices_sum(r->play, r->bus);
     ambience_chunk(e, *c, f, r->bus, r->due, left, right);
 }
 
