@@ -55,12 +55,16 @@ struct chunk_frames {
     double series[TRACK_COUNT + 4][RENDER_CHUNK];
 
     double time[RENDER_CHUNK]; // s, at each frame
+    // Worked out by the second half from the tracks (control_phases).
     double phase_left[RENDER_CHUNK];
     double phase_right[RENDER_CHUNK];
     double phase_beat[RENDER_CHUNK];
     double phase_pulse[RENDER_CHUNK];
 
-    // White-noise draws in frame order: the shared U, then one per output channel.
+    // White-noise draws in frame order: the shared U, then one per output channel. The first
+    // half draws them all from `noise_word` on but keeps only U; the second draws the channels'
+    // again from the same word.
+    uint32_t noise_word;
     double noise[RENDER_CHUNK];
     double white[2][RENDER_CHUNK];
 
@@ -118,13 +122,17 @@ struct due_events {
 void take_due_events(sound_engine* e, const render_coeffs& c, int32_t frames, due_events& due);
 
 // One chunk between the two halves of its render. The first half (control work, step, event
-// slots, noise draws, voices) owns the clock, the composer, the event slots and the voices; the
-// second (bass line, drums, music mix, reverb, ambient layers, output) owns the synths, the
-// filters, the reverb, the noise colours and the rain. Neither reads what the other writes, so
-// the first half of one chunk may run beside the second half of the one before.
+// slots, noise draws, voices) owns the clock, the composer, the event slots, the smoothers, the
+// noise generator and the voices; the second (the voices' sum, oscillator phases, bass line,
+// drums, music mix, reverb, ambient layers, output) owns the buses, the phases, the synths, the
+// filters, the reverb, the noise colours and the rain. Neither reads what the other writes, so the
+// first half of one chunk may run beside the second half of the one before. What the second half
+// can work out from the rest of the record (the times after the first, the phases, the channels'
+// noise) is left to it, so that a record handed between threads is small.
 struct chunk_record {
     chunk_frames f;
-    voice_bus_block bus;
+    voice_play_block play; // written by the first half
+    voice_bus_block bus;   // the second half's, from `play`
     due_events due;
 };
 

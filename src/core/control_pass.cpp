@@ -197,9 +197,6 @@ void control_frames(sound_engine* e, const render_coeffs& c, chunk_frames& f, in
     };
     const double* slow_wet = live(&e->slow_wet);
     const double* warmth_offset = live(&e->slow_warmth_offset);
-    const double* carrier = live(&e->smoothed[P_CARRIER]);
-    const double* beat = live(&e->smoothed[P_BEAT]);
-    const double* pulse_rate = live(&e->smoothed[P_PULSE_RATE]);
 
     // The wet level follows the slow wet amount, so it moves whenever that does.
     const double wet_target = tc.wet_base * e->slow_wet;
@@ -267,23 +264,39 @@ void control_frames(sound_engine* e, const render_coeffs& c, chunk_frames& f, in
                         s.retarget(coef_block[g] + j, e->layer_coef_target[(*groups[g])[j]]);
         }
         s.step(coef, coef_end, row);
+        f.time[i] = t;
+        t += c.inv_rate;
+    }
+    for (int32_t k = 0; k < s.count; ++k)
+        if (s.state[k]) *s.state[k] = s.y[k];
+}
 
-        advance_phase(e->phase_left, *carrier * c.inv_rate);
-        advance_phase(e->phase_right, (*carrier + *beat) * c.inv_rate);
-        advance_phase(e->phase_beat, *beat * c.inv_rate);
+void control_phases(sound_engine* e, const render_coeffs& c, chunk_frames& f) {
+    // A track's value at frame i is track[i * stride]: its column, or its constant (stride 0).
+    int32_t stride[3];
+    const double* track[3];
+    static constexpr int32_t ids[3] = {P_CARRIER, P_BEAT, P_PULSE_RATE};
+    for (int k = 0; k < 3; ++k) {
+        const bool moves = f.moves(ids[k]);
+        stride[k] = moves ? f.columns : 0;
+        track[k] = moves ? f.rows + f.column_of[ids[k]] : &f.constant[ids[k]];
+    }
+    for (int32_t i = 0; i < f.frames; ++i) {
+        const double carrier = track[0][i * stride[0]];
+        const double beat = track[1][i * stride[1]];
+        const double pulse_rate = track[2][i * stride[2]];
+        advance_phase(e->phase_left, carrier * c.inv_rate);
+        advance_phase(e->phase_right, (carrier + beat) * c.inv_rate);
+        advance_phase(e->phase_beat, beat * c.inv_rate);
         // Pulse step, rate / 60 / sample rate; kept while the smoothed rate stays the same.
-        if (*pulse_rate != e->pulse_rate_seen) {
-            e->pulse_rate_seen = *pulse_rate;
-            e->pulse_increment = *pulse_rate / 60.0 * c.inv_rate;
+        if (pulse_rate != e->pulse_rate_seen) {
+            e->pulse_rate_seen = pulse_rate;
+            e->pulse_increment = pulse_rate / 60.0 * c.inv_rate;
         }
         advance_phase(e->phase_pulse, e->pulse_increment);
         f.phase_left[i] = e->phase_left;
         f.phase_right[i] = e->phase_right;
         f.phase_beat[i] = e->phase_beat;
         f.phase_pulse[i] = e->phase_pulse;
-        f.time[i] = t;
-        t += c.inv_rate;
     }
-    for (int32_t k = 0; k < s.count; ++k)
-        if (s.state[k]) *s.state[k] = s.y[k];
 }

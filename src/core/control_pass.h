@@ -1,5 +1,5 @@
-// The per-frame control work of a chunk: every smoother, the control-rate layer filters and the
-// oscillator phases, recorded per frame for the passes that follow.
+// The per-frame control work of a chunk: every smoother and the control-rate layer filters,
+// recorded per frame for the passes that follow, and the oscillator phases that follow them.
 #pragma once
 
 #include "chunk.h"
@@ -9,3 +9,8 @@
 // value as the chunk's constant.
 void control_frames(sound_engine* e, const render_coeffs& c, chunk_frames& f, int32_t from,
                     int32_t to);
+
+// The oscillator phases at each of the chunk's frames, from its carrier, beat and pulse rate.
+// Apart from the control work: the phases belong to the audio path, which works them out from
+// the recorded tracks (see chunk_record).
+void control_phases(sound_engine* e, const render_coeffs& c, chunk_frames& f);

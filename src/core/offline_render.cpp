@@ -10,9 +10,6 @@
 #include "chunk.h"
 #include "dsp/denormal_guard.h"
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 #include "engine.h"
 
 namespace {
@@ -58,39 +55,15 @@ uint32_t wait_past(const std::atomic<uint32_t>& counter, uint32_t value) {
     return now;
 }
 
-// How a record's series are copied: plainly, or (into the ring) past the caches, which saves
-// the writer fetching lines that the reader's cache holds; such a copy is complete for another
-// thread only after `copy_fence`.
-struct plain_copy {
-    static void frames(double* to, const double* from, int32_t frames) {
-        __builtin_memcpy(to, from, sizeof(double) * static_cast<size_t>(frames));
-    }
-};
-#if defined(__x86_64__)
-struct streamed_copy {
-    static void frames(double* to, const double* from, int32_t frames) {
-        for (int32_t i = 0; i < frames; ++i) {
-            long long bits;
-            __builtin_memcpy(&bits, from + i, sizeof bits);
-            _mm_stream_si64(reinterpret_cast<long long*>(to + i), bits);
-        }
-    }
-};
-void copy_fence() {
-    _mm_sfence();
+void copy_frames(double* to, const double* from, int32_t frames) {
+    __builtin_memcpy(to, from, sizeof(double) * static_cast<size_t>(frames));
 }
-#else
-using streamed_copy = plain_copy;
-void copy_fence() {}
-#endif
 
-// Copies the part of a record its chunk uses. Each half works on a record of its own, and the
-// ring passes copies between them: worked on in place, the ring's records would be written
-// frame by frame on lines the other thread's cache holds, which costs more than the copies.
-template <class Copy> void copy_used(chunk_record& to, const chunk_record& from) {
-    const auto copy_frames = [](double* to, const double* from, int32_t n) {
-        Copy::frames(to, from, n);
-    };
+// Copies the part of a record its chunk uses. The helper writes each record in its ring slot;
+// the caller takes a copy before it works on the chunk, which frees the slot at once, and its own
+// writes (the series it asks for) stay on lines the helper does not write again. (A copy on the
+// helper's side as well, out of a record of its own, cost the helper more than it saved.)
+void copy_used(chunk_record& to, const chunk_record& from) {
     const chunk_frames& a = from.f;
     chunk_frames& b = to.f;
     const int32_t n = a.frames;
@@ -103,28 +76,24 @@ template <class Copy> void copy_used(chunk_record& to, const chunk_record& from)
     copy_frames(b.rows, a.rows, n * a.columns);
     for (int32_t s = 0; s < a.series_used; ++s)
         copy_frames(b.series[s], a.series[s], n);
-    copy_frames(b.time, a.time, n);
-    copy_frames(b.phase_left, a.phase_left, n);
-    copy_frames(b.phase_right, a.phase_right, n);
-    copy_frames(b.phase_beat, a.phase_beat, n);
-    copy_frames(b.phase_pulse, a.phase_pulse, n);
+    // The second half works out the later times, the phases and the channels' noise itself.
+    copy_frames(b.time, a.time, 1);
+    b.noise_word = a.noise_word;
     copy_frames(b.noise, a.noise, n);
-    for (int ch = 0; ch < 2; ++ch)
-        copy_frames(b.white[ch], a.white[ch], n);
 
-    const voice_bus_block& x = from.bus;
-    voice_bus_block& y = to.bus;
-    y.pad_used = x.pad_used;
-    y.melody_used = x.melody_used;
-    for (int ch = 0; ch < 2; ++ch) {
-        if (x.pad_used) {
-            copy_frames(y.pad[ch], x.pad[ch], n);
-            copy_frames(y.pad_send[ch], x.pad_send[ch], n);
-        }
-        if (x.melody_used) {
-            copy_frames(y.melody[ch], x.melody[ch], n);
-            copy_frames(y.melody_send[ch], x.melody_send[ch], n);
-        }
+    const voice_play_block& x = from.play;
+    voice_play_block& y = to.play;
+    y.frames = x.frames;
+    y.count = x.count;
+    __builtin_memcpy(y.slot, x.slot, sizeof x.slot[0] * static_cast<size_t>(x.count));
+    __builtin_memcpy(y.placement, x.placement,
+                     sizeof x.placement[0] * static_cast<size_t>(x.count));
+    for (int32_t k = 0; k < x.count; ++k) {
+        const voice_output& played = x.out[x.slot[k]];
+        voice_output& copy = y.out[x.slot[k]];
+        copy.from = played.from;
+        copy.to = played.to;
+        copy_frames(copy.a + played.from, played.a + played.from, played.to - played.from);
     }
     to.due = from.due;
 }
@@ -134,7 +103,6 @@ template <class Copy> void copy_used(chunk_record& to, const chunk_record& from)
 struct sound_offline {
     sound_engine* engine;
     chunk_record ring[k_ring];
-    chunk_record own;  // the first half's record, the helper's alone
     chunk_record mine; // the second half's record, the caller's alone
 
     // The call under way: written by the caller before it advances `calls`.
@@ -143,7 +111,8 @@ struct sound_offline {
     uint32_t frames;
 
     // Counters that only grow (modulo 2^32): calls started, chunks whose first half is in the
-    // ring, chunks whose second half is done. Each is the other thread's edge to wait on.
+    // ring, chunks the caller has taken out of the ring. Each is the other thread's edge to wait
+    // on.
     alignas(64) std::atomic<uint32_t> calls{0};
     alignas(64) std::atomic<uint32_t> produced{0};
     alignas(64) std::atomic<uint32_t> consumed{0};
@@ -158,12 +127,10 @@ struct sound_offline {
             if (closing.load(std::memory_order_acquire)) return;
             denormal_guard flush_denormals;
             for (uint32_t left = frames; left > 0;) {
-                // The slot is free once the caller has rendered the chunk that held it.
+                // The slot is free once the caller has taken the chunk that held it.
                 wait_past(consumed, chunk - k_ring);
                 const auto room = static_cast<int32_t>(std::min<uint32_t>(left, RENDER_CHUNK));
-                const int32_t n = stages->front(engine, &coeffs, &own, room);
-                copy_used<streamed_copy>(ring[chunk % k_ring], own);
-                copy_fence();
+                const int32_t n = stages->front(engine, &coeffs, &ring[chunk % k_ring], room);
                 left -= static_cast<uint32_t>(n);
                 produced.store(++chunk, std::memory_order_release);
                 produced.notify_one();
@@ -184,12 +151,12 @@ struct sound_offline {
         calls.notify_one();
         for (uint32_t done = 0; done < count;) {
             wait_past(produced, chunk);
-            copy_used<plain_copy>(mine, ring[chunk % k_ring]);
+            copy_used(mine, ring[chunk % k_ring]);
+            consumed.store(++chunk, std::memory_order_release);
+            consumed.notify_one();
             const auto n = static_cast<uint32_t>(mine.f.frames);
             stages->back(engine, &coeffs, &mine, left + done, right + done);
             done += n;
-            consumed.store(++chunk, std::memory_order_release);
-            consumed.notify_one();
         }
     }
 };

@@ -1,7 +1,7 @@
 // The render loop: per-call snapshot and theme check, then the call in chunks that end before
-// each musical step. A chunk runs its control work (smoothers, layer filters, phases) and the
-// step first, then the voices through the whole chunk (its first half), then the rest of the
-// audio path stage by stage (its second half).
+// each musical step. A chunk runs its control work (smoothers, layer filters) and the step
+// first, then the voices through the whole chunk (its first half), then the voices' sum, the
+// phases and the rest of the audio path stage by stage (its second half).
 #include <algorithm>
 #include <cmath>
 
@@ -136,31 +136,46 @@ int32_t chunk_front(sound_engine* e, const render_coeffs* cp, chunk_record* r, i
     control_frames(e, c, f, controlled, n);
     take_due_events(e, c, n, r->due);
 
-    // White noise in frame order: U for the voices and drums, then one per output channel.
+    // White noise in frame order: U for the voices and drums, then one per output channel (drawn
+    // again by the second half).
     uint32_t word = e->rng[0];
+    f.noise_word = word;
     for (int32_t i = 0; i < n; ++i) {
         f.noise[i] = xorshift_bipolar(word);
-        f.white[0][i] = xorshift_bipolar(word);
-        f.white[1][i] = xorshift_bipolar(word);
+        xorshift32(word);
+        xorshift32(word);
     }
     e->rng[0] = word;
 
-    voice_bus_block& bus = r->bus;
-    bus.pad_used = bus.melody_used = false;
+    voice_play_block& play = r->play;
+    play.frames = n;
+    play.count = 0;
     if (any_voice(e, -1)) {
         voice_inputs in;
         prepare_voice_inputs(e, c, f, in);
-        voices_run(e, in, bus);
+        voices_play(e, in, play);
     }
     e->time = f.time[n - 1] + c.inv_rate;
     e->step_time_left = step_left;
     return n;
 }
 
-// A chunk's second half: the audio path after the voices.
+// A chunk's second half: the voices' sum into the buses and the audio path after them, from the
+// record's first time, tracks and noise word.
 void chunk_back(sound_engine* e, const render_coeffs* c, chunk_record* r, float* left,
                 float* right) {
-    ambience_chunk(e, *c, r->f, r->bus, r->due, left, right);
+    chunk_frames& f = r->f;
+    for (int32_t i = 1; i < f.frames; ++i)
+        f.time[i] = f.time[i - 1] + c->inv_rate;
+    control_phases(e, *c, f);
+    uint32_t word = f.noise_word;
+    for (int32_t i = 0; i < f.frames; ++i) {
+        xorshift32(word);
+        f.white[0][i] = xorshift_bipolar(word);
+        f.white[1][i] = xorshift_bipolar(word);
+    }
+    voices_sum(r->play, r->bus);
+    ambience_chunk(e, *c, f, r->bus, r->due, left, right);
 }
 
 // The start of a call: the parameters' snapshot, the theme check and the call's coefficients.

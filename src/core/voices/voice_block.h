@@ -32,6 +32,28 @@ struct voice_inputs {
 enum voice_swell_id : int32_t { SWELL_SPACE, SWELL_NIGHT };
 inline constexpr double voice_swell_hz[2] = {0.043, 0.021};
 
+// A voice's amplitude over the frames from..to−1 that sound in a chunk.
+struct voice_output {
+    int32_t from, to;
+    double a[RENDER_CHUNK];
+};
+
+// Where a voice sits in the mix: its part's buses, its pan and its gains into them.
+struct voice_placement {
+    bool chord;
+    double pan_left, pan_right, dry_gain, send_gain;
+};
+
+// What the voices played in a chunk, for the buses to sum: the voices that sounded, in slot
+// order, each with its placement and (by slot) its amplitude.
+struct voice_play_block {
+    int32_t frames;
+    int32_t count;
+    int32_t slot[SOUND_VOICE_SLOTS];
+    voice_placement placement[SOUND_VOICE_SLOTS];
+    voice_output out[SOUND_VOICE_SLOTS];
+};
+
 // The four stereo buses per frame: [channel][frame]. A part's pair of buses holds its sum only
 // once a voice of that part sounded in the chunk (its flag); until then it is not written.
 struct voice_bus_block {

@@ -143,10 +143,17 @@ struct voice_lane {
     double* dry[2];
     double* send[2];
 
-    voice_lane(const voice_slot& v, voice_bus_block& bus)
-        : pan_left(1.0 - 0.65 * v.pan), pan_right(0.35 + 0.65 * v.pan), dry_gain(v.dry_gain),
-          send_gain(v.send_gain) {
-        const bool chord = v.part == VOICE_PART_CHORD;
+    static voice_placement placement_of(const voice_slot& v) {
+        return {v.part == VOICE_PART_CHORD, 1.0 - 0.65 * v.pan, 0.35 + 0.65 * v.pan, v.dry_gain,
+                v.send_gain};
+    }
+
+    voice_lane(const voice_slot& v, voice_bus_block& bus) : voice_lane(placement_of(v), bus) {}
+
+    voice_lane(const voice_placement& p, voice_bus_block& bus)
+        : pan_left(p.pan_left), pan_right(p.pan_right), dry_gain(p.dry_gain),
+          send_gain(p.send_gain) {
+        const bool chord = p.chord;
         for (int ch = 0; ch < 2; ++ch) {
             dry[ch] = chord ? bus.pad[ch] : bus.melody[ch];
             send[ch] = chord ? bus.pad_send[ch] : bus.melody_send[ch];

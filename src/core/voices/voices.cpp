@@ -10,12 +10,6 @@
 
 namespace {
 
-// A voice's amplitude over the frames from..to−1 that sound in a chunk.
-struct voice_output {
-    int32_t from, to;
-    double a[RENDER_CHUNK];
-};
-
 // A voice's envelope, modulation and raw tone while it is being computed.
 struct voice_work {
     double env[RENDER_CHUNK];
@@ -252,7 +246,7 @@ void sound_family(int32_t family, const lane_voices& g, const voice_inputs& in,
 
 } // namespace
 
-void voices_run(sound_engine* e, voice_inputs& in, voice_bus_block& bus) {
+void voices_play(sound_engine* e, voice_inputs& in, voice_play_block& play) {
     // The slow swells' time terms, while a voice that swells sounds.
     bool swells = false;
     for (const voice_slot& v : e->voices)
@@ -264,7 +258,7 @@ void voices_run(sound_engine* e, voice_inputs& in, voice_bus_block& bus) {
                 in.swell_sin[k][i] = sine_at(in.sine, phase);
                 in.swell_cos[k][i] = sine_at(in.sine, phase + 0.25);
             }
-    voice_output out[SOUND_VOICE_SLOTS];
+    voice_output* out = play.out;
     bool sounding[SOUND_VOICE_SLOTS];
     // Per family the voices that sound from the chunk's first frame, in slot order.
     int32_t members[FAMILIES][SOUND_VOICE_SLOTS];
@@ -307,23 +301,39 @@ void voices_run(sound_engine* e, voice_inputs& in, voice_bus_block& bus) {
             sound_family(family, g, in, o);
         }
     }
-    // The buses sum the voices in slot order, each part's from 0 once it has a voice.
-    bus.pad_used = bus.melody_used = false;
+    play.frames = in.frames;
+    play.count = 0;
     for (int32_t s = 0; s < SOUND_VOICE_SLOTS; ++s) {
         if (!sounding[s]) continue;
-        const bool chord = e->voices[s].part == VOICE_PART_CHORD;
-        bool& used = chord ? bus.pad_used : bus.melody_used;
+        play.slot[play.count] = s;
+        play.placement[play.count++] = voice_lane::placement_of(e->voices[s]);
+    }
+}
+
+void voices_sum(const voice_play_block& play, voice_bus_block& bus) {
+    // The buses sum the voices in slot order, each part's from 0 once it has a voice.
+    bus.pad_used = bus.melody_used = false;
+    for (int32_t k = 0; k < play.count; ++k) {
+        const voice_placement& p = play.placement[k];
+        bool& used = p.chord ? bus.pad_used : bus.melody_used;
         if (!used) {
             for (int ch = 0; ch < 2; ++ch) {
-                double* dry = chord ? bus.pad[ch] : bus.melody[ch];
-                double* send = chord ? bus.pad_send[ch] : bus.melody_send[ch];
-                for (int32_t i = 0; i < in.frames; ++i)
+                double* dry = p.chord ? bus.pad[ch] : bus.melody[ch];
+                double* send = p.chord ? bus.pad_send[ch] : bus.melody_send[ch];
+                for (int32_t i = 0; i < play.frames; ++i)
                     dry[i] = send[i] = 0.0;
             }
             used = true;
         }
-        voice_lane(e->voices[s], bus).run(out[s].from, out[s].to, out[s].a);
+        const voice_output& o = play.out[play.slot[k]];
+        voice_lane(p, bus).run(o.from, o.to, o.a);
     }
+}
+
+void voices_run(sound_engine* e, voice_inputs& in, voice_bus_block& bus) {
+    voice_play_block play;
+    voices_play(e, in, play);
+    voices_sum(play, bus);
 }
 
 voice_buses voices_process(sound_engine* e, double noise, double drift) {

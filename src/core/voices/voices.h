@@ -16,8 +16,15 @@ voice_slot* trigger_part(sound_engine* e, int32_t note, int32_t part /*1 chord, 
                          const part_instrument& inst, double duration, double velocity,
                          double delay);
 
-// Runs every active voice through the chunk's frames and sums them into the buses; works out the
-// inputs' shared swell terms first.
+// Runs every active voice through the chunk's frames into its amplitude; works out the inputs'
+// shared swell terms first.
+void voices_play(sound_engine* e, voice_inputs& in, voice_play_block& play);
+
+// Sums what the voices played into the buses, in slot order. Apart from voices_play, so that the
+// sum can run with the audio path after the voices.
+void voices_sum(const voice_play_block& play, voice_bus_block& bus);
+
+// Both: the voices of the chunk into the buses.
 void voices_run(sound_engine* e, voice_inputs& in, voice_bus_block& bus);
 
 // Fills a part's (0 chord, 1 melody) warmth terms of frame i. Inline, so that the render's loop
