@@ -57,11 +57,14 @@ inline constexpr int k_block = 4;
 
 // The smoothers that move in a pass, one column each, in blocks of four: the plain ones first,
 // then (each from a new block) the wet level, the wind gust and the eight layer filters, whose
-// targets the frame sets. Spare columns hold 0 with a target of 0 and stay put.
+// targets the frame sets. Each column writes its values into its track's series; spare columns
+// hold 0 with a target of 0, stay put and write into a scratch series.
 struct smoother_columns {
-    static constexpr int capacity = chunk_frames::max_columns; // a row holds them all
+    static constexpr int capacity = TRACK_COUNT + 16; // every track, blocks padded
     int32_t count;
     double* state[capacity];
+    double* series[capacity];
+    double* spare;
     alignas(32) double y[capacity];
     alignas(32) double target[capacity];
     alignas(32) double factor[capacity];
@@ -71,13 +74,14 @@ struct smoother_columns {
     int32_t close_block() {
         while (count % k_block != 0) {
             state[count] = nullptr;
+            series[count] = spare;
             y[count] = target[count] = factor[count] = tolerance[count] = 0.0;
             ++count;
         }
         return count;
     }
-    // One frame of the columns from..to−1 (whole blocks), written to the frame's row too.
-    void step(int32_t from, int32_t to, double* row) {
+    // Frame i of the columns from..to−1 (whole blocks), written to their series too.
+    void step(int32_t from, int32_t to, int32_t i) {
         for (int32_t k = from; k < to; k += k_block) {
             smoother_block yb, tb, fb, lb;
             __builtin_memcpy(&yb, y + k, sizeof yb);
@@ -91,7 +95,8 @@ struct smoother_columns {
                 reinterpret_cast<smoother_bits>(d) & std::numeric_limits<int64_t>::max());
             yb = distance <= lb ? tb : stepped;
             __builtin_memcpy(y + k, &yb, sizeof yb);
-            __builtin_memcpy(row + k, &yb, sizeof yb);
+            for (int j = 0; j < k_block; ++j)
+                series[k + j][i] = yb[j];
         }
     }
     void retarget(int32_t k, double value) {
@@ -171,7 +176,10 @@ void control_frames(sound_engine* e, const render_coeffs& c, chunk_frames& f, in
     const theme_constants& tc = theme_constants_for(e->theme_in_use);
     smoother_columns s;
     s.count = 0;
-    // A moving track takes the next column, holding its present value at frames before `from`.
+    double spare[RENDER_CHUNK];
+    s.spare = spare;
+    // A moving track takes the next column and a series, holding its present value at frames
+    // before `from`.
     const auto add = [&](int32_t track, double* state, double target, double factor,
                          bool moves) -> int32_t {
         const double y = *state;
@@ -179,6 +187,8 @@ void control_frames(sound_engine* e, const render_coeffs& c, chunk_frames& f, in
         if (!moves) return -1;
         const int32_t k = s.count++;
         f.column_of[track] = k;
+        f.series_of[track] = f.series_used;
+        s.series[k] = f.series[f.series_used++];
         s.state[k] = state;
         s.y[k] = y;
         s.factor[k] = factor;
@@ -238,24 +248,22 @@ void control_frames(sound_engine* e, const render_coeffs& c, chunk_frames& f, in
             add(coef_track(k), &e->layer_coef[k], e->layer_coef_target[k], c.param, true);
     }
     const int32_t coef_end = s.count;
-    // Rows are as wide as the columns; the frames before `from` hold the present values.
-    f.columns = s.count;
-    for (int32_t i = 0; i < from; ++i)
-        for (int32_t k = 0; k < s.count; ++k)
-            f.rows[i * s.count + k] = s.y[k];
+    // The frames before `from` hold the present values.
+    for (int32_t k = 0; k < s.count; ++k)
+        for (int32_t i = 0; i < from; ++i)
+            s.series[k][i] = s.y[k];
 
     double t = from == 0 ? e->time : f.time[from - 1] + c.inv_rate;
     for (int32_t i = from; i < to; ++i) {
-        double* row = f.rows + i * s.count;
-        s.step(0, plain_count, row);
+        s.step(0, plain_count, i);
         if (wet >= 0) {
             s.follow(wet, tc.wet_base * *slow_wet);
-            row[wet] = s.y[wet] =
+            s.series[wet][i] = s.y[wet] =
                 smooth_landing(s.y[wet], s.target[wet], c.reverb, s.tolerance[wet]);
         }
         if (gust >= 0) {
             s.follow(gust, wind_gust_target(e->sine, e->theme_in_use, t));
-            row[gust] = s.y[gust] =
+            s.series[gust][i] = s.y[gust] =
                 smooth_landing(s.y[gust], s.target[gust], c.param, s.tolerance[gust]);
         }
         if (e->control_countdown-- <= 0) {
@@ -266,7 +274,7 @@ void control_frames(sound_engine* e, const render_coeffs& c, chunk_frames& f, in
                     for (int j = 0; j < 4; ++j)
                         s.retarget(coef_block[g] + j, e->layer_coef_target[(*groups[g])[j]]);
         }
-        s.step(coef, coef_end, row);
+        s.step(coef, coef_end, i);
 
         advance_phase(e->phase_left, *carrier * c.inv_rate);
         advance_phase(e->phase_right, (*carrier + *beat) * c.inv_rate);
