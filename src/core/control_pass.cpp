@@ -103,18 +103,39 @@ struct smoother_columns {
         target[k] = value;
         tolerance[k] = landing_tolerance(value);
     }
-    // A target that moves from frame to frame (the wet level follows the slow wet amount, the
-    // wind gust its curve): the smoother lands only in a frame whose target held still, so that
-    // while it moves the smoother keeps its lag behind it instead of being pulled onto it.
-    void follow(int32_t k, double value) {
-        tolerance[k] = value == target[k] ? landing_tolerance(value) : 0.0;
-        target[k] = value;
-    }
     // The column of a state while it moves, else −1.
     int32_t column(const double* s) const {
         for (int32_t k = 0; k < count; ++k)
             if (state[k] == s) return k;
         return -1;
+    }
+};
+
+// A smoother of one column whose target moves from frame to frame (the wet level follows the slow
+// wet amount, the wind gust its curve), held in locals through the frames of a pass. It lands
+// only in a frame whose target held still, so that while the target moves the smoother keeps its
+// lag behind it instead of being pulled onto it.
+struct follower {
+    double y;
+    double target;
+    double tolerance;
+    double factor;
+    double* series;
+
+    // Column k's smoother; none (k < 0) stays at 0 and is never stepped.
+    follower(const smoother_columns& s, int32_t k)
+        : y(k < 0 ? 0.0 : s.y[k]), target(k < 0 ? 0.0 : s.target[k]),
+          tolerance(k < 0 ? 0.0 : s.tolerance[k]), factor(k < 0 ? 0.0 : s.factor[k]),
+          series(k < 0 ? s.spare : s.series[k]) {}
+    void step(int32_t i, double value) {
+        tolerance = value == target ? landing_tolerance(value) : 0.0;
+        target = value;
+        series[i] = y = smooth_landing(y, target, factor, tolerance);
+    }
+    void store(smoother_columns& s, int32_t k) const {
+        s.y[k] = y;
+        s.target[k] = target;
+        s.tolerance[k] = tolerance;
     }
 };
 
@@ -253,21 +274,20 @@ void control_frames(sound_engine* e, const render_coeffs& c, chunk_frames& f, in
         for (int32_t i = 0; i < from; ++i)
             s.series[k][i] = s.y[k];
 
+    // The frame loop's running state in locals (the series it writes could otherwise alias
+    // the engine's fields), written back after it.
     double t = from == 0 ? e->time : f.time[from - 1] + c.inv_rate;
+    follower wet_level(s, wet), gust_level(s, gust);
+    double phase_left = e->phase_left, phase_right = e->phase_right, phase_beat = e->phase_beat,
+           phase_pulse = e->phase_pulse;
+    double pulse_rate_seen = e->pulse_rate_seen, pulse_increment = e->pulse_increment;
+    int32_t countdown = e->control_countdown;
     for (int32_t i = from; i < to; ++i) {
         s.step(0, plain_count, i);
-        if (wet >= 0) {
-            s.follow(wet, tc.wet_base * *slow_wet);
-            s.series[wet][i] = s.y[wet] =
-                smooth_landing(s.y[wet], s.target[wet], c.reverb, s.tolerance[wet]);
-        }
-        if (gust >= 0) {
-            s.follow(gust, wind_gust_target(e->sine, e->theme_in_use, t));
-            s.series[gust][i] = s.y[gust] =
-                smooth_landing(s.y[gust], s.target[gust], c.param, s.tolerance[gust]);
-        }
-        if (e->control_countdown-- <= 0) {
-            e->control_countdown = 255;
+        if (wet >= 0) wet_level.step(i, tc.wet_base * *slow_wet);
+        if (gust >= 0) gust_level.step(i, wind_gust_target(e->sine, e->theme_in_use, t));
+        if (countdown-- <= 0) {
+            countdown = 255;
             update_layer_targets(e, *warmth_offset);
             for (int g = 0; g < 2; ++g)
                 if (coef_block[g] >= 0)
@@ -276,22 +296,31 @@ void control_frames(sound_engine* e, const render_coeffs& c, chunk_frames& f, in
         }
         s.step(coef, coef_end, i);
 
-        advance_phase(e->phase_left, *carrier * c.inv_rate);
-        advance_phase(e->phase_right, (*carrier + *beat) * c.inv_rate);
-        advance_phase(e->phase_beat, *beat * c.inv_rate);
+        advance_phase(phase_left, *carrier * c.inv_rate);
+        advance_phase(phase_right, (*carrier + *beat) * c.inv_rate);
+        advance_phase(phase_beat, *beat * c.inv_rate);
         // Pulse step, rate / 60 / sample rate; kept while the smoothed rate stays the same.
-        if (*pulse_rate != e->pulse_rate_seen) {
-            e->pulse_rate_seen = *pulse_rate;
-            e->pulse_increment = *pulse_rate / 60.0 * c.inv_rate;
+        if (*pulse_rate != pulse_rate_seen) {
+            pulse_rate_seen = *pulse_rate;
+            pulse_increment = *pulse_rate / 60.0 * c.inv_rate;
         }
-        advance_phase(e->phase_pulse, e->pulse_increment);
-        f.phase_left[i] = e->phase_left;
-        f.phase_right[i] = e->phase_right;
-        f.phase_beat[i] = e->phase_beat;
-        f.phase_pulse[i] = e->phase_pulse;
+        advance_phase(phase_pulse, pulse_increment);
+        f.phase_left[i] = phase_left;
+        f.phase_right[i] = phase_right;
+        f.phase_beat[i] = phase_beat;
+        f.phase_pulse[i] = phase_pulse;
         f.time[i] = t;
         t += c.inv_rate;
     }
+    e->phase_left = phase_left;
+    e->phase_right = phase_right;
+    e->phase_beat = phase_beat;
+    e->phase_pulse = phase_pulse;
+    e->pulse_rate_seen = pulse_rate_seen;
+    e->pulse_increment = pulse_increment;
+    e->control_countdown = countdown;
+    if (wet >= 0) wet_level.store(s, wet);
+    if (gust >= 0) gust_level.store(s, gust);
     for (int32_t k = 0; k < s.count; ++k)
         if (s.state[k]) *s.state[k] = s.y[k];
 }
