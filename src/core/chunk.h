@@ -38,18 +38,15 @@ inline constexpr int32_t coef_track(int32_t layer) {
 }
 
 struct chunk_frames {
-    static constexpr int32_t max_columns = TRACK_COUNT + 16; // every track, blocks padded
     int32_t frames;
 
     // Per track: its column while it moves within the chunk, else −1 and it keeps `constant`
-    // throughout. The control pass writes each frame's moving values as one row (`columns`
-    // wide, a multiple of four); a track's values become a series only when asked for.
+    // throughout. The control pass writes each moving track's values as a series; a track that
+    // stays put becomes one only when asked for.
     int32_t column_of[TRACK_COUNT];
     double constant[TRACK_COUNT];
-    int32_t columns;
-    double rows[RENDER_CHUNK * max_columns];
 
-    // Series made on request: per track (−1 none yet), and stand-in values (three at most).
+    // Series per track (−1 none yet), and stand-in values (three at most).
     int32_t series_of[TRACK_COUNT];
     int32_t series_used;
     double series[TRACK_COUNT + 4][RENDER_CHUNK];
@@ -69,7 +66,7 @@ struct chunk_frames {
     double white[2][RENDER_CHUNK];
 
     void clear() {
-        columns = series_used = 0;
+        series_used = 0;
         for (int32_t t = 0; t < TRACK_COUNT; ++t)
             column_of[t] = series_of[t] = -1;
     }
@@ -86,14 +83,9 @@ struct chunk_frames {
         if (series_of[track] < 0) {
             const int32_t s = series_used++;
             series_of[track] = s;
-            const int32_t c = column_of[track];
-            if (c >= 0) {
-                for (int32_t i = 0; i < frames; ++i)
-                    series[s][i] = rows[i * columns + c];
-            } else {
-                for (int32_t i = 0; i < frames; ++i)
-                    series[s][i] = constant[track];
-            }
+            const double v = constant[track]; // read once: the stores could reach it
+            for (int32_t i = 0; i < frames; ++i)
+                series[s][i] = v;
         }
         return series[series_of[track]];
     }

@@ -57,11 +57,14 @@ inline constexpr int k_block = 4;
 
 // The smoothers that move in a pass, one column each, in blocks of four: the plain ones first,
 // then (each from a new block) the wet level, the wind gust and the eight layer filters, whose
-// targets the frame sets. Spare columns hold 0 with a target of 0 and stay put.
+// targets the frame sets. Each column writes its values into its track's series; spare columns
+// hold 0 with a target of 0, stay put and write into a scratch series.
 struct smoother_columns {
-    static constexpr int capacity = chunk_frames::max_columns; // a row holds them all
+    static constexpr int capacity = TRACK_COUNT + 16; // every track, blocks padded
     int32_t count;
     double* state[capacity];
+    double* series[capacity];
+    double* spare;
     alignas(32) double y[capacity];
     alignas(32) double target[capacity];
     alignas(32) double factor[capacity];
@@ -71,13 +74,14 @@ struct smoother_columns {
     int32_t close_block() {
         while (count % k_block != 0) {
             state[count] = nullptr;
+            series[count] = spare;
             y[count] = target[count] = factor[count] = tolerance[count] = 0.0;
             ++count;
         }
         return count;
     }
-    // One frame of the columns from..to−1 (whole blocks), written to the frame's row too.
-    void step(int32_t from, int32_t to, double* row) {
+    // Frame i of the columns from..to−1 (whole blocks), written to their series too.
+    void step(int32_t from, int32_t to, int32_t i) {
         for (int32_t k = from; k < to; k += k_block) {
             smoother_block yb, tb, fb, lb;
             __builtin_memcpy(&yb, y + k, sizeof yb);
@@ -91,25 +95,47 @@ struct smoother_columns {
                 reinterpret_cast<smoother_bits>(d) & std::numeric_limits<int64_t>::max());
             yb = distance <= lb ? tb : stepped;
             __builtin_memcpy(y + k, &yb, sizeof yb);
-            __builtin_memcpy(row + k, &yb, sizeof yb);
+            for (int j = 0; j < k_block; ++j)
+                series[k + j][i] = yb[j];
         }
     }
     void retarget(int32_t k, double value) {
         target[k] = value;
         tolerance[k] = landing_tolerance(value);
     }
-    // A target that moves from frame to frame (the wet level follows the slow wet amount, the
-    // wind gust its curve): the smoother lands only in a frame whose target held still, so that
-    // while it moves the smoother keeps its lag behind it instead of being pulled onto it.
-    void follow(int32_t k, double value) {
-        tolerance[k] = value == target[k] ? landing_tolerance(value) : 0.0;
-        target[k] = value;
-    }
     // The column of a state while it moves, else −1.
     int32_t column(const double* s) const {
         for (int32_t k = 0; k < count; ++k)
             if (state[k] == s) return k;
         return -1;
+    }
+};
+
+// A smoother of one column whose target moves from frame to frame (the wet level follows the slow
+// wet amount, the wind gust its curve), held in locals through the frames of a pass. It lands
+// only in a frame whose target held still, so that while the target moves the smoother keeps its
+// lag behind it instead of being pulled onto it.
+struct follower {
+    double y;
+    double target;
+    double tolerance;
+    double factor;
+    double* series;
+
+    // Column k's smoother; none (k < 0) stays at 0 and is never stepped.
+    follower(const smoother_columns& s, int32_t k)
+        : y(k < 0 ? 0.0 : s.y[k]), target(k < 0 ? 0.0 : s.target[k]),
+          tolerance(k < 0 ? 0.0 : s.tolerance[k]), factor(k < 0 ? 0.0 : s.factor[k]),
+          series(k < 0 ? s.spare : s.series[k]) {}
+    void step(int32_t i, double value) {
+        tolerance = value == target ? landing_tolerance(value) : 0.0;
+        target = value;
+        series[i] = y = smooth_landing(y, target, factor, tolerance);
+    }
+    void store(smoother_columns& s, int32_t k) const {
+        s.y[k] = y;
+        s.target[k] = target;
+        s.tolerance[k] = tolerance;
     }
 };
 
@@ -171,7 +197,10 @@ void control_frames(sound_engine* e, const render_coeffs& c, chunk_frames& f, in
     const theme_constants& tc = theme_constants_for(e->theme_in_use);
     smoother_columns s;
     s.count = 0;
-    // A moving track takes the next column, holding its present value at frames before `from`.
+    double spare[RENDER_CHUNK];
+    s.spare = spare;
+    // A moving track takes the next column and a series, holding its present value at frames
+    // before `from`.
     const auto add = [&](int32_t track, double* state, double target, double factor,
                          bool moves) -> int32_t {
         const double y = *state;
@@ -179,6 +208,8 @@ void control_frames(sound_engine* e, const render_coeffs& c, chunk_frames& f, in
         if (!moves) return -1;
         const int32_t k = s.count++;
         f.column_of[track] = k;
+        f.series_of[track] = f.series_used;
+        s.series[k] = f.series[f.series_used++];
         s.state[k] = state;
         s.y[k] = y;
         s.factor[k] = factor;
@@ -235,68 +266,75 @@ void control_frames(sound_engine* e, const render_coeffs& c, chunk_frames& f, in
             add(coef_track(k), &e->layer_coef[k], e->layer_coef_target[k], c.param, true);
     }
     const int32_t coef_end = s.count;
-    // Rows are as wide as the columns; the frames before `from` hold the present values.
-    f.columns = s.count;
-    for (int32_t i = 0; i < from; ++i)
-        for (int32_t k = 0; k < s.count; ++k)
-            f.rows[i * s.count + k] = s.y[k];
+    // The frames before `from` hold the present values.
+    for (int32_t k = 0; k < s.count; ++k)
+        for (int32_t i = 0; i < from; ++i)
+            s.series[k][i] = s.y[k];
 
+    // The frame loop's running state in locals (the series it writes could otherwise alias
+    // the engine's fields), written back after it.
     double t = from == 0 ? e->time : f.time[from - 1] + c.inv_rate;
+    follower wet_level(s, wet), gust_level(s, gust);
+    int32_t countdown = e->control_countdown;
     for (int32_t i = from; i < to; ++i) {
-        double* row = f.rows + i * s.count;
-        s.step(0, plain_count, row);
-        if (wet >= 0) {
-            s.follow(wet, tc.wet_base * *slow_wet);
-            row[wet] = s.y[wet] =
-                smooth_landing(s.y[wet], s.target[wet], c.reverb, s.tolerance[wet]);
-        }
-        if (gust >= 0) {
-            s.follow(gust, wind_gust_target(e->sine, e->theme_in_use, t));
-            row[gust] = s.y[gust] =
-                smooth_landing(s.y[gust], s.target[gust], c.param, s.tolerance[gust]);
-        }
-        if (e->control_countdown-- <= 0) {
-            e->control_countdown = 255;
+        s.step(0, plain_count, i);
+        if (wet >= 0) wet_level.step(i, tc.wet_base * *slow_wet);
+        if (gust >= 0) gust_level.step(i, wind_gust_target(e->sine, e->theme_in_use, t));
+        if (countdown-- <= 0) {
+            countdown = 255;
             update_layer_targets(e, *warmth_offset);
             for (int g = 0; g < 2; ++g)
                 if (coef_block[g] >= 0)
                     for (int j = 0; j < 4; ++j)
                         s.retarget(coef_block[g] + j, e->layer_coef_target[(*groups[g])[j]]);
         }
-        s.step(coef, coef_end, row);
+        s.step(coef, coef_end, i);
         f.time[i] = t;
         t += c.inv_rate;
     }
+    e->control_countdown = countdown;
+    if (wet >= 0) wet_level.store(s, wet);
+    if (gust >= 0) gust_level.store(s, gust);
     for (int32_t k = 0; k < s.count; ++k)
         if (s.state[k]) *s.state[k] = s.y[k];
 }
 
 void control_phases(sound_engine* e, const render_coeffs& c, chunk_frames& f) {
-    // A track's value at frame i is track[i * stride]: its column, or its constant (stride 0).
+    // A track's value at frame i is track[i * stride]: its series, or its constant (stride 0).
     int32_t stride[3];
     const double* track[3];
     static constexpr int32_t ids[3] = {P_CARRIER, P_BEAT, P_PULSE_RATE};
     for (int k = 0; k < 3; ++k) {
         const bool moves = f.moves(ids[k]);
-        stride[k] = moves ? f.columns : 0;
-        track[k] = moves ? f.rows + f.column_of[ids[k]] : &f.constant[ids[k]];
+        stride[k] = moves ? 1 : 0;
+        track[k] = moves ? f.series[f.series_of[ids[k]]] : &f.constant[ids[k]];
     }
+    // The running state in locals: the phase series written could otherwise alias it.
+    double phase_left = e->phase_left, phase_right = e->phase_right, phase_beat = e->phase_beat,
+           phase_pulse = e->phase_pulse;
+    double pulse_rate_seen = e->pulse_rate_seen, pulse_increment = e->pulse_increment;
     for (int32_t i = 0; i < f.frames; ++i) {
         const double carrier = track[0][i * stride[0]];
         const double beat = track[1][i * stride[1]];
         const double pulse_rate = track[2][i * stride[2]];
-        advance_phase(e->phase_left, carrier * c.inv_rate);
-        advance_phase(e->phase_right, (carrier + beat) * c.inv_rate);
-        advance_phase(e->phase_beat, beat * c.inv_rate);
+        advance_phase(phase_left, carrier * c.inv_rate);
+        advance_phase(phase_right, (carrier + beat) * c.inv_rate);
+        advance_phase(phase_beat, beat * c.inv_rate);
         // Pulse step, rate / 60 / sample rate; kept while the smoothed rate stays the same.
-        if (pulse_rate != e->pulse_rate_seen) {
-            e->pulse_rate_seen = pulse_rate;
-            e->pulse_increment = pulse_rate / 60.0 * c.inv_rate;
+        if (pulse_rate != pulse_rate_seen) {
+            pulse_rate_seen = pulse_rate;
+            pulse_increment = pulse_rate / 60.0 * c.inv_rate;
         }
-        advance_phase(e->phase_pulse, e->pulse_increment);
-        f.phase_left[i] = e->phase_left;
-        f.phase_right[i] = e->phase_right;
-        f.phase_beat[i] = e->phase_beat;
-        f.phase_pulse[i] = e->phase_pulse;
+        advance_phase(phase_pulse, pulse_increment);
+        f.phase_left[i] = phase_left;
+        f.phase_right[i] = phase_right;
+        f.phase_beat[i] = phase_beat;
+        f.phase_pulse[i] = phase_pulse;
     }
+    e->phase_left = phase_left;
+    e->phase_right = phase_right;
+    e->phase_beat = phase_beat;
+    e->phase_pulse = phase_pulse;
+    e->pulse_rate_seen = pulse_rate_seen;
+    e->pulse_increment = pulse_increment;
 }

@@ -71,9 +71,7 @@ void copy_used(chunk_record& to, const chunk_record& from) {
     __builtin_memcpy(b.column_of, a.column_of, sizeof a.column_of);
     __builtin_memcpy(b.constant, a.constant, sizeof a.constant);
     __builtin_memcpy(b.series_of, a.series_of, sizeof a.series_of);
-    b.columns = a.columns;
     b.series_used = a.series_used;
-    copy_frames(b.rows, a.rows, n * a.columns);
     for (int32_t s = 0; s < a.series_used; ++s)
         copy_frames(b.series[s], a.series[s], n);
     // The second half works out the later times, the phases and the channels' noise itself.

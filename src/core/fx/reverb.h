@@ -2,8 +2,11 @@
 // sum-and-difference matrix.
 #pragma once
 
+#include <algorithm>
+
 #include "engine.h"
 #include "fx/diffuser.h"
+#include "voices/voice_block.h"
 
 struct stereo_sample {
     double left;
@@ -67,22 +70,102 @@ inline void reverb_rest(reverb_state& r, int32_t n) {
         r.diff_pos[i] = (r.diff_pos[i] + n) % r.diff_len[i];
 }
 
-// The reverb through n frames of the two inputs (null: silence), wet pair per frame.
+namespace reverb_detail {
+
+typedef double quad __attribute__((vector_size(32)));
+typedef float quad_float __attribute__((vector_size(16)));
+
+// `run` frames of the four lines, no more than the shortest line is long: every line position
+// read then lies ahead of every position written, so the run reads only what was there before
+// it. The four lines share one vector, each lane doing exactly what reverb_process does for its
+// line; the wet pair is worked out from the lanes as it does.
+inline void lines_run(reverb_state& r, int32_t run, const double* diffused_left,
+                      const double* diffused_right, const double* feedback, const double* damping,
+                      const double* width, bool silent_input, double* wet_left, double* wet_right) {
+    float taps[4][RENDER_CHUNK];
+    for (int k = 0; k < 4; ++k) {
+        const int32_t pos = r.line_pos[k];
+        const int32_t head = std::min(run, r.line_len[k] - pos);
+        std::copy_n(r.lines[k] + pos, head, taps[k]);
+        std::copy_n(r.lines[k], run - head, taps[k] + head);
+    }
+    // Half a Hadamard matrix as three signed sums of broadcast lanes, in reverb_process's order.
+    const quad sign1 = {1.0, -1.0, 1.0, -1.0};
+    const quad sign2 = {1.0, 1.0, -1.0, -1.0};
+    const quad sign3 = {1.0, -1.0, -1.0, 1.0};
+    const quad input_gain = {k_reverb_input, k_reverb_input, -k_reverb_input, -k_reverb_input};
+    quad damp = {r.damp[0], r.damp[1], r.damp[2], r.damp[3]};
+    quad_float fed[RENDER_CHUNK]; // what each frame writes into the four lines
+    int32_t quiet_frames = r.quiet_frames;
+    for (int32_t i = 0; i < run; ++i) {
+        const quad tap = {taps[0][i], taps[1][i], taps[2][i], taps[3][i]};
+        damp = damp + damping[i] * (tap - damp);
+        const double s0 = damp[0], s1 = damp[1], s2 = damp[2], s3 = damp[3];
+        const quad m = ((quad{s0, s0, s0, s0} + quad{s1, s1, s1, s1} * sign1) +
+                        quad{s2, s2, s2, s2} * sign2 + quad{s3, s3, s3, s3} * sign3) *
+                       0.5;
+        const double dl = diffused_left[i], dr = diffused_right[i];
+        const quad in = quad{dl, dr, dl, dr} * input_gain;
+        fed[i] = __builtin_convertvector(feedback[i] * m + in, quad_float);
+
+        const double a = (s0 + s2 - s1) * k_reverb_output;
+        const double b = (s1 + s3 - s2) * k_reverb_output;
+        const double mid = (a + b) * 0.5;
+        const double side = (a - b) * 0.5 * width[i];
+        wet_left[i] = mid + side;
+        wet_right[i] = mid - side;
+        const bool quiet = silent_input && dl == 0.0 && dr == 0.0 && s0 == 0.0 && s1 == 0.0 &&
+                           s2 == 0.0 && s3 == 0.0;
+        quiet_frames = quiet ? quiet_frames + 1 : 0;
+    }
+    r.quiet_frames = quiet_frames;
+    // Frames by line, four by four, to be written where the taps were read.
+    for (int32_t i = run; i % 4 != 0; ++i)
+        fed[i] = quad_float{};
+    for (int32_t i = 0; i < run; i += 4) {
+        const quad_float f01 = __builtin_shufflevector(fed[i], fed[i + 1], 0, 4, 1, 5);
+        const quad_float f23 = __builtin_shufflevector(fed[i + 2], fed[i + 3], 0, 4, 1, 5);
+        const quad_float g01 = __builtin_shufflevector(fed[i], fed[i + 1], 2, 6, 3, 7);
+        const quad_float g23 = __builtin_shufflevector(fed[i + 2], fed[i + 3], 2, 6, 3, 7);
+        const quad_float by_line[4] = {__builtin_shufflevector(f01, f23, 0, 1, 4, 5),
+                                       __builtin_shufflevector(f01, f23, 2, 3, 6, 7),
+                                       __builtin_shufflevector(g01, g23, 0, 1, 4, 5),
+                                       __builtin_shufflevector(g01, g23, 2, 3, 6, 7)};
+        for (int k = 0; k < 4; ++k)
+            __builtin_memcpy(&taps[k][i], &by_line[k], sizeof by_line[k]);
+    }
+    for (int k = 0; k < 4; ++k) {
+        r.damp[k] = damp[k];
+        const int32_t pos = r.line_pos[k];
+        const int32_t head = std::min(run, r.line_len[k] - pos);
+        std::copy_n(taps[k], head, r.lines[k] + pos);
+        std::copy_n(taps[k] + head, run - head, r.lines[k]);
+        r.line_pos[k] = pos + head < r.line_len[k] ? pos + head : run - head;
+    }
+}
+
+} // namespace reverb_detail
+
+// The reverb through n frames (at most a render chunk) of the two inputs (null: silence), wet
+// pair per frame: the same samples as reverb_diffuse and reverb_process frame by frame.
 inline void reverb_run(reverb_state& r, int32_t n, const double* in_left, const double* in_right,
                        const double* feedback, const double* damping, const double* width,
                        double* wet_left, double* wet_right) {
+    static const double zeros[RENDER_CHUNK] = {};
+    double diffused[2][RENDER_CHUNK];
+    diffuser_run(r.diffusers[0], r.diff_pos[0], r.diff_len[0], in_left ? in_left : zeros, n,
+                 diffused[0]);
+    diffuser_run(r.diffusers[1], r.diff_pos[1], r.diff_len[1], in_right ? in_right : zeros, n,
+                 diffused[1]);
+    // Reading a non-zero value moves a damping state off 0, so states that stay 0 for a line's
+    // length with no input have read (and written) nothing but zeros.
     const bool silent_input = !in_left && !in_right;
-    for (int32_t i = 0; i < n; ++i) {
-        const stereo_sample in{in_left ? in_left[i] : 0.0, in_right ? in_right[i] : 0.0};
-        const stereo_sample diffused = reverb_diffuse(r, in);
-        const stereo_sample wet = reverb_process(r, feedback[i], damping[i], width[i], diffused);
-        wet_left[i] = wet.left;
-        wet_right[i] = wet.right;
-        // Reading a non-zero value moves a damping state off 0, so states that stay 0 for a
-        // line's length with no input have read (and written) nothing but zeros.
-        const bool quiet = silent_input && diffused.left == 0.0 && diffused.right == 0.0 &&
-                           r.damp[0] == 0.0 && r.damp[1] == 0.0 && r.damp[2] == 0.0 &&
-                           r.damp[3] == 0.0;
-        r.quiet_frames = quiet ? r.quiet_frames + 1 : 0;
+    const int32_t shortest = *std::min_element(r.line_len, r.line_len + 4);
+    for (int32_t from = 0; from < n;) {
+        const int32_t run = std::min(n - from, shortest);
+        reverb_detail::lines_run(r, run, diffused[0] + from, diffused[1] + from, feedback + from,
+                                 damping + from, width + from, silent_input, wet_left + from,
+                                 wet_right + from);
+        from += run;
     }
 }
