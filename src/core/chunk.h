@@ -58,10 +58,7 @@ struct chunk_frames {
     double phase_beat[RENDER_CHUNK];
     double phase_pulse[RENDER_CHUNK];
 
-    // White-noise draws in frame order: the shared U, then one per output channel. The first
-    // half draws them all from `noise_word` on but keeps only U; the second draws the channels'
-    // again from the same word.
-    uint32_t noise_word;
+    // White-noise draws in frame order: the shared U, then one per output channel.
     double noise[RENDER_CHUNK];
     double white[2][RENDER_CHUNK];
 
@@ -118,9 +115,8 @@ void take_due_events(sound_engine* e, const render_coeffs& c, int32_t frames, du
 // noise generator and the voices; the second (the voices' sum, oscillator phases, bass line,
 // drums, music mix, reverb, ambient layers, output) owns the buses, the phases, the synths, the
 // filters, the reverb, the noise colours and the rain. Neither reads what the other writes, so the
-// first half of one chunk may run beside the second half of the one before. What the second half
-// can work out from the rest of the record (the times after the first, the phases, the channels'
-// noise) is left to it, so that a record handed between threads is small.
+// first half of one chunk may run beside the second half of the one before. The phases, which the
+// second half works out from the recorded tracks, keep a record handed between threads small.
 struct chunk_record {
     chunk_frames f;
     voice_play_block play; // written by the first half

@@ -74,10 +74,11 @@ void copy_used(chunk_record& to, const chunk_record& from) {
     b.series_used = a.series_used;
     for (int32_t s = 0; s < a.series_used; ++s)
         copy_frames(b.series[s], a.series[s], n);
-    // The second half works out the later times, the phases and the channels' noise itself.
-    copy_frames(b.time, a.time, 1);
-    b.noise_word = a.noise_word;
+    // The second half works out the phases itself.
+    copy_frames(b.time, a.time, n);
     copy_frames(b.noise, a.noise, n);
+    for (int ch = 0; ch < 2; ++ch)
+        copy_frames(b.white[ch], a.white[ch], n);
 
     const voice_play_block& x = from.play;
     voice_play_block& y = to.play;

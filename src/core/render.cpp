@@ -136,14 +136,12 @@ int32_t chunk_front(sound_engine* e, const render_coeffs* cp, chunk_record* r, i
     control_frames(e, c, f, controlled, n);
     take_due_events(e, c, n, r->due);
 
-    // White noise in frame order: U for the voices and drums, then one per output channel (drawn
-    // again by the second half).
+    // White noise in frame order: U for the voices and drums, then one per output channel.
     uint32_t word = e->rng[0];
-    f.noise_word = word;
     for (int32_t i = 0; i < n; ++i) {
         f.noise[i] = xorshift_bipolar(word);
-        xorshift32(word);
-        xorshift32(word);
+        f.white[0][i] = xorshift_bipolar(word);
+        f.white[1][i] = xorshift_bipolar(word);
     }
     e->rng[0] = word;
 
@@ -160,22 +158,13 @@ int32_t chunk_front(sound_engine* e, const render_coeffs* cp, chunk_record* r, i
     return n;
 }
 
-// A chunk's second half: the voices' sum into the buses and the audio path after them, from the
-// record's first time, tracks and noise word.
+// A chunk's second half: the voices' sum into the buses, the phases from the recorded tracks and
+// the audio path after them.
 void chunk_back(sound_engine* e, const render_coeffs* c, chunk_record* r, float* left,
                 float* right) {
-    chunk_frames& f = r->f;
-    for (int32_t i = 1; i < f.frames; ++i)
-        f.time[i] = f.time[i - 1] + c->inv_rate;
-    control_phases(e, *c, f);
-    uint32_t word = f.noise_word;
-    for (int32_t i = 0; i < f.frames; ++i) {
-        xorshift32(word);
-        f.white[0][i] = xorshift_bipolar(word);
-        f.white[1][i] = xorshift_bipolar(word);
-    }
+    control_phases(e, *c, r->f);
     voices_sum(r->play, r->bus);
-    ambience_chunk(e, *c, f, r->bus, r->due, left, right);
+    ambience_chunk(e, *c, r->f, r->bus, r->due, left, right);
 }
 
 // The start of a call: the parameters' snapshot, the theme check and the call's coefficients.

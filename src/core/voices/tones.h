@@ -228,7 +228,7 @@ struct string_tone {
 };
 
 // A voice's slow swell sin(2π(pan + rate × t)), taken apart as sin(2π pan) cos(2π rate t) +
-// cos(2π pan) sin(2π rate t): the time terms are the same for every voice (voices_run works
+// cos(2π pan) sin(2π rate t): the time terms are the same for every voice (voices_play works
 // them out once a chunk), the pan terms fixed per voice. The swell stays within a few
 // millionths of the direct lookup.
 struct voice_swell {
