@@ -82,11 +82,15 @@ LANES_INLINE void table_steps(const double* steps, lane_values pos, lane_values&
     const __m128i index = _mm256_cvttpd_epi32(p);
     // Doubled in the register, once for the four, and taken out unsigned: offsets of the
     // entries as they are, with no sign extension.
+    // Taken out in pairs, 64 bits at a time, and split in the integer unit: fewer of the vector
+    // unit's shuffles than one extraction per lane.
     const __m128i twice = _mm_add_epi32(index, index);
-    const double* e0 = steps + static_cast<uint32_t>(_mm_cvtsi128_si32(twice));
-    const double* e1 = steps + static_cast<uint32_t>(_mm_extract_epi32(twice, 1));
-    const double* e2 = steps + static_cast<uint32_t>(_mm_extract_epi32(twice, 2));
-    const double* e3 = steps + static_cast<uint32_t>(_mm_extract_epi32(twice, 3));
+    const auto low = static_cast<uint64_t>(_mm_cvtsi128_si64(twice));
+    const auto high = static_cast<uint64_t>(_mm_extract_epi64(twice, 1));
+    const double* e0 = steps + static_cast<uint32_t>(low);
+    const double* e1 = steps + (low >> 32);
+    const double* e2 = steps + static_cast<uint32_t>(high);
+    const double* e3 = steps + (high >> 32);
     // Lanes 0 and 2 and lanes 1 and 3 side by side, then unpacked.
     const __m256d even =
         _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_pd(e0)), _mm_load_pd(e2), 1);
