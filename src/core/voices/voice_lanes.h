@@ -32,11 +32,13 @@ inline constexpr double LANES_MAX_TIME = 1.0e7; // s
 // where the compiler would otherwise stop inlining and call them with every state spilled.
 #define LANES_INLINE inline __attribute__((always_inline))
 
-inline lane_values lanes_of(double x) {
-    lane_values v;
-    for (int k = 0; k < VOICE_LANES; ++k)
-        v[k] = x;
-    return v;
+// A broadcast, which can take its value straight from memory.
+LANES_INLINE lane_values lanes_of(double x) {
+#if defined(__AVX2__)
+    return reinterpret_cast<lane_values>(_mm256_set1_pd(x));
+#else
+    return reinterpret_cast<lane_values>(_mm_set1_pd(x));
+#endif
 }
 
 inline bool any_lane(lane_mask m) {
@@ -172,8 +174,10 @@ struct envelope_lanes {
         g.put(LANE_FIELD(age), age);
     }
 
-    // Frames 0..n−1: env[i] the envelope, mod_out[i] the modulation state after frame i; end[k]
-    // the first frame in which lane k falls silent (n if none), from which it sounds no more.
+    // Frames 0..n−1: env[i] the envelope, mod_out[i] the modulation state after frame i (only
+    // with `Mod`: the one tone that listens to it); end[k] the first frame in which lane k falls
+    // silent (n if none), from which it sounds no more.
+    template <bool Mod>
     void run(int32_t n, double inv_rate, lane_values* env, lane_values* mod_out, int32_t* end) {
         lane_mask silent_any = {};
         lane_mask silent_at[RENDER_CHUNK];
@@ -183,7 +187,7 @@ struct envelope_lanes {
         for (int32_t i = 0; i < n; ++i) {
             at = at * attack_factor;
             de = de * decay_factor;
-            mo = mo * mod_factor;
+            if constexpr (Mod) mo = mo * mod_factor;
             ag = ag + inv_rate;
             // The release factor past the duration, a factor 1 (the same value) before.
             re = re * (ag > duration ? release_factor : lanes_of(1.0));
@@ -192,7 +196,7 @@ struct envelope_lanes {
             silent_at[i] = silent;
             silent_any |= silent;
             env[i] = e;
-            mod_out[i] = mo;
+            if constexpr (Mod) mod_out[i] = mo;
         }
         attack = at;
         decay = de;
@@ -211,24 +215,25 @@ struct envelope_lanes {
     }
 };
 
-// The four partial phases, each wrapped at 1.
-struct partials_lanes {
+// The first `Used` of the four partial phases, each wrapped at 1. A tone that sounds fewer leaves
+// the others as they are: no tone reads a partial it does not sound, and a new note sets them all.
+template <int Used = VOICE_PARTIALS> struct partials_lanes {
     const double* steps;
-    lane_values phase[VOICE_PARTIALS], increment[VOICE_PARTIALS];
+    lane_values phase[Used], increment[Used];
 
     explicit partials_lanes(const lane_voices& g) : steps(g.sine_steps) {
-        for (int j = 0; j < VOICE_PARTIALS; ++j) {
+        for (int j = 0; j < Used; ++j) {
             phase[j] = g.get(LANE_FIELD(phase[j]));
             increment[j] = g.get(LANE_FIELD(increment[j]));
         }
     }
     void store(const lane_voices& g) const {
-        for (int j = 0; j < VOICE_PARTIALS; ++j)
+        for (int j = 0; j < Used; ++j)
             g.put(LANE_FIELD(phase[j]), phase[j]);
     }
     // phase − 1 where it reached 1, phase − 0 (the same value) elsewhere.
     void advance() {
-        for (int j = 0; j < VOICE_PARTIALS; ++j) {
+        for (int j = 0; j < Used; ++j) {
             phase[j] = phase[j] + increment[j];
             phase[j] = phase[j] - (phase[j] >= 1.0 ? lanes_of(1.0) : lanes_of(0.0));
         }

@@ -198,7 +198,7 @@ __attribute__((noinline)) void sound_lanes(const lane_voices& g, const voice_inp
     lane_values env[RENDER_CHUNK], mod[RENDER_CHUNK], x[RENDER_CHUNK];
     int32_t end[VOICE_LANES];
     envelope_lanes envelope(g);
-    envelope.run(in.frames, in.inv_rate, env, mod, end);
+    envelope.run<Tone::uses_mod>(in.frames, in.inv_rate, env, mod, end);
     envelope.store(g);
 
     Tone tone(g);
