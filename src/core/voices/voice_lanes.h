@@ -138,7 +138,7 @@ LANES_INLINE lane_values sine_of_lanes(const double* steps, lane_values phase) {
 }
 
 // A square of lanes × lanes values turned over: column[k][j] = rows[j][k].
-inline void lanes_transpose(const lane_values* rows, lane_values* column) {
+LANES_INLINE void lanes_transpose(const lane_values* rows, lane_values* column) {
 #if defined(__AVX2__)
     const lane_values t0 = __builtin_shufflevector(rows[0], rows[1], 0, 4, 2, 6);
     const lane_values t1 = __builtin_shufflevector(rows[0], rows[1], 1, 5, 3, 7);

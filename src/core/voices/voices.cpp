@@ -135,8 +135,7 @@ void amplitude_lanes_of(const lane_voices& g, const voice_inputs& in, const lane
     // With one part in every lane its values are the same in all lanes.
     const int part = g.v[0]->part == VOICE_PART_CHORD ? 0 : 1;
     const lane_values gain = g.get(LANE_FIELD(gain));
-    lane_values a[RENDER_CHUNK];
-    for (int32_t i = 0; i < in.frames; ++i) {
+    const auto amplitude = [&](int32_t i) {
         lane_values level, saturation, norm;
         if constexpr (Parts == 1) {
             level = lanes_of(in.level[part][i]);
@@ -148,30 +147,32 @@ void amplitude_lanes_of(const lane_voices& g, const voice_inputs& in, const lane
             norm = melody ? lanes_of(in.norm[1][i]) : lanes_of(in.norm[0][i]);
         }
         const lane_values saturated = (x[i] + saturation * (x[i] - x[i] * x[i] * x[i])) * norm;
-        a[i] = env[i] * gain * 0.22 * saturated * level;
-    }
-    // Frame-major to voice-major, a square of lanes by lanes frames at a time. The count and
-    // the destinations in locals: the stores could otherwise change them, for all the compiler
-    // knows, and it would read them again after each.
+        return env[i] * gain * 0.22 * saturated * level;
+    };
+    // Frame-major to voice-major, a square of lanes by lanes frames at a time, straight from
+    // the registers. Spare lanes write to a scratch row, so that every store is unconditional;
+    // the destinations in locals, which the stores could otherwise change for all the compiler
+    // knows.
     const int32_t count = g.count;
+    double spare[RENDER_CHUNK];
     double* dst[VOICE_LANES];
     for (int k = 0; k < VOICE_LANES; ++k)
-        dst[k] = out[k]->a;
+        dst[k] = k < count ? out[k]->a : spare;
     int32_t i = 0;
     for (; i + VOICE_LANES <= in.frames; i += VOICE_LANES) {
-        lane_values column[VOICE_LANES];
-        lanes_transpose(a + i, column);
-        if (count == VOICE_LANES) {
-            for (int k = 0; k < VOICE_LANES; ++k)
-                __builtin_memcpy(dst[k] + i, &column[k], sizeof column[k]);
-        } else {
-            for (int k = 0; k < count; ++k)
-                __builtin_memcpy(dst[k] + i, &column[k], sizeof column[k]);
-        }
+        lane_values rows[VOICE_LANES], column[VOICE_LANES];
+        for (int j = 0; j < VOICE_LANES; ++j)
+            rows[j] = amplitude(i + j);
+        lanes_transpose(rows, column);
+#pragma GCC unroll 8
+        for (int k = 0; k < VOICE_LANES; ++k)
+            __builtin_memcpy(dst[k] + i, &column[k], sizeof column[k]);
     }
-    for (; i < in.frames; ++i)
-        for (int k = 0; k < count; ++k)
-            dst[k][i] = a[i][k];
+    for (; i < in.frames; ++i) {
+        const lane_values a = amplitude(i);
+        for (int k = 0; k < VOICE_LANES; ++k)
+            dst[k][i] = a[k];
+    }
     for (int k = 0; k < count; ++k) {
         out[k]->from = 0;
         out[k]->to = end[k];
