@@ -125,16 +125,21 @@ LANES_INLINE lane_values whole_of(lane_values phase) {
 }
 #endif
 
-// sin(2π·phase) for phases in 0..1 (or, with `wrap`, any phase below 2^31): the interpolated
-// lookup of sine_unit / sine_lookup_positive, one step-table entry per lane. The entry's step is
-// the difference sine_unit takes between the two table values, so the result is the same.
-template <bool wrap>
-LANES_INLINE lane_values sine_of_lanes(const double* steps, lane_values phase) {
-    if constexpr (wrap) phase = phase - whole_of(phase);
-    const lane_values pos = phase * 2048.0;
+// The interpolated lookup of sine_unit at table positions 0..2048 (2048 to the cycle), one
+// step-table entry per lane. The entry's step is the difference sine_unit takes between the two
+// table values, so the result is the same.
+LANES_INLINE lane_values sine_at_position(const double* steps, lane_values pos) {
     lane_values a, d, f;
     table_steps(steps, pos, a, d, f);
     return a + d * f;
+}
+
+// sin(2π·phase) for phases in 0..1 (or, with `wrap`, any phase below 2^31): sine_unit /
+// sine_lookup_positive in lanes.
+template <bool wrap>
+LANES_INLINE lane_values sine_of_lanes(const double* steps, lane_values phase) {
+    if constexpr (wrap) phase = phase - whole_of(phase);
+    return sine_at_position(steps, phase * 2048.0);
 }
 
 // A square of lanes × lanes values turned over: column[k][j] = rows[j][k].
@@ -221,24 +226,27 @@ template <int Used = VOICE_PARTIALS> struct partials_lanes {
     const double* steps;
     lane_values phase[Used], increment[Used];
 
+    // Phases and increments in table positions, 2048 to the cycle: a power of two, so every sum,
+    // comparison and wrap gives the same value, scaled, as in cycles, and the lookups need no
+    // product of their own.
     explicit partials_lanes(const lane_voices& g) : steps(g.sine_steps) {
         for (int j = 0; j < Used; ++j) {
-            phase[j] = g.get(LANE_FIELD(phase[j]));
-            increment[j] = g.get(LANE_FIELD(increment[j]));
+            phase[j] = g.get(LANE_FIELD(phase[j])) * 2048.0;
+            increment[j] = g.get(LANE_FIELD(increment[j])) * 2048.0;
         }
     }
     void store(const lane_voices& g) const {
         for (int j = 0; j < Used; ++j)
-            g.put(LANE_FIELD(phase[j]), phase[j]);
+            g.put(LANE_FIELD(phase[j]), phase[j] * (1.0 / 2048.0));
     }
     // phase − 1 where it reached 1, phase − 0 (the same value) elsewhere.
     void advance() {
         for (int j = 0; j < Used; ++j) {
             phase[j] = phase[j] + increment[j];
-            phase[j] = phase[j] - (phase[j] >= 1.0 ? lanes_of(1.0) : lanes_of(0.0));
+            phase[j] = phase[j] - (phase[j] >= 2048.0 ? lanes_of(2048.0) : lanes_of(0.0));
         }
     }
-    lane_values sine(int j) const { return sine_of_lanes<false>(steps, phase[j]); }
+    lane_values sine(int j) const { return sine_at_position(steps, phase[j]); }
 };
 
 // The three body resonators and the smoothed noise that excites them.
