@@ -323,17 +323,20 @@ struct bus_term {
 // The four buses of frames i..i+Blocks×VOICE_LANES−1, each the sum of the voices' terms in slot
 // order from 0, with the sums in registers across the voices. A voice adds only within its
 // frames, as the one-voice-at-a-time sum did: a block it covers in part takes its frames one by
-// one.
+// one. The loops over blocks and lanes are unrolled: as loops, the compiler kept the sums in
+// arrays on the stack.
 template <int Blocks>
 LANES_INLINE void sum_frames(const bus_term* terms, int32_t count, int32_t i, double* const* dst) {
     constexpr int32_t width = Blocks * VOICE_LANES;
     lane_values dry_l[Blocks], dry_r[Blocks], send_l[Blocks], send_r[Blocks];
+#pragma GCC unroll 4
     for (int b = 0; b < Blocks; ++b)
         dry_l[b] = dry_r[b] = send_l[b] = send_r[b] = lanes_of(0.0);
     for (int32_t k = 0; k < count; ++k) {
         const bus_term& t = terms[k];
         if (t.from >= i + width || t.to <= i) continue;
         const bool whole = t.from <= i && t.to >= i + width;
+#pragma GCC unroll 4
         for (int b = 0; b < Blocks; ++b) {
             const int32_t at = i + b * VOICE_LANES;
             lane_values a;
@@ -341,6 +344,7 @@ LANES_INLINE void sum_frames(const bus_term* terms, int32_t count, int32_t i, do
                 __builtin_memcpy(&a, t.a + at, sizeof a);
             } else {
                 // A frame outside adds nothing: the sums are never −0, so + 0 keeps them.
+#pragma GCC unroll 8
                 for (int j = 0; j < VOICE_LANES; ++j)
                     a[j] = at + j >= t.from && at + j < t.to ? t.a[at + j] : 0.0;
             }
@@ -352,6 +356,7 @@ LANES_INLINE void sum_frames(const bus_term* terms, int32_t count, int32_t i, do
             send_r[b] = send_r[b] + right * t.send_gain;
         }
     }
+#pragma GCC unroll 4
     for (int b = 0; b < Blocks; ++b) {
         const int32_t at = i + b * VOICE_LANES;
         __builtin_memcpy(dst[0] + at, &dry_l[b], sizeof dry_l[b]);
