@@ -1,6 +1,7 @@
 // The tone of each family of voices in lanes (tones.h, one voice per lane). Each `run` writes the
 // raw tone X of frames 0..n−1 (before the timbre filter); recordings that run out set, per lane,
-// the frame after the one that reached their end.
+// the frame after the one that reached their end. `uses_mod`: whether the tone reads the
+// envelope's modulation state, which the envelope works out only for such a tone.
 #pragma once
 
 #include "voices/tones.h"
@@ -25,7 +26,8 @@ struct swell_lanes {
 
 // Kind 2 without a timbre (space_tone).
 struct space_lanes {
-    partials_lanes partials;
+    static constexpr bool uses_mod = false;
+    partials_lanes<> partials;
     body_lanes body;
     lane_values enable2, enable3;
     swell_lanes swell;
@@ -51,7 +53,8 @@ struct space_lanes {
 
 // Kind 4 without a timbre (night_tone).
 struct night_lanes {
-    partials_lanes partials;
+    static constexpr bool uses_mod = false;
+    partials_lanes<3> partials;
     body_lanes body;
     lane_values enable2;
     swell_lanes swell;
@@ -75,7 +78,8 @@ struct night_lanes {
 
 // Kinds 2 and 4 with a timbre (timbre_additive_tone).
 struct timbre_additive_lanes {
-    partials_lanes partials;
+    static constexpr bool uses_mod = false;
+    partials_lanes<> partials;
     body_lanes body;
     lane_values pan, tremolo_hz, body_mix;
     lane_values weight[VOICE_PARTIALS]; // enable × amplitude
@@ -109,7 +113,8 @@ struct timbre_additive_lanes {
 
 // Kind 6 (dawn_tone): partials, body and a fading recording under a low-pass.
 struct dawn_lanes {
-    partials_lanes partials;
+    static constexpr bool uses_mod = true;
+    partials_lanes<3> partials;
     body_lanes body;
     recording_lanes recording;
     lane_values amp0, amp1, amp2, body_mix;
@@ -156,6 +161,7 @@ struct dawn_lanes {
 
 // Kinds 3 and 5 (string_tone): each lane's string in its own delay line.
 struct string_lanes {
+    static constexpr bool uses_mod = false;
     int32_t count;
     float* string[VOICE_LANES];
     int32_t pos[VOICE_LANES], len[VOICE_LANES];
@@ -205,6 +211,7 @@ struct string_lanes {
 
 // Kind 0 (keyboard_tone with one recording): the voice ends with its recording.
 struct keys_lanes {
+    static constexpr bool uses_mod = false;
     recording_lanes recording;
     lane_values pos, inc, lp, lp_coef;
 
@@ -235,6 +242,7 @@ struct keys_lanes {
 // Kind 1 (keyboard_tone, lofi): the fading second recording blended in, both wandering with the
 // pitch drift.
 struct lofi_lanes {
+    static constexpr bool uses_mod = false;
     recording_lanes primary, secondary;
     lane_values primary_pos, primary_inc, secondary_pos, secondary_inc, secondary_mix, fade,
         fade_factor, lp, lp_coef;

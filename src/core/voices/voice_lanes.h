@@ -32,11 +32,13 @@ inline constexpr double LANES_MAX_TIME = 1.0e7; // s
 // where the compiler would otherwise stop inlining and call them with every state spilled.
 #define LANES_INLINE inline __attribute__((always_inline))
 
-inline lane_values lanes_of(double x) {
-    lane_values v;
-    for (int k = 0; k < VOICE_LANES; ++k)
-        v[k] = x;
-    return v;
+// A broadcast, which can take its value straight from memory.
+LANES_INLINE lane_values lanes_of(double x) {
+#if defined(__AVX2__)
+    return reinterpret_cast<lane_values>(_mm256_set1_pd(x));
+#else
+    return reinterpret_cast<lane_values>(_mm_set1_pd(x));
+#endif
 }
 
 inline bool any_lane(lane_mask m) {
@@ -82,11 +84,15 @@ LANES_INLINE void table_steps(const double* steps, lane_values pos, lane_values&
     const __m128i index = _mm256_cvttpd_epi32(p);
     // Doubled in the register, once for the four, and taken out unsigned: offsets of the
     // entries as they are, with no sign extension.
+    // Taken out in pairs, 64 bits at a time, and split in the integer unit: fewer of the vector
+    // unit's shuffles than one extraction per lane.
     const __m128i twice = _mm_add_epi32(index, index);
-    const double* e0 = steps + static_cast<uint32_t>(_mm_cvtsi128_si32(twice));
-    const double* e1 = steps + static_cast<uint32_t>(_mm_extract_epi32(twice, 1));
-    const double* e2 = steps + static_cast<uint32_t>(_mm_extract_epi32(twice, 2));
-    const double* e3 = steps + static_cast<uint32_t>(_mm_extract_epi32(twice, 3));
+    const auto low = static_cast<uint64_t>(_mm_cvtsi128_si64(twice));
+    const auto high = static_cast<uint64_t>(_mm_extract_epi64(twice, 1));
+    const double* e0 = steps + static_cast<uint32_t>(low);
+    const double* e1 = steps + (low >> 32);
+    const double* e2 = steps + static_cast<uint32_t>(high);
+    const double* e3 = steps + (high >> 32);
     // Lanes 0 and 2 and lanes 1 and 3 side by side, then unpacked.
     const __m256d even =
         _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_pd(e0)), _mm_load_pd(e2), 1);
@@ -119,20 +125,25 @@ LANES_INLINE lane_values whole_of(lane_values phase) {
 }
 #endif
 
-// sin(2π·phase) for phases in 0..1 (or, with `wrap`, any phase below 2^31): the interpolated
-// lookup of sine_unit / sine_lookup_positive, one step-table entry per lane. The entry's step is
-// the difference sine_unit takes between the two table values, so the result is the same.
-template <bool wrap>
-LANES_INLINE lane_values sine_of_lanes(const double* steps, lane_values phase) {
-    if constexpr (wrap) phase = phase - whole_of(phase);
-    const lane_values pos = phase * 2048.0;
+// The interpolated lookup of sine_unit at table positions 0..2048 (2048 to the cycle), one
+// step-table entry per lane. The entry's step is the difference sine_unit takes between the two
+// table values, so the result is the same.
+LANES_INLINE lane_values sine_at_position(const double* steps, lane_values pos) {
     lane_values a, d, f;
     table_steps(steps, pos, a, d, f);
     return a + d * f;
 }
 
+// sin(2π·phase) for phases in 0..1 (or, with `wrap`, any phase below 2^31): sine_unit /
+// sine_lookup_positive in lanes.
+template <bool wrap>
+LANES_INLINE lane_values sine_of_lanes(const double* steps, lane_values phase) {
+    if constexpr (wrap) phase = phase - whole_of(phase);
+    return sine_at_position(steps, phase * 2048.0);
+}
+
 // A square of lanes × lanes values turned over: column[k][j] = rows[j][k].
-inline void lanes_transpose(const lane_values* rows, lane_values* column) {
+LANES_INLINE void lanes_transpose(const lane_values* rows, lane_values* column) {
 #if defined(__AVX2__)
     const lane_values t0 = __builtin_shufflevector(rows[0], rows[1], 0, 4, 2, 6);
     const lane_values t1 = __builtin_shufflevector(rows[0], rows[1], 1, 5, 3, 7);
@@ -168,8 +179,10 @@ struct envelope_lanes {
         g.put(LANE_FIELD(age), age);
     }
 
-    // Frames 0..n−1: env[i] the envelope, mod_out[i] the modulation state after frame i; end[k]
-    // the first frame in which lane k falls silent (n if none), from which it sounds no more.
+    // Frames 0..n−1: env[i] the envelope, mod_out[i] the modulation state after frame i (only
+    // with `Mod`: the one tone that listens to it); end[k] the first frame in which lane k falls
+    // silent (n if none), from which it sounds no more.
+    template <bool Mod>
     void run(int32_t n, double inv_rate, lane_values* env, lane_values* mod_out, int32_t* end) {
         lane_mask silent_any = {};
         lane_mask silent_at[RENDER_CHUNK];
@@ -179,7 +192,7 @@ struct envelope_lanes {
         for (int32_t i = 0; i < n; ++i) {
             at = at * attack_factor;
             de = de * decay_factor;
-            mo = mo * mod_factor;
+            if constexpr (Mod) mo = mo * mod_factor;
             ag = ag + inv_rate;
             // The release factor past the duration, a factor 1 (the same value) before.
             re = re * (ag > duration ? release_factor : lanes_of(1.0));
@@ -188,7 +201,7 @@ struct envelope_lanes {
             silent_at[i] = silent;
             silent_any |= silent;
             env[i] = e;
-            mod_out[i] = mo;
+            if constexpr (Mod) mod_out[i] = mo;
         }
         attack = at;
         decay = de;
@@ -207,29 +220,33 @@ struct envelope_lanes {
     }
 };
 
-// The four partial phases, each wrapped at 1.
-struct partials_lanes {
+// The first `Used` of the four partial phases, each wrapped at 1. A tone that sounds fewer leaves
+// the others as they are: no tone reads a partial it does not sound, and a new note sets them all.
+template <int Used = VOICE_PARTIALS> struct partials_lanes {
     const double* steps;
-    lane_values phase[VOICE_PARTIALS], increment[VOICE_PARTIALS];
+    lane_values phase[Used], increment[Used];
 
+    // Phases and increments in table positions, 2048 to the cycle: a power of two, so every sum,
+    // comparison and wrap gives the same value, scaled, as in cycles, and the lookups need no
+    // product of their own.
     explicit partials_lanes(const lane_voices& g) : steps(g.sine_steps) {
-        for (int j = 0; j < VOICE_PARTIALS; ++j) {
-            phase[j] = g.get(LANE_FIELD(phase[j]));
-            increment[j] = g.get(LANE_FIELD(increment[j]));
+        for (int j = 0; j < Used; ++j) {
+            phase[j] = g.get(LANE_FIELD(phase[j])) * 2048.0;
+            increment[j] = g.get(LANE_FIELD(increment[j])) * 2048.0;
         }
     }
     void store(const lane_voices& g) const {
-        for (int j = 0; j < VOICE_PARTIALS; ++j)
-            g.put(LANE_FIELD(phase[j]), phase[j]);
+        for (int j = 0; j < Used; ++j)
+            g.put(LANE_FIELD(phase[j]), phase[j] * (1.0 / 2048.0));
     }
     // phase − 1 where it reached 1, phase − 0 (the same value) elsewhere.
     void advance() {
-        for (int j = 0; j < VOICE_PARTIALS; ++j) {
+        for (int j = 0; j < Used; ++j) {
             phase[j] = phase[j] + increment[j];
-            phase[j] = phase[j] - (phase[j] >= 1.0 ? lanes_of(1.0) : lanes_of(0.0));
+            phase[j] = phase[j] - (phase[j] >= 2048.0 ? lanes_of(2048.0) : lanes_of(0.0));
         }
     }
-    lane_values sine(int j) const { return sine_of_lanes<false>(steps, phase[j]); }
+    lane_values sine(int j) const { return sine_at_position(steps, phase[j]); }
 };
 
 // The three body resonators and the smoothed noise that excites them.

@@ -1,5 +1,5 @@
 // The parts every voice shares while it runs through a chunk: envelope, body resonators, timbre
-// filter and the output into the buses. Each runs over a range of frames in a short loop of its
+// filter, amplitude and place in the mix. Each runs over a range of frames in a short loop of its
 // own, with its state in locals, so that the processor overlaps many frames of it.
 #pragma once
 
@@ -137,41 +137,8 @@ struct voice_amplitude {
     }
 };
 
-// Pan and the sums of the amplitude into the part's dry and send buses.
-struct voice_lane {
-    double pan_left, pan_right, dry_gain, send_gain;
-    double* dry[2];
-    double* send[2];
-
-    static voice_placement placement_of(const voice_slot& v) {
-        return {v.part == VOICE_PART_CHORD, 1.0 - 0.65 * v.pan, 0.35 + 0.65 * v.pan, v.dry_gain,
-                v.send_gain};
-    }
-
-    voice_lane(const voice_slot& v, voice_bus_block& bus) : voice_lane(placement_of(v), bus) {}
-
-    voice_lane(const voice_placement& p, voice_bus_block& bus)
-        : pan_left(p.pan_left), pan_right(p.pan_right), dry_gain(p.dry_gain),
-          send_gain(p.send_gain) {
-        const bool chord = p.chord;
-        for (int ch = 0; ch < 2; ++ch) {
-            dry[ch] = chord ? bus.pad[ch] : bus.melody[ch];
-            send[ch] = chord ? bus.pad_send[ch] : bus.melody_send[ch];
-        }
-    }
-
-    void run(int32_t from, int32_t to, const double* amplitude) const {
-        double* __restrict dry_left = dry[0];
-        double* __restrict dry_right = dry[1];
-        double* __restrict send_left = send[0];
-        double* __restrict send_right = send[1];
-        for (int32_t i = from; i < to; ++i) {
-            const double left = amplitude[i] * pan_left;
-            const double right = amplitude[i] * pan_right;
-            dry_left[i] += left * dry_gain;
-            dry_right[i] += right * dry_gain;
-            send_left[i] += left * send_gain;
-            send_right[i] += right * send_gain;
-        }
-    }
-};
+// Where a voice sits in the mix: its part, its pan and its gains into the part's buses.
+inline voice_placement placement_of(const voice_slot& v) {
+    return {v.part == VOICE_PART_CHORD, 1.0 - 0.65 * v.pan, 0.35 + 0.65 * v.pan, v.dry_gain,
+            v.send_gain};
+}

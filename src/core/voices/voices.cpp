@@ -135,8 +135,7 @@ void amplitude_lanes_of(const lane_voices& g, const voice_inputs& in, const lane
     // With one part in every lane its values are the same in all lanes.
     const int part = g.v[0]->part == VOICE_PART_CHORD ? 0 : 1;
     const lane_values gain = g.get(LANE_FIELD(gain));
-    lane_values a[RENDER_CHUNK];
-    for (int32_t i = 0; i < in.frames; ++i) {
+    const auto amplitude = [&](int32_t i) {
         lane_values level, saturation, norm;
         if constexpr (Parts == 1) {
             level = lanes_of(in.level[part][i]);
@@ -148,30 +147,32 @@ void amplitude_lanes_of(const lane_voices& g, const voice_inputs& in, const lane
             norm = melody ? lanes_of(in.norm[1][i]) : lanes_of(in.norm[0][i]);
         }
         const lane_values saturated = (x[i] + saturation * (x[i] - x[i] * x[i] * x[i])) * norm;
-        a[i] = env[i] * gain * 0.22 * saturated * level;
-    }
-    // Frame-major to voice-major, a square of lanes by lanes frames at a time. The count and
-    // the destinations in locals: the stores could otherwise change them, for all the compiler
-    // knows, and it would read them again after each.
+        return env[i] * gain * 0.22 * saturated * level;
+    };
+    // Frame-major to voice-major, a square of lanes by lanes frames at a time, straight from
+    // the registers. Spare lanes write to a scratch row, so that every store is unconditional;
+    // the destinations in locals, which the stores could otherwise change for all the compiler
+    // knows.
     const int32_t count = g.count;
+    double spare[RENDER_CHUNK];
     double* dst[VOICE_LANES];
     for (int k = 0; k < VOICE_LANES; ++k)
-        dst[k] = out[k]->a;
+        dst[k] = k < count ? out[k]->a : spare;
     int32_t i = 0;
     for (; i + VOICE_LANES <= in.frames; i += VOICE_LANES) {
-        lane_values column[VOICE_LANES];
-        lanes_transpose(a + i, column);
-        if (count == VOICE_LANES) {
-            for (int k = 0; k < VOICE_LANES; ++k)
-                __builtin_memcpy(dst[k] + i, &column[k], sizeof column[k]);
-        } else {
-            for (int k = 0; k < count; ++k)
-                __builtin_memcpy(dst[k] + i, &column[k], sizeof column[k]);
-        }
+        lane_values rows[VOICE_LANES], column[VOICE_LANES];
+        for (int j = 0; j < VOICE_LANES; ++j)
+            rows[j] = amplitude(i + j);
+        lanes_transpose(rows, column);
+#pragma GCC unroll 8
+        for (int k = 0; k < VOICE_LANES; ++k)
+            __builtin_memcpy(dst[k] + i, &column[k], sizeof column[k]);
     }
-    for (; i < in.frames; ++i)
-        for (int k = 0; k < count; ++k)
-            dst[k][i] = a[i][k];
+    for (; i < in.frames; ++i) {
+        const lane_values a = amplitude(i);
+        for (int k = 0; k < VOICE_LANES; ++k)
+            dst[k][i] = a[k];
+    }
     for (int k = 0; k < count; ++k) {
         out[k]->from = 0;
         out[k]->to = end[k];
@@ -198,7 +199,7 @@ __attribute__((noinline)) void sound_lanes(const lane_voices& g, const voice_inp
     lane_values env[RENDER_CHUNK], mod[RENDER_CHUNK], x[RENDER_CHUNK];
     int32_t end[VOICE_LANES];
     envelope_lanes envelope(g);
-    envelope.run(in.frames, in.inv_rate, env, mod, end);
+    envelope.run<Tone::uses_mod>(in.frames, in.inv_rate, env, mod, end);
     envelope.store(g);
 
     Tone tone(g);
@@ -306,28 +307,111 @@ void voices_play(sound_engine* e, voice_inputs& in, voice_play_block& play) {
     for (int32_t s = 0; s < SOUND_VOICE_SLOTS; ++s) {
         if (!sounding[s]) continue;
         play.slot[play.count] = s;
-        play.placement[play.count++] = voice_lane::placement_of(e->voices[s]);
+        play.placement[play.count++] = placement_of(e->voices[s]);
     }
 }
 
+namespace {
+
+// One voice of a part as the buses sum it.
+struct bus_term {
+    const double* a;
+    int32_t from, to;
+    double pan_left, pan_right, dry_gain, send_gain;
+};
+
+// The four buses of frames i..i+Blocks×VOICE_LANES−1, each the sum of the voices' terms in slot
+// order from 0, with the sums in registers across the voices. A voice adds only within its
+// frames, as the one-voice-at-a-time sum did: a block it covers in part takes its frames one by
+// one. The loops over blocks and lanes are unrolled: as loops, the compiler kept the sums in
+// arrays on the stack.
+template <int Blocks>
+LANES_INLINE void sum_frames(const bus_term* terms, int32_t count, int32_t i, double* const* dst) {
+    constexpr int32_t width = Blocks * VOICE_LANES;
+    lane_values dry_l[Blocks], dry_r[Blocks], send_l[Blocks], send_r[Blocks];
+#pragma GCC unroll 4
+    for (int b = 0; b < Blocks; ++b)
+        dry_l[b] = dry_r[b] = send_l[b] = send_r[b] = lanes_of(0.0);
+    for (int32_t k = 0; k < count; ++k) {
+        const bus_term& t = terms[k];
+        if (t.from >= i + width || t.to <= i) continue;
+        const bool whole = t.from <= i && t.to >= i + width;
+#pragma GCC unroll 4
+        for (int b = 0; b < Blocks; ++b) {
+            const int32_t at = i + b * VOICE_LANES;
+            lane_values a;
+            if (whole) {
+                __builtin_memcpy(&a, t.a + at, sizeof a);
+            } else {
+                // A frame outside adds nothing: the sums are never −0, so + 0 keeps them.
+#pragma GCC unroll 8
+                for (int j = 0; j < VOICE_LANES; ++j)
+                    a[j] = at + j >= t.from && at + j < t.to ? t.a[at + j] : 0.0;
+            }
+            const lane_values left = a * t.pan_left;
+            const lane_values right = a * t.pan_right;
+            dry_l[b] = dry_l[b] + left * t.dry_gain;
+            dry_r[b] = dry_r[b] + right * t.dry_gain;
+            send_l[b] = send_l[b] + left * t.send_gain;
+            send_r[b] = send_r[b] + right * t.send_gain;
+        }
+    }
+#pragma GCC unroll 4
+    for (int b = 0; b < Blocks; ++b) {
+        const int32_t at = i + b * VOICE_LANES;
+        __builtin_memcpy(dst[0] + at, &dry_l[b], sizeof dry_l[b]);
+        __builtin_memcpy(dst[1] + at, &dry_r[b], sizeof dry_r[b]);
+        __builtin_memcpy(dst[2] + at, &send_l[b], sizeof send_l[b]);
+        __builtin_memcpy(dst[3] + at, &send_r[b], sizeof send_r[b]);
+    }
+}
+
+// One part's buses from its voices' terms, in slot order.
+void sum_part(const bus_term* terms, int32_t count, int32_t frames, double* const* dst) {
+    int32_t i = 0;
+    for (; i + 2 * VOICE_LANES <= frames; i += 2 * VOICE_LANES)
+        sum_frames<2>(terms, count, i, dst);
+    for (; i + VOICE_LANES <= frames; i += VOICE_LANES)
+        sum_frames<1>(terms, count, i, dst);
+    for (; i < frames; ++i) {
+        double dry_l = 0.0, dry_r = 0.0, send_l = 0.0, send_r = 0.0;
+        for (int32_t k = 0; k < count; ++k) {
+            const bus_term& t = terms[k];
+            if (i < t.from || i >= t.to) continue;
+            const double left = t.a[i] * t.pan_left;
+            const double right = t.a[i] * t.pan_right;
+            dry_l += left * t.dry_gain;
+            dry_r += right * t.dry_gain;
+            send_l += left * t.send_gain;
+            send_r += right * t.send_gain;
+        }
+        dst[0][i] = dry_l;
+        dst[1][i] = dry_r;
+        dst[2][i] = send_l;
+        dst[3][i] = send_r;
+    }
+}
+
+} // namespace
+
 void voices_sum(const voice_play_block& play, voice_bus_block& bus) {
     // The buses sum the voices in slot order, each part's from 0 once it has a voice.
-    bus.pad_used = bus.melody_used = false;
+    bus_term terms[2][SOUND_VOICE_SLOTS];
+    int32_t count[2] = {};
     for (int32_t k = 0; k < play.count; ++k) {
         const voice_placement& p = play.placement[k];
-        bool& used = p.chord ? bus.pad_used : bus.melody_used;
-        if (!used) {
-            for (int ch = 0; ch < 2; ++ch) {
-                double* dry = p.chord ? bus.pad[ch] : bus.melody[ch];
-                double* send = p.chord ? bus.pad_send[ch] : bus.melody_send[ch];
-                for (int32_t i = 0; i < play.frames; ++i)
-                    dry[i] = send[i] = 0.0;
-            }
-            used = true;
-        }
         const voice_output& o = play.out[play.slot[k]];
-        voice_lane(p, bus).run(o.from, o.to, o.a);
+        const int part = p.chord ? 0 : 1;
+        terms[part][count[part]++] = {o.a,         o.from,     o.to,       p.pan_left,
+                                      p.pan_right, p.dry_gain, p.send_gain};
     }
+    bus.pad_used = count[0] > 0;
+    bus.melody_used = count[1] > 0;
+    double* const pad[4] = {bus.pad[0], bus.pad[1], bus.pad_send[0], bus.pad_send[1]};
+    double* const melody[4] = {bus.melody[0], bus.melody[1], bus.melody_send[0],
+                               bus.melody_send[1]};
+    if (count[0] > 0) sum_part(terms[0], count[0], play.frames, pad);
+    if (count[1] > 0) sum_part(terms[1], count[1], play.frames, melody);
 }
 
 void voices_run(sound_engine* e, voice_inputs& in, voice_bus_block& bus) {
