@@ -9,6 +9,7 @@
 #include "ambience/pulse.h"
 #include "ambience/rain.h"
 #include "ambience/tone.h"
+#include "dsp/sine_lanes.h"
 #include "fx/one_pole.h"
 #include "fx/reverb.h"
 #include "synths/drums.h"
@@ -107,19 +108,23 @@ void tone_run(const sound_engine* e, chunk_frames& f, double (&tone)[2][RENDER_C
     const int32_t n = f.frames;
     const bool binaural_only = f.zero(P_RHYTHM_MODE);
     const double* r = f.values(P_RHYTHM_MODE);
-    double iso[RENDER_CHUNK];
+    double left[RENDER_CHUNK], right[RENDER_CHUNK], iso[RENDER_CHUNK];
+    sine_unit_run(e->sine_steps, n, f.phase_left, left);
+    sine_unit_run(e->sine_steps, n, f.phase_right, right);
     if (binaural_only) {
         for (int32_t i = 0; i < n; ++i)
             iso[i] = 0.0;
     } else {
+        double beat[RENDER_CHUNK];
+        sine_unit_run(e->sine_steps, n, f.phase_beat, beat);
         for (int32_t i = 0; i < n; ++i) {
-            const double gated = isochronic_tone(e->sine, f.phase_beat[i], f.phase_left[i], r[i]);
+            const double gated = isochronic_tone(beat[i], left[i], r[i]);
             iso[i] = r[i] != 0.0 ? gated : 0.0;
         }
     }
     for (int32_t i = 0; i < n; ++i) {
-        tone[0][i] = tone_channel(e->sine, f.phase_left[i], r[i], iso[i]);
-        tone[1][i] = tone_channel(e->sine, f.phase_right[i], r[i], iso[i]);
+        tone[0][i] = tone_channel(left[i], r[i], iso[i]);
+        tone[1][i] = tone_channel(right[i], r[i], iso[i]);
     }
 }
 
@@ -128,7 +133,7 @@ void tone_run(const sound_engine* e, chunk_frames& f, double (&tone)[2][RENDER_C
 void ambience_chunk(sound_engine* e, const render_coeffs& c, chunk_frames& f,
                     const voice_bus_block& bus, const due_events& due, float* left, float* right) {
     const int32_t n = f.frames;
-    const float* sine = e->sine;
+    const double* steps = e->sine_steps;
 
     double line[RENDER_CHUNK], drums[RENDER_CHUNK];
     const bool line_on = !f.zero(P_BASS);
@@ -208,8 +213,12 @@ void ambience_chunk(sound_engine* e, const render_coeffs& c, chunk_frames& f,
         for (int32_t ch = 0; ch < 2; ++ch) {
             double breath[RENDER_CHUNK];
             if (breathing) {
+                double phase[RENDER_CHUNK];
                 for (int32_t i = 0; i < n; ++i)
-                    breath[i] = noise_breath(sine, 0.3 * complexity[i], f.time[i], ch);
+                    phase[i] = noise_breath_phase(f.time[i], ch);
+                sine_at_run(steps, n, phase, breath);
+                for (int32_t i = 0; i < n; ++i)
+                    breath[i] = noise_breath(0.3 * complexity[i], breath[i]);
             } else {
                 for (int32_t i = 0; i < n; ++i)
                     breath[i] = 1.0;
@@ -223,15 +232,21 @@ void ambience_chunk(sound_engine* e, const render_coeffs& c, chunk_frames& f,
     }
     if (rain_in) {
         const double* level = f.values(P_RAIN);
-        double wave[RENDER_CHUNK];
-        if (drops)
+        double phase[RENDER_CHUNK], wave[RENDER_CHUNK];
+        if (drops) {
             for (int32_t i = 0; i < n; ++i)
-                wave[i] = rain_shimmer_wave(sine, f.time[i]);
+                phase[i] = rain_wave_phase(f.time[i]);
+            sine_at_run(steps, n, phase, wave);
+        }
         for (int32_t ch = 0; ch < 2; ++ch) {
             if (drops) {
+                double own[RENDER_CHUNK];
+                for (int32_t i = 0; i < n; ++i)
+                    phase[i] = rain_shimmer_phase(f.time[i], ch);
+                sine_at_run(steps, n, phase, own);
                 for (int32_t i = 0; i < n; ++i) {
                     const double rc = rain_complexity[i];
-                    const double shimmer = rain_shimmer(sine, rc, f.time[i], ch, wave[i]);
+                    const double shimmer = rain_shimmer(rc, own[i], wave[i]);
                     rain_x[ch][i] = rain_sample(light[ch][i], shimmer, rc, drop_env[ch][i],
                                                 f.white[ch][i], level[i]);
                 }

@@ -5,18 +5,22 @@
 #include <cmath>
 
 #include "dsp/clamp.h"
-#include "dsp/sine_table.h"
 #include "dsp/xorshift.h"
 #include "engine.h"
 
-// The shimmer wave both channels share, sin(2π × 0.37 t).
-inline double rain_shimmer_wave(const float* sine, double t) {
-    return sine_at(sine, 0.37 * t);
+// The phase (cycles) at time t of the shimmer wave both channels share, sin(2π × 0.37 t).
+inline double rain_wave_phase(double t) {
+    return 0.37 * t;
 }
 
-// The shimmer of channel `ch` at time t for rain complexity rc.
-inline double rain_shimmer(const float* sine, double rc, double t, int32_t ch, double wave) {
-    return 1.0 + 0.18 * rc * sine_at(sine, 1.9 * t + 0.31 * ch) * wave;
+// The phase (cycles) at time t of channel `ch`'s own shimmer.
+inline double rain_shimmer_phase(double t, int32_t ch) {
+    return 1.9 * t + 0.31 * ch;
+}
+
+// The shimmer for rain complexity rc from the sines of the two phases.
+inline double rain_shimmer(double rc, double sine, double wave) {
+    return 1.0 + 0.18 * rc * sine * wave;
 }
 
 // One frame of channel `ch`'s drop timer; returns its drop envelope after the frame's decay.
