@@ -17,6 +17,8 @@
 
 namespace {
 
+constexpr int k_rain_rng = 2; // the engine's random word for the rain drops
+
 void fire_event(sound_engine* e, const sound_event& ev) {
     switch (ev.kind) {
     case EVENT_KICK:
@@ -128,6 +130,43 @@ void tone_run(const sound_engine* e, chunk_frames& f, double (&tone)[2][RENDER_C
     }
 }
 
+typedef double channels[2][RENDER_CHUNK];
+
+// The noise colours of both channels and, with `drops`, the rain drop envelopes (left before
+// right): independent recurrences in one pass, their states in locals, so that their chains
+// overlap.
+template <bool drops>
+__attribute__((noinline)) void noise_run(sound_engine* e, const render_coeffs& c,
+                                         const chunk_frames& f, const double* rain_complexity,
+                                         channels& brown, channels& pink, channels& light,
+                                         channels& drop_env) {
+    const int32_t n = f.frames;
+    float b[2] = {e->brown[0], e->brown[1]};
+    float p[2] = {e->pink[0], e->pink[1]};
+    float l[2] = {e->light[0], e->light[1]};
+    const noise_colours colours[2] = {{b[0], p[0], l[0]}, {b[1], p[1], l[1]}};
+    rain_drops d = {
+        {e->rain_env[0], e->rain_env[1]}, {e->rain_next[0], e->rain_next[1]}, e->rng[k_rain_rng]};
+    for (int32_t i = 0; i < n; ++i) {
+        for (int32_t ch = 0; ch < 2; ++ch) {
+            noise_colours_advance(colours[ch], f.white[ch][i]);
+            brown[ch][i] = b[ch];
+            pink[ch][i] = p[ch];
+            light[ch][i] = l[ch];
+        }
+        if constexpr (drops)
+            for (int32_t ch = 0; ch < 2; ++ch)
+                drop_env[ch][i] = rain_drop_envelope(d, c, ch, rain_complexity[i]);
+    }
+    for (int32_t ch = 0; ch < 2; ++ch) {
+        e->brown[ch] = b[ch];
+        e->pink[ch] = p[ch];
+        e->light[ch] = l[ch];
+        e->rain_env[ch] = d.env[ch];
+        e->rain_next[ch] = d.next[ch];
+    }
+}
+
 } // namespace
 
 void ambience_chunk(sound_engine* e, const render_coeffs& c, chunk_frames& f,
@@ -159,30 +198,16 @@ void ambience_chunk(sound_engine* e, const render_coeffs& c, chunk_frames& f,
     const bool tone_on = !f.zero(P_TONE);
     if (tone_on) tone_run(e, f, tone);
 
-    // The noise colours carry on whatever plays; both channels in one pass.
-    double brown[2][RENDER_CHUNK], pink[2][RENDER_CHUNK], light[2][RENDER_CHUNK];
-    {
-        const noise_colours colours[2] = {{e->brown[0], e->pink[0], e->light[0]},
-                                          {e->brown[1], e->pink[1], e->light[1]}};
-        for (int32_t i = 0; i < n; ++i) {
-            for (int32_t ch = 0; ch < 2; ++ch) {
-                noise_colours_advance(colours[ch], f.white[ch][i]);
-                brown[ch][i] = e->brown[ch];
-                pink[ch][i] = e->pink[ch];
-                light[ch][i] = e->light[ch];
-            }
-        }
-    }
-
-    // Rain drops run once the rain complexity is set, heard or not; left before right.
+    // The noise colours carry on whatever plays; rain drops run once the rain complexity is set,
+    // heard or not.
     const bool drops = shape_chosen(e, complexity_param(L_RAIN));
     const double* rain_complexity = drops ? f.values(complexity_param(L_RAIN)) : nullptr;
+    double brown[2][RENDER_CHUNK], pink[2][RENDER_CHUNK], light[2][RENDER_CHUNK];
     double drop_env[2][RENDER_CHUNK];
-    if (drops) {
-        for (int32_t i = 0; i < n; ++i)
-            for (int32_t ch = 0; ch < 2; ++ch)
-                drop_env[ch][i] = rain_drop_envelope(e, c, ch, rain_complexity[i]);
-    }
+    if (drops)
+        noise_run<true>(e, c, f, rain_complexity, brown, pink, light, drop_env);
+    else
+        noise_run<false>(e, c, f, nullptr, brown, pink, light, drop_env);
 
     const bool pulse_in = !f.zero(P_PULSE);
     const bool noise_in = !f.zero(P_NOISE);

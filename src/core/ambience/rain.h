@@ -23,19 +23,25 @@ inline double rain_shimmer(double rc, double sine, double wave) {
     return 1.0 + 0.18 * rc * sine * wave;
 }
 
+// The drop timers and envelopes of both channels, held apart from the engine while a chunk runs.
+struct rain_drops {
+    double env[2];
+    double next[2]; // seconds to the next drop
+    uint32_t& rng;  // the rain's random word, read and written only on a drop
+};
+
 // One frame of channel `ch`'s drop timer; returns its drop envelope after the frame's decay.
-inline double rain_drop_envelope(sound_engine* e, const render_coeffs& c, int32_t ch, double rc) {
-    constexpr int k_rain_rng = 2;
-    e->rain_next[ch] -= c.inv_rate;
-    if (e->rain_next[ch] <= 0.0) {
-        const double u1 = xorshift_unit(e->rng[k_rain_rng]);
-        const double u2 = xorshift_unit(e->rng[k_rain_rng]);
-        e->rain_env[ch] = 0.5 + 0.5 * u1;
+inline double rain_drop_envelope(rain_drops& d, const render_coeffs& c, int32_t ch, double rc) {
+    d.next[ch] -= c.inv_rate;
+    if (d.next[ch] <= 0.0) {
+        const double u1 = xorshift_unit(d.rng);
+        const double u2 = xorshift_unit(d.rng);
+        d.env[ch] = 0.5 + 0.5 * u1;
         // Exponential gaps: a Poisson stream of 2..30 drops per second.
-        e->rain_next[ch] = -std::log(at_least(u2, 0.00001)) / (2.0 + 28.0 * rc);
+        d.next[ch] = -std::log(at_least(u2, 0.00001)) / (2.0 + 28.0 * rc);
     }
-    e->rain_env[ch] *= c.decay180;
-    return e->rain_env[ch];
+    d.env[ch] *= c.decay180;
+    return d.env[ch];
 }
 
 // One channel of rain before its low-pass: the light noise under its shimmer plus the drops
