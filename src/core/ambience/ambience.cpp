@@ -349,15 +349,6 @@ void ambience_chunk(sound_engine* e, const render_coeffs& c, chunk_frames& f,
             for (int32_t i = 0; i < n; ++i)
                 mix[i] += ocean[ch][i];
 
-        // Adding +0 turns a −0 into +0: silence is written the same whatever was skipped.
-        float* dst = out[ch];
-        if (tone_on) {
-            for (int32_t i = 0; i < n; ++i)
-                dst[i] =
-                    output_sample(mix[i], tone[ch][i], master[i], duck[i], tone_level[i]) + 0.0f;
-        } else {
-            for (int32_t i = 0; i < n; ++i)
-                dst[i] = output_sample(mix[i], 0.0, master[i], duck[i], tone_level[i]) + 0.0f;
-        }
+        output_run(n, mix, tone_on ? tone[ch] : nullptr, master, duck, tone_level, out[ch]);
     }
 }
