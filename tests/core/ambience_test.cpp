@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "ambience/output_stage.h"
 #include "engine_fixture.h"
 #include "fx/reverb.h"
 #include "synths/line_voice.h"
@@ -147,6 +148,67 @@ TEST(OutputStage, LoudMixSaturatesSoftlyAtTheCeiling) {
     const double p = peak(slice(out.left, 48000, 3 * 48000));
     EXPECT_LE(p, 0.85 * 0.82);
     EXPECT_GT(p, 0.4);
+}
+
+// The chunk form of the output stage works a few frames at a time and runs only the clipper
+// branches some frame takes: it must still give output_sample's samples bit for bit, whether a
+// group's frames are all quiet, all loud or mixed, at the branch edge, beyond the exponent's
+// clamp, for signed zeros and for every length's left-over frames.
+TEST(OutputStage, ChunkRunMatchesFrameByFrame) {
+    const double edge = 0.25 * 0.82;
+    const std::vector<double> mixes = {0.0,
+                                       -0.0,
+                                       0.01,
+                                       -0.02,
+                                       0.1,
+                                       0.15,
+                                       -0.2,
+                                       0.19, // quiet
+                                       0.5,
+                                       -0.7,
+                                       1.2,
+                                       -3.0,
+                                       30.0,
+                                       -40.0,
+                                       0.9,
+                                       -0.25, // loud
+                                       0.01,
+                                       0.9,
+                                       -0.05,
+                                       -1.5,
+                                       edge,
+                                       -edge,
+                                       std::nextafter(edge, 0.0),
+                                       std::nextafter(edge, 1.0),
+                                       0.3,
+                                       0.0,
+                                       -0.0,
+                                       17.0,
+                                       0.2,
+                                       -0.21,
+                                       1e-300,
+                                       -1e300};
+    double tone[RENDER_CHUNK], master[RENDER_CHUNK], duck[RENDER_CHUNK], level[RENDER_CHUNK];
+    for (int32_t i = 0; i < RENDER_CHUNK; ++i) {
+        tone[i] = i % 3 == 0 ? -0.0 : 0.3 - 0.01 * i;
+        master[i] = 1.0 - 0.005 * i;
+        duck[i] = i % 5 == 0 ? 0.1 : 1.0;
+        level[i] = i % 4 == 0 ? 0.0 : 0.7;
+    }
+    for (int32_t n = 1; n <= static_cast<int32_t>(mixes.size()); ++n) {
+        for (bool with_tone : {true, false}) {
+            float out[RENDER_CHUNK];
+            output_run(n, mixes.data(), with_tone ? tone : nullptr, master, duck, level, out);
+            for (int32_t i = 0; i < n; ++i) {
+                const float one =
+                    output_sample(mixes[static_cast<size_t>(i)], with_tone ? tone[i] : 0.0,
+                                  master[i], duck[i], level[i]) +
+                    0.0f;
+                ASSERT_EQ(std::bit_cast<uint32_t>(one), std::bit_cast<uint32_t>(out[i]))
+                    << "frame " << i << " of " << n << (with_tone ? " with tone" : "");
+            }
+        }
+    }
 }
 
 // Every level, every shape, all seven themes, with drum hits and bass notes on top of whatever

@@ -9,12 +9,15 @@
 #include "ambience/pulse.h"
 #include "ambience/rain.h"
 #include "ambience/tone.h"
+#include "dsp/sine_lanes.h"
 #include "fx/one_pole.h"
 #include "fx/reverb.h"
 #include "synths/drums.h"
 #include "synths/line_voice.h"
 
 namespace {
+
+constexpr int k_rain_rng = 2; // the engine's random word for the rain drops
 
 void fire_event(sound_engine* e, const sound_event& ev) {
     switch (ev.kind) {
@@ -107,19 +110,60 @@ void tone_run(const sound_engine* e, chunk_frames& f, double (&tone)[2][RENDER_C
     const int32_t n = f.frames;
     const bool binaural_only = f.zero(P_RHYTHM_MODE);
     const double* r = f.values(P_RHYTHM_MODE);
-    double iso[RENDER_CHUNK];
+    double left[RENDER_CHUNK], right[RENDER_CHUNK], iso[RENDER_CHUNK];
+    sine_unit_run(e->sine_steps, n, f.phase_left, left);
+    sine_unit_run(e->sine_steps, n, f.phase_right, right);
     if (binaural_only) {
         for (int32_t i = 0; i < n; ++i)
             iso[i] = 0.0;
     } else {
+        double beat[RENDER_CHUNK];
+        sine_unit_run(e->sine_steps, n, f.phase_beat, beat);
         for (int32_t i = 0; i < n; ++i) {
-            const double gated = isochronic_tone(e->sine, f.phase_beat[i], f.phase_left[i], r[i]);
+            const double gated = isochronic_tone(beat[i], left[i], r[i]);
             iso[i] = r[i] != 0.0 ? gated : 0.0;
         }
     }
     for (int32_t i = 0; i < n; ++i) {
-        tone[0][i] = tone_channel(e->sine, f.phase_left[i], r[i], iso[i]);
-        tone[1][i] = tone_channel(e->sine, f.phase_right[i], r[i], iso[i]);
+        tone[0][i] = tone_channel(left[i], r[i], iso[i]);
+        tone[1][i] = tone_channel(right[i], r[i], iso[i]);
+    }
+}
+
+typedef double channels[2][RENDER_CHUNK];
+
+// The noise colours of both channels and, with `drops`, the rain drop envelopes (left before
+// right): independent recurrences in one pass, their states in locals, so that their chains
+// overlap.
+template <bool drops>
+__attribute__((noinline)) void noise_run(sound_engine* e, const render_coeffs& c,
+                                         const chunk_frames& f, const double* rain_complexity,
+                                         channels& brown, channels& pink, channels& light,
+                                         channels& drop_env) {
+    const int32_t n = f.frames;
+    float b[2] = {e->brown[0], e->brown[1]};
+    float p[2] = {e->pink[0], e->pink[1]};
+    float l[2] = {e->light[0], e->light[1]};
+    const noise_colours colours[2] = {{b[0], p[0], l[0]}, {b[1], p[1], l[1]}};
+    rain_drops d = {
+        {e->rain_env[0], e->rain_env[1]}, {e->rain_next[0], e->rain_next[1]}, e->rng[k_rain_rng]};
+    for (int32_t i = 0; i < n; ++i) {
+        for (int32_t ch = 0; ch < 2; ++ch) {
+            noise_colours_advance(colours[ch], f.white[ch][i]);
+            brown[ch][i] = b[ch];
+            pink[ch][i] = p[ch];
+            light[ch][i] = l[ch];
+        }
+        if constexpr (drops)
+            for (int32_t ch = 0; ch < 2; ++ch)
+                drop_env[ch][i] = rain_drop_envelope(d, c, ch, rain_complexity[i]);
+    }
+    for (int32_t ch = 0; ch < 2; ++ch) {
+        e->brown[ch] = b[ch];
+        e->pink[ch] = p[ch];
+        e->light[ch] = l[ch];
+        e->rain_env[ch] = d.env[ch];
+        e->rain_next[ch] = d.next[ch];
     }
 }
 
@@ -128,7 +172,7 @@ void tone_run(const sound_engine* e, chunk_frames& f, double (&tone)[2][RENDER_C
 void ambience_chunk(sound_engine* e, const render_coeffs& c, chunk_frames& f,
                     const voice_bus_block& bus, const due_events& due, float* left, float* right) {
     const int32_t n = f.frames;
-    const float* sine = e->sine;
+    const double* steps = e->sine_steps;
 
     double line[RENDER_CHUNK], drums[RENDER_CHUNK];
     const bool line_on = !f.zero(P_BASS);
@@ -154,30 +198,16 @@ void ambience_chunk(sound_engine* e, const render_coeffs& c, chunk_frames& f,
     const bool tone_on = !f.zero(P_TONE);
     if (tone_on) tone_run(e, f, tone);
 
-    // The noise colours carry on whatever plays; both channels in one pass.
-    double brown[2][RENDER_CHUNK], pink[2][RENDER_CHUNK], light[2][RENDER_CHUNK];
-    {
-        const noise_colours colours[2] = {{e->brown[0], e->pink[0], e->light[0]},
-                                          {e->brown[1], e->pink[1], e->light[1]}};
-        for (int32_t i = 0; i < n; ++i) {
-            for (int32_t ch = 0; ch < 2; ++ch) {
-                noise_colours_advance(colours[ch], f.white[ch][i]);
-                brown[ch][i] = e->brown[ch];
-                pink[ch][i] = e->pink[ch];
-                light[ch][i] = e->light[ch];
-            }
-        }
-    }
-
-    // Rain drops run once the rain complexity is set, heard or not; left before right.
+    // The noise colours carry on whatever plays; rain drops run once the rain complexity is set,
+    // heard or not.
     const bool drops = shape_chosen(e, complexity_param(L_RAIN));
     const double* rain_complexity = drops ? f.values(complexity_param(L_RAIN)) : nullptr;
+    double brown[2][RENDER_CHUNK], pink[2][RENDER_CHUNK], light[2][RENDER_CHUNK];
     double drop_env[2][RENDER_CHUNK];
-    if (drops) {
-        for (int32_t i = 0; i < n; ++i)
-            for (int32_t ch = 0; ch < 2; ++ch)
-                drop_env[ch][i] = rain_drop_envelope(e, c, ch, rain_complexity[i]);
-    }
+    if (drops)
+        noise_run<true>(e, c, f, rain_complexity, brown, pink, light, drop_env);
+    else
+        noise_run<false>(e, c, f, nullptr, brown, pink, light, drop_env);
 
     const bool pulse_in = !f.zero(P_PULSE);
     const bool noise_in = !f.zero(P_NOISE);
@@ -208,8 +238,12 @@ void ambience_chunk(sound_engine* e, const render_coeffs& c, chunk_frames& f,
         for (int32_t ch = 0; ch < 2; ++ch) {
             double breath[RENDER_CHUNK];
             if (breathing) {
+                double phase[RENDER_CHUNK];
                 for (int32_t i = 0; i < n; ++i)
-                    breath[i] = noise_breath(sine, 0.3 * complexity[i], f.time[i], ch);
+                    phase[i] = noise_breath_phase(f.time[i], ch);
+                sine_at_run(steps, n, phase, breath);
+                for (int32_t i = 0; i < n; ++i)
+                    breath[i] = noise_breath(0.3 * complexity[i], breath[i]);
             } else {
                 for (int32_t i = 0; i < n; ++i)
                     breath[i] = 1.0;
@@ -223,15 +257,21 @@ void ambience_chunk(sound_engine* e, const render_coeffs& c, chunk_frames& f,
     }
     if (rain_in) {
         const double* level = f.values(P_RAIN);
-        double wave[RENDER_CHUNK];
-        if (drops)
+        double phase[RENDER_CHUNK], wave[RENDER_CHUNK];
+        if (drops) {
             for (int32_t i = 0; i < n; ++i)
-                wave[i] = rain_shimmer_wave(sine, f.time[i]);
+                phase[i] = rain_wave_phase(f.time[i]);
+            sine_at_run(steps, n, phase, wave);
+        }
         for (int32_t ch = 0; ch < 2; ++ch) {
             if (drops) {
+                double own[RENDER_CHUNK];
+                for (int32_t i = 0; i < n; ++i)
+                    phase[i] = rain_shimmer_phase(f.time[i], ch);
+                sine_at_run(steps, n, phase, own);
                 for (int32_t i = 0; i < n; ++i) {
                     const double rc = rain_complexity[i];
-                    const double shimmer = rain_shimmer(sine, rc, f.time[i], ch, wave[i]);
+                    const double shimmer = rain_shimmer(rc, own[i], wave[i]);
                     rain_x[ch][i] = rain_sample(light[ch][i], shimmer, rc, drop_env[ch][i],
                                                 f.white[ch][i], level[i]);
                 }
@@ -309,15 +349,6 @@ void ambience_chunk(sound_engine* e, const render_coeffs& c, chunk_frames& f,
             for (int32_t i = 0; i < n; ++i)
                 mix[i] += ocean[ch][i];
 
-        // Adding +0 turns a −0 into +0: silence is written the same whatever was skipped.
-        float* dst = out[ch];
-        if (tone_on) {
-            for (int32_t i = 0; i < n; ++i)
-                dst[i] =
-                    output_sample(mix[i], tone[ch][i], master[i], duck[i], tone_level[i]) + 0.0f;
-        } else {
-            for (int32_t i = 0; i < n; ++i)
-                dst[i] = output_sample(mix[i], 0.0, master[i], duck[i], tone_level[i]) + 0.0f;
-        }
+        output_run(n, mix, tone_on ? tone[ch] : nullptr, master, duck, tone_level, out[ch]);
     }
 }

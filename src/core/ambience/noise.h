@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "dsp/clamp.h"
-#include "dsp/sine_table.h"
 
 // The three noise colours of one channel, 32-bit states.
 struct noise_colours {
@@ -27,11 +26,17 @@ inline double noise_colour(double warmth, double brown, double pink) {
     return 2.0 * brown * warmth + 2.0 * pink * (1.0 - warmth);
 }
 
-// The slow amplitude modulation of channel `ch` (0 left, 1 right) at time t for a depth of
-// 0..0.3. The channels breathe almost a quarter cycle apart, so the noise drifts across the
-// stereo field. Without depth the breath is exactly 1.
-inline double noise_breath(const float* sine, double depth, double t, int32_t ch) {
-    const double breathing = 1.0 + depth * sine_at(sine, 0.067 * t + 0.23 * ch);
+// The phase (cycles) at time t of the slow amplitude modulation of channel `ch` (0 left,
+// 1 right). The channels breathe almost a quarter cycle apart, so the noise drifts across the
+// stereo field.
+inline double noise_breath_phase(double t, int32_t ch) {
+    return 0.067 * t + 0.23 * ch;
+}
+
+// The modulation for a depth of 0..0.3 from the sine of its phase. Without depth the breath is
+// exactly 1.
+inline double noise_breath(double depth, double sine) {
+    const double breathing = 1.0 + depth * sine;
     return depth == 0.0 ? 1.0 : breathing;
 }
 

@@ -1,0 +1,95 @@
+// Table sines of a whole series of phases, several lanes at a time (four where the processor has
+// AVX2, two otherwise): the same values as sine_unit and sine_at frame by frame. Each lane loads
+// its entry of the step table (sine_steps_fill), the table value and the step to the next as
+// sine_unit computes them, in one load, and interpolates with sine_unit's operations.
+#pragma once
+
+#include <immintrin.h>
+
+#include <cstdint>
+
+#include "dsp/sine_table.h"
+
+namespace sine_lanes_detail {
+
+#if defined(__AVX2__)
+inline constexpr int lanes = 4;
+#else
+inline constexpr int lanes = 2;
+#endif
+
+typedef double values __attribute__((vector_size(8 * lanes)));
+typedef int32_t indices __attribute__((vector_size(4 * lanes)));
+typedef double values_at_double __attribute__((vector_size(8 * lanes), aligned(8), may_alias));
+
+// sine_unit of a phase in 0..1 by the step table.
+inline double step_sine(const double* steps, double phase) {
+    const double pos = phase * 2048.0;
+    const int i = static_cast<int>(pos);
+    return steps[2 * i] + steps[2 * i + 1] * (pos - i);
+}
+
+// sine_at's whole part: the largest whole number not above the phase, by rounding arithmetic.
+template <class T> inline T whole_below(T phase) {
+    constexpr double k_round = 6755399441055744.0; // 1.5 × 2^52
+    const T nearest = (phase + k_round) - k_round;
+    const T below = nearest - 1.0;
+    return nearest > phase ? below : nearest;
+}
+
+// sine_unit of `lanes` phases in 0..1.
+inline values step_sines(const double* steps, values phase) {
+    const values pos = phase * 2048.0;
+    const indices index = __builtin_convertvector(pos, indices);
+    // The truncation's whole number as a double, as sine_unit subtracts it.
+    const values fraction = pos - __builtin_convertvector(index, values);
+#if defined(__AVX2__)
+    // Doubled once for the four and taken out unsigned: the entries' offsets.
+    const __m128i twice =
+        _mm_add_epi32(reinterpret_cast<__m128i>(index), reinterpret_cast<__m128i>(index));
+    const double* e0 = steps + static_cast<uint32_t>(_mm_cvtsi128_si32(twice));
+    const double* e1 = steps + static_cast<uint32_t>(_mm_extract_epi32(twice, 1));
+    const double* e2 = steps + static_cast<uint32_t>(_mm_extract_epi32(twice, 2));
+    const double* e3 = steps + static_cast<uint32_t>(_mm_extract_epi32(twice, 3));
+    // Lanes 0 and 2 and lanes 1 and 3 side by side, then unpacked.
+    const __m256d even =
+        _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_pd(e0)), _mm_load_pd(e2), 1);
+    const __m256d odd =
+        _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_pd(e1)), _mm_load_pd(e3), 1);
+    const values a = reinterpret_cast<values>(_mm256_unpacklo_pd(even, odd));
+    const values d = reinterpret_cast<values>(_mm256_unpackhi_pd(even, odd));
+#else
+    const __m128d p0 = _mm_load_pd(steps + 2 * index[0]);
+    const __m128d p1 = _mm_load_pd(steps + 2 * index[1]);
+    const values a = reinterpret_cast<values>(_mm_unpacklo_pd(p0, p1));
+    const values d = reinterpret_cast<values>(_mm_unpackhi_pd(p0, p1));
+#endif
+    return a + d * fraction;
+}
+
+} // namespace sine_lanes_detail
+
+// out[i] = sine_unit(table, phase[i]) for phases in 0..1, `steps` the table's step table.
+inline void sine_unit_run(const double* steps, int32_t n, const double* phase, double* out) {
+    using namespace sine_lanes_detail;
+    int32_t i = 0;
+    for (; i + lanes <= n; i += lanes) {
+        const values s = step_sines(steps, *reinterpret_cast<const values_at_double*>(phase + i));
+        *reinterpret_cast<values_at_double*>(out + i) = s;
+    }
+    for (; i < n; ++i)
+        out[i] = step_sine(steps, phase[i]);
+}
+
+// out[i] = sine_at(table, phase[i]) for phases in 0..2^51; for phases below 2^31 also
+// sine_small's value, whose truncation gives the same whole part.
+inline void sine_at_run(const double* steps, int32_t n, const double* phase, double* out) {
+    using namespace sine_lanes_detail;
+    int32_t i = 0;
+    for (; i + lanes <= n; i += lanes) {
+        const values p = *reinterpret_cast<const values_at_double*>(phase + i);
+        *reinterpret_cast<values_at_double*>(out + i) = step_sines(steps, p - whole_below(p));
+    }
+    for (; i < n; ++i)
+        out[i] = step_sine(steps, phase[i] - whole_below(phase[i]));
+}
