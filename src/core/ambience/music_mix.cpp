@@ -88,8 +88,8 @@ void music_mix_run(sound_engine* e, chunk_frames& f, const voice_bus_block& bus,
         quad pad_x = {};
         if (pad_in) {
             const double scale = pad_level[i] * k_pad_scale;
-            pad_x = quad{bus.pad[0][i], bus.pad[1][i], bus.pad_send[0][i], bus.pad_send[1][i]} *
-                    scale;
+            pad_x =
+                quad{bus.pad[0][i], bus.pad[1][i], bus.pad_send[0][i], bus.pad_send[1][i]} * scale;
         }
         quad melody_x = {};
         if (melody_in)
@@ -105,8 +105,8 @@ void music_mix_run(sound_engine* e, chunk_frames& f, const voice_bus_block& bus,
         synth_state = synth_state + synth_coef * (synth_x - synth_state);
 
         // Each filtered signal times its slow gain; +0 while silent.
-        const quad pad_term = reinterpret_cast<quad>(
-            reinterpret_cast<quad_bits>(pad_state * pad_gain[i]) & pad_mask);
+        const quad pad_term =
+            reinterpret_cast<quad>(reinterpret_cast<quad_bits>(pad_state * pad_gain[i]) & pad_mask);
         const quad melody_term = reinterpret_cast<quad>(
             reinterpret_cast<quad_bits>(melody_state * melody_gain[i]) & melody_mask);
         const quad synth_gain = {bass_gain[i], bass_gain[i], drums_gain[i], drums_gain[i]};
@@ -116,9 +116,8 @@ void music_mix_run(sound_engine* e, chunk_frames& f, const voice_bus_block& bus,
         // Per channel: chord, melody, line and drums dry; drums, line and the sends into the
         // reverb.
         const double l = level[i];
-        const pair dry =
-            (low(pad_term) + low(melody_term) + low(synth_term) + high(synth_term)) * l *
-            k_music_gain;
+        const pair dry = (low(pad_term) + low(melody_term) + low(synth_term) + high(synth_term)) *
+                         l * k_music_gain;
         const pair wet = l *
                          (0.45 * high(synth_term) + 0.35 * low(synth_term) + high(pad_term) +
                           high(melody_term)) *
