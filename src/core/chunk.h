@@ -60,6 +60,11 @@ struct chunk_frames {
     int32_t filled_series[k_filled];
 
     double time[RENDER_CHUNK]; // s, at each frame
+    // For the second half's control pass (control_layers): the frame from which the first
+    // half's last control pass ran (1 after a step, else 0), and the slow wet amount before the
+    // chunk.
+    int32_t split;
+    double slow_wet_before;
     // Worked out by the second half from the tracks (control_phases).
     double phase_left[RENDER_CHUNK];
     double phase_right[RENDER_CHUNK];
@@ -126,10 +131,12 @@ struct due_events {
 void take_due_events(sound_engine* e, const render_coeffs& c, int32_t frames, due_events& due);
 
 // One chunk between the two halves of its render. The first half (control work, step, event
-// slots, noise draws, voices) owns the clock, the composer, the event slots, the smoothers, the
-// noise generator and the voices; the second (the voices' sum, oscillator phases, bass line,
-// drums, music mix, reverb, ambient layers, output) owns the buses, the phases, the synths, the
-// filters, the reverb, the noise colours and the rain. Neither reads what the other writes, so the
+// slots, noise draws, voices) owns the clock, the composer, the event slots, the smoothers of
+// the parameters and the slow amounts, the noise generator and the voices; the second (the wet
+// level, the wind gust and the layer filters' coefficients, the voices' sum, oscillator phases,
+// bass line, drums, music mix, reverb, ambient layers, output) owns those three smoothers and
+// their countdown, the buses, the phases, the synths, the filters, the reverb, the noise colours
+// and the rain. Neither reads what the other writes, so the
 // first half of one chunk may run beside the second half of the one before. The phases, which the
 // second half works out from the recorded tracks, keep a record handed between threads small.
 struct chunk_record {

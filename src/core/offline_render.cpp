@@ -79,6 +79,8 @@ void copy_used(chunk_record& to, const chunk_record& from) {
         copy_frames(b.series[s], a.series[s], n);
     // The second half works out the phases itself.
     copy_frames(b.time, a.time, n);
+    b.split = a.split;
+    b.slow_wet_before = a.slow_wet_before;
     copy_frames(b.noise, a.noise, n);
     for (int ch = 0; ch < 2; ++ch)
         copy_frames(b.white[ch], a.white[ch], n);

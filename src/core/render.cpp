@@ -1,7 +1,8 @@
 // The render loop: per-call snapshot and theme check, then the call in chunks that end before
-// each musical step. A chunk runs its control work (smoothers, layer filters) and the step
-// first, then the voices through the whole chunk (its first half), then the voices' sum, the
-// phases and the rest of the audio path stage by stage (its second half).
+// each musical step. A chunk runs its control work (the parameters' smoothers) and the step
+// first, then the voices through the whole chunk (its first half), then the rest of its control
+// work (wet level, wind gust, layer filters), the voices' sum, the phases and the rest of the
+// audio path stage by stage (its second half).
 #include <algorithm>
 #include <cmath>
 
@@ -146,6 +147,7 @@ void prepare_voice_inputs(const sound_engine* e, const render_coeffs& c, chunk_f
 int32_t chunk_front(sound_engine* e, const render_coeffs* cp, chunk_record* r, int32_t max_frames) {
     const render_coeffs& c = *cp;
     chunk_frames& f = r->f;
+    const double slow_wet_before = e->slow_wet;
     f.clear();
     // A step sees the first frame's smoothed values; the frames after it see its targets.
     int32_t controlled = 0;
@@ -166,6 +168,8 @@ int32_t chunk_front(sound_engine* e, const render_coeffs* cp, chunk_record* r, i
         ++n;
     }
     f.frames = n;
+    f.split = controlled;
+    f.slow_wet_before = slow_wet_before;
     control_frames(e, c, f, controlled, n);
     take_due_events(e, c, n, r->due);
 
@@ -188,6 +192,7 @@ int32_t chunk_front(sound_engine* e, const render_coeffs* cp, chunk_record* r, i
 // the audio path after them.
 void chunk_back(sound_engine* e, const render_coeffs* c, chunk_record* r, float* left,
                 float* right) {
+    control_layers(e, *c, r->f);
     control_phases(e, *c, r->f);
     voices_sum(r->play, r->bus);
     ambience_chunk(e, *c, r->f, r->bus, r->due, left, right);
