@@ -95,8 +95,13 @@ struct smoother_columns {
                 reinterpret_cast<smoother_bits>(d) & std::numeric_limits<int64_t>::max());
             yb = distance <= lb ? tb : stepped;
             __builtin_memcpy(y + k, &yb, sizeof yb);
+            // The four series are looked up before any of them is written: a load of the next
+            // address behind a store to the last series waits on it (the processor cannot tell
+            // that they never meet).
+            double* out[k_block];
+            __builtin_memcpy(out, series + k, sizeof out);
             for (int j = 0; j < k_block; ++j)
-                series[k + j][i] = yb[j];
+                out[j][i] = yb[j];
         }
     }
     void retarget(int32_t k, double value) {
