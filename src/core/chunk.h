@@ -51,7 +51,20 @@ struct chunk_frames {
     int32_t series_used;
     double series[TRACK_COUNT + 4][RENDER_CHUNK];
 
+    // Constants written out as series in this chunk, by their bits: tracks and stand-ins that
+    // hold the same value read the same series (many levels and shapes sit at 1 or 0), which
+    // saves the writes and keeps fewer lines in the caches.
+    static constexpr int32_t k_filled = 6;
+    int32_t filled_count;
+    uint64_t filled_bits[k_filled];
+    int32_t filled_series[k_filled];
+
     double time[RENDER_CHUNK]; // s, at each frame
+    // For the second half's control pass (control_layers): the frame from which the first
+    // half's last control pass ran (1 after a step, else 0), and the slow wet amount before the
+    // chunk.
+    int32_t split;
+    double slow_wet_before;
     // Worked out by the second half from the tracks (control_phases).
     double phase_left[RENDER_CHUNK];
     double phase_right[RENDER_CHUNK];
@@ -64,6 +77,7 @@ struct chunk_frames {
 
     void clear() {
         series_used = 0;
+        filled_count = 0;
         for (int32_t t = 0; t < TRACK_COUNT; ++t)
             column_of[t] = series_of[t] = -1;
     }
@@ -75,25 +89,31 @@ struct chunk_frames {
     }
     bool zero(int32_t track) const { return holds(track, 0.0); }
 
+    // The series holding `value` at every frame.
+    int32_t filled(double value) {
+        const uint64_t bits = __builtin_bit_cast(uint64_t, value);
+        for (int32_t k = 0; k < filled_count; ++k)
+            if (filled_bits[k] == bits) return filled_series[k];
+        const int32_t s = series_used++;
+        for (int32_t i = 0; i < frames; ++i)
+            series[s][i] = value;
+        if (filled_count < k_filled) {
+            filled_bits[filled_count] = bits;
+            filled_series[filled_count++] = s;
+        }
+        return s;
+    }
+
     // The track's value at every frame.
     const double* values(int32_t track) {
-        if (series_of[track] < 0) {
-            const int32_t s = series_used++;
-            series_of[track] = s;
-            const double v = constant[track]; // read once: the stores could reach it
-            for (int32_t i = 0; i < frames; ++i)
-                series[s][i] = v;
-        }
+        if (series_of[track] < 0) series_of[track] = filled(constant[track]);
         return series[series_of[track]];
     }
 
     // The track's values where `use`, else `fallback` at every frame.
     const double* values_or(bool use, int32_t track, double fallback) {
         if (use) return values(track);
-        double* s = series[series_used++];
-        for (int32_t i = 0; i < frames; ++i)
-            s[i] = fallback;
-        return s;
+        return series[filled(fallback)];
     }
 };
 
@@ -111,10 +131,12 @@ struct due_events {
 void take_due_events(sound_engine* e, const render_coeffs& c, int32_t frames, due_events& due);
 
 // One chunk between the two halves of its render. The first half (control work, step, event
-// slots, noise draws, voices) owns the clock, the composer, the event slots, the smoothers, the
-// noise generator and the voices; the second (the voices' sum, oscillator phases, bass line,
-// drums, music mix, reverb, ambient layers, output) owns the buses, the phases, the synths, the
-// filters, the reverb, the noise colours and the rain. Neither reads what the other writes, so the
+// slots, noise draws, voices) owns the clock, the composer, the event slots, the smoothers of
+// the parameters and the slow amounts, the noise generator and the voices; the second (the wet
+// level, the wind gust and the layer filters' coefficients, the voices' sum, oscillator phases,
+// bass line, drums, music mix, reverb, ambient layers, output) owns those three smoothers and
+// their countdown, the buses, the phases, the synths, the filters, the reverb, the noise colours
+// and the rain. Neither reads what the other writes, so the
 // first half of one chunk may run beside the second half of the one before. The phases, which the
 // second half works out from the recorded tracks, keep a record handed between threads small.
 struct chunk_record {

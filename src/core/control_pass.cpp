@@ -95,19 +95,18 @@ struct smoother_columns {
                 reinterpret_cast<smoother_bits>(d) & std::numeric_limits<int64_t>::max());
             yb = distance <= lb ? tb : stepped;
             __builtin_memcpy(y + k, &yb, sizeof yb);
+            // The four series are looked up before any of them is written: a load of the next
+            // address behind a store to the last series waits on it (the processor cannot tell
+            // that they never meet).
+            double* out[k_block];
+            __builtin_memcpy(out, series + k, sizeof out);
             for (int j = 0; j < k_block; ++j)
-                series[k + j][i] = yb[j];
+                out[j][i] = yb[j];
         }
     }
     void retarget(int32_t k, double value) {
         target[k] = value;
         tolerance[k] = landing_tolerance(value);
-    }
-    // The column of a state while it moves, else −1.
-    int32_t column(const double* s) const {
-        for (int32_t k = 0; k < count; ++k)
-            if (state[k] == s) return k;
-        return -1;
     }
 };
 
@@ -190,19 +189,18 @@ void update_layer_targets(sound_engine* e, double warmth_offset) {
         e->layer_coef_target[k] = layer_target(e, k, warmth_offset);
 }
 
-} // namespace
-
-void control_frames(sound_engine* e, const render_coeffs& c, chunk_frames& f, int32_t from,
-                    int32_t to) {
-    const theme_constants& tc = theme_constants_for(e->theme_in_use);
+// A pass's smoother columns, and how a track joins them: a moving track takes the next column
+// and a series, holding its present value at frames before the pass's first.
+struct pass_columns {
+    chunk_frames& f;
     smoother_columns s;
-    s.count = 0;
     double spare[RENDER_CHUNK];
-    s.spare = spare;
-    // A moving track takes the next column and a series, holding its present value at frames
-    // before `from`.
-    const auto add = [&](int32_t track, double* state, double target, double factor,
-                         bool moves) -> int32_t {
+
+    explicit pass_columns(chunk_frames& frames) : f(frames) {
+        s.count = 0;
+        s.spare = spare;
+    }
+    int32_t add(int32_t track, double* state, double target, double factor, bool moves) {
         const double y = *state;
         f.constant[track] = y;
         if (!moves) return -1;
@@ -215,27 +213,72 @@ void control_frames(sound_engine* e, const render_coeffs& c, chunk_frames& f, in
         s.factor[k] = factor;
         s.retarget(k, target);
         return k;
-    };
+    }
+    // The columns' present values at frames 0..from−1.
+    void hold(int32_t from) {
+        for (int32_t k = 0; k < s.count; ++k)
+            for (int32_t i = 0; i < from; ++i)
+                s.series[k][i] = s.y[k];
+    }
+    void write_back() {
+        for (int32_t k = 0; k < s.count; ++k)
+            if (s.state[k]) *s.state[k] = s.y[k];
+    }
+};
+
+// A track's value at frame i is at[i * stride]: its series while it moves, else its constant.
+struct track_values {
+    const double* at;
+    int32_t stride;
+    double operator[](int32_t i) const { return at[i * stride]; }
+};
+
+track_values values_of(const chunk_frames& f, int32_t track) {
+    if (f.moves(track)) return {f.series[f.series_of[track]], 1};
+    return {&f.constant[track], 0};
+}
+
+} // namespace
+
+void control_frames(sound_engine* e, const render_coeffs& c, chunk_frames& f, int32_t from,
+                    int32_t to) {
+    const theme_constants& tc = theme_constants_for(e->theme_in_use);
+    pass_columns p(f);
+    smoother_columns& s = p.s;
     for (int32_t t = 0; t < TRACK_PLAIN_COUNT; ++t) {
-        const plain_smoother p = plain(e, c, tc, t);
-        add(t, p.state, p.target, p.factor, *p.state != p.target);
+        const plain_smoother ps = plain(e, c, tc, t);
+        p.add(t, ps.state, ps.target, ps.factor, *ps.state != ps.target);
     }
     const int32_t plain_count = s.close_block();
-    // Values the frames read, live from their columns while they move.
-    const auto live = [&](const double* state) -> const double* {
-        const int32_t k = s.column(state);
-        return k < 0 ? state : &s.y[k];
-    };
-    const double* slow_wet = live(&e->slow_wet);
-    const double* warmth_offset = live(&e->slow_warmth_offset);
+    p.hold(from);
 
-    // The wet level follows the slow wet amount, so it moves whenever that does.
-    const double wet_target = tc.wet_base * e->slow_wet;
-    const int32_t wet = add(TRACK_WET_LEVEL, &e->wet_level, wet_target, c.reverb,
-                            f.moves(TRACK_WET) || e->wet_level != wet_target);
+    // The running time in a local (the series written could otherwise alias the engine's).
+    double t = from == 0 ? e->time : f.time[from - 1] + c.inv_rate;
+    for (int32_t i = from; i < to; ++i) {
+        s.step(0, plain_count, i);
+        f.time[i] = t;
+        t += c.inv_rate;
+    }
+    p.write_back();
+}
+
+void control_layers(sound_engine* e, const render_coeffs& c, chunk_frames& f) {
+    const int32_t n = f.frames;
+    const int32_t theme = e->theme_in_use;
+    const theme_constants& tc = theme_constants_for(theme);
+    pass_columns p(f);
+    smoother_columns& s = p.s;
+
+    // The wet level follows the slow wet amount, so it moves whenever that does, in the chunk
+    // or since the frame before it. Stepping it while it rests on its target changes nothing.
+    const track_values slow_wet = values_of(f, TRACK_WET);
+    const double wet_target = tc.wet_base * f.slow_wet_before;
+    const int32_t wet =
+        p.add(TRACK_WET_LEVEL, &e->wet_level, wet_target, c.reverb,
+              f.moves(TRACK_WET) || slow_wet[0] != f.slow_wet_before || e->wet_level != wet_target);
     // The desert wind's target moves all the time; elsewhere it is 1.
-    const int32_t gust = add(TRACK_GUST, &e->gust_level, 1.0, c.param,
-                             wind_gusts(e->theme_in_use) || e->gust_level != 1.0);
+    const int32_t gust =
+        p.add(TRACK_GUST, &e->gust_level, 1.0, c.param, wind_gusts(theme) || e->gust_level != 1.0);
     const int32_t coef = s.close_block();
     // The layer filters in two blocks: the musical layers, whose targets follow the slow warmth
     // offset, and the ambient ones. A block moves while one of its filters is off its target or
@@ -243,7 +286,7 @@ void control_frames(sound_engine* e, const render_coeffs& c, chunk_frames& f, in
     // worked out ahead to see whether they will.
     static constexpr int32_t musical_layers[4] = {L_PAD, L_MELODY, L_BASS, L_DRUMS};
     static constexpr int32_t ambient_layers[4] = {L_NOISE, L_RAIN, L_OCEAN, L_PULSE};
-    const bool due = from + std::max(e->control_countdown, 0) < to;
+    const bool due = std::max(e->control_countdown, 0) < n;
     const auto block_moves = [&](const int32_t(&layers)[4], bool ahead) {
         for (int32_t k : layers)
             if (e->layer_coef[k] != e->layer_coef_target[k]) return true;
@@ -256,47 +299,35 @@ void control_frames(sound_engine* e, const render_coeffs& c, chunk_frames& f, in
     int32_t coef_block[2] = {-1, -1};
     const int32_t(*groups[2])[4] = {&musical_layers, &ambient_layers};
     for (int g = 0; g < 2; ++g) {
-        if (!block_moves(*groups[g], g == 1)) {
-            for (int32_t k : *groups[g])
-                add(coef_track(k), &e->layer_coef[k], e->layer_coef_target[k], c.param, false);
-            continue;
-        }
-        coef_block[g] = s.count;
+        const bool moves = block_moves(*groups[g], g == 1);
+        if (moves) coef_block[g] = s.count;
         for (int32_t k : *groups[g])
-            add(coef_track(k), &e->layer_coef[k], e->layer_coef_target[k], c.param, true);
+            p.add(coef_track(k), &e->layer_coef[k], e->layer_coef_target[k], c.param, moves);
     }
     const int32_t coef_end = s.count;
-    // The frames before `from` hold the present values.
-    for (int32_t k = 0; k < s.count; ++k)
-        for (int32_t i = 0; i < from; ++i)
-            s.series[k][i] = s.y[k];
 
-    // The frame loop's running state in locals (the series it writes could otherwise alias
-    // the engine's fields), written back after it.
-    double t = from == 0 ? e->time : f.time[from - 1] + c.inv_rate;
+    const track_values warmth_offset = values_of(f, TRACK_WARMTH_OFFSET);
     follower wet_level(s, wet), gust_level(s, gust);
     int32_t countdown = e->control_countdown;
-    for (int32_t i = from; i < to; ++i) {
-        s.step(0, plain_count, i);
-        if (wet >= 0) wet_level.step(i, tc.wet_base * *slow_wet);
-        if (gust >= 0) gust_level.step(i, wind_gust_target(e->sine, e->theme_in_use, t));
+    for (int32_t i = 0; i < n; ++i) {
+        // The gust's target starts from 1 where a control pass of the first half started.
+        if (i == f.split) gust_level.target = 1.0;
+        if (wet >= 0) wet_level.step(i, tc.wet_base * slow_wet[i]);
+        if (gust >= 0) gust_level.step(i, wind_gust_target(e->sine, theme, f.time[i]));
         if (countdown-- <= 0) {
             countdown = 255;
-            update_layer_targets(e, *warmth_offset);
+            update_layer_targets(e, warmth_offset[i]);
             for (int g = 0; g < 2; ++g)
                 if (coef_block[g] >= 0)
                     for (int j = 0; j < 4; ++j)
                         s.retarget(coef_block[g] + j, e->layer_coef_target[(*groups[g])[j]]);
         }
         s.step(coef, coef_end, i);
-        f.time[i] = t;
-        t += c.inv_rate;
     }
     e->control_countdown = countdown;
     if (wet >= 0) wet_level.store(s, wet);
     if (gust >= 0) gust_level.store(s, gust);
-    for (int32_t k = 0; k < s.count; ++k)
-        if (s.state[k]) *s.state[k] = s.y[k];
+    p.write_back();
 }
 
 void control_phases(sound_engine* e, const render_coeffs& c, chunk_frames& f) {

@@ -72,10 +72,15 @@ void copy_used(chunk_record& to, const chunk_record& from) {
     __builtin_memcpy(b.constant, a.constant, sizeof a.constant);
     __builtin_memcpy(b.series_of, a.series_of, sizeof a.series_of);
     b.series_used = a.series_used;
+    b.filled_count = a.filled_count;
+    __builtin_memcpy(b.filled_bits, a.filled_bits, sizeof a.filled_bits);
+    __builtin_memcpy(b.filled_series, a.filled_series, sizeof a.filled_series);
     for (int32_t s = 0; s < a.series_used; ++s)
         copy_frames(b.series[s], a.series[s], n);
     // The second half works out the phases itself.
     copy_frames(b.time, a.time, n);
+    b.split = a.split;
+    b.slow_wet_before = a.slow_wet_before;
     copy_frames(b.noise, a.noise, n);
     for (int ch = 0; ch < 2; ++ch)
         copy_frames(b.white[ch], a.white[ch], n);

@@ -1,7 +1,8 @@
 // The render loop: per-call snapshot and theme check, then the call in chunks that end before
-// each musical step. A chunk runs its control work (smoothers, layer filters) and the step
-// first, then the voices through the whole chunk (its first half), then the voices' sum, the
-// phases and the rest of the audio path stage by stage (its second half).
+// each musical step. A chunk runs its control work (the parameters' smoothers) and the step
+// first, then the voices through the whole chunk (its first half), then the rest of its control
+// work (wet level, wind gust, layer filters), the voices' sum, the phases and the rest of the
+// audio path stage by stage (its second half).
 #include <algorithm>
 #include <cmath>
 
@@ -12,6 +13,7 @@
 #include "dsp/denormal_guard.h"
 #include "dsp/smoothing.h"
 #include "dsp/xorshift.h"
+#include "dsp/xorshift_lanes.h"
 #include "engine.h"
 #include "voices/voices.h"
 
@@ -73,6 +75,38 @@ bool any_voice(const sound_engine* e, int32_t kind) {
     return false;
 }
 
+// The frames' white noise in frame order: U for the voices and drums, then one per output
+// channel. A whole chunk draws in four lanes of a quarter chunk each (see xorshift_lanes.h).
+void draw_noise(uint32_t& word, int32_t n, chunk_frames& f) {
+    constexpr int32_t k_quarter = RENDER_CHUNK / 4;
+    if (n != RENDER_CHUNK) {
+        uint32_t w = word;
+        for (int32_t i = 0; i < n; ++i) {
+            f.noise[i] = xorshift_bipolar(w);
+            f.white[0][i] = xorshift_bipolar(w);
+            f.white[1][i] = xorshift_bipolar(w);
+        }
+        word = w;
+        return;
+    }
+    static constexpr xorshift_jump k_jump = xorshift_jump::of(3 * k_quarter);
+    const uint32_t start1 = k_jump(word);
+    const uint32_t start2 = k_jump(start1);
+    xorshift_words lanes = {word, start1, start2, k_jump(start2)};
+    typedef int32_t draw_bits __attribute__((vector_size(16)));
+    typedef double draws __attribute__((vector_size(32)));
+    double* const out[3] = {f.noise, f.white[0], f.white[1]};
+    for (int32_t i = 0; i < k_quarter; ++i)
+        for (double* o : out) {
+            // As xorshift_bipolar: the top 24 bits (exact in an int and in a double) to -1..1.
+            const draw_bits top = reinterpret_cast<draw_bits>(xorshift32_lanes(lanes) >> 8);
+            const draws d = __builtin_convertvector(top, draws) / 8388608.0 - 1.0;
+            for (int j = 0; j < 4; ++j)
+                o[j * k_quarter + i] = d[j];
+        }
+    word = lanes[3];
+}
+
 // What the voices read over the chunk.
 void prepare_voice_inputs(const sound_engine* e, const render_coeffs& c, chunk_frames& f,
                           voice_inputs& in) {
@@ -113,6 +147,7 @@ void prepare_voice_inputs(const sound_engine* e, const render_coeffs& c, chunk_f
 int32_t chunk_front(sound_engine* e, const render_coeffs* cp, chunk_record* r, int32_t max_frames) {
     const render_coeffs& c = *cp;
     chunk_frames& f = r->f;
+    const double slow_wet_before = e->slow_wet;
     f.clear();
     // A step sees the first frame's smoothed values; the frames after it see its targets.
     int32_t controlled = 0;
@@ -133,17 +168,12 @@ int32_t chunk_front(sound_engine* e, const render_coeffs* cp, chunk_record* r, i
         ++n;
     }
     f.frames = n;
+    f.split = controlled;
+    f.slow_wet_before = slow_wet_before;
     control_frames(e, c, f, controlled, n);
     take_due_events(e, c, n, r->due);
 
-    // White noise in frame order: U for the voices and drums, then one per output channel.
-    uint32_t word = e->rng[0];
-    for (int32_t i = 0; i < n; ++i) {
-        f.noise[i] = xorshift_bipolar(word);
-        f.white[0][i] = xorshift_bipolar(word);
-        f.white[1][i] = xorshift_bipolar(word);
-    }
-    e->rng[0] = word;
+    draw_noise(e->rng[0], n, f);
 
     voice_play_block& play = r->play;
     play.frames = n;
@@ -162,6 +192,7 @@ int32_t chunk_front(sound_engine* e, const render_coeffs* cp, chunk_record* r, i
 // the audio path after them.
 void chunk_back(sound_engine* e, const render_coeffs* c, chunk_record* r, float* left,
                 float* right) {
+    control_layers(e, *c, r->f);
     control_phases(e, *c, r->f);
     voices_sum(r->play, r->bus);
     ambience_chunk(e, *c, r->f, r->bus, r->due, left, right);

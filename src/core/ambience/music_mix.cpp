@@ -1,14 +1,44 @@
 #include "ambience/music_mix.h"
 
-#include "fx/one_pole.h"
-
 namespace {
 
 constexpr double k_pad_scale = 0.25; // the chord part is dense: a quarter of its bus
 constexpr double k_music_gain = 1.4;
-const double k_zeros[RENDER_CHUNK] = {};
 
-enum music_signal { PAD, MELODY, BASS, DRUM, PAD_SEND, MELODY_SEND, SIGNALS };
+// Four filters side by side, and the two channels of a pair of them.
+typedef double quad __attribute__((vector_size(32)));
+typedef double pair __attribute__((vector_size(16)));
+typedef int64_t quad_bits __attribute__((vector_size(32)));
+
+// A track's value at frame i is at[i * stride]: its series while it moves, else its constant,
+// which then needs no series.
+struct track_view {
+    const double* at;
+    int32_t stride;
+    double operator[](int32_t i) const { return at[i * stride]; }
+};
+
+track_view view(const chunk_frames& f, int32_t track) {
+    if (f.moves(track)) return {f.series[f.series_of[track]], 1};
+    return {&f.constant[track], 0};
+}
+
+// A signal's filtered value counts while it sounds or its filter rings; otherwise it stays
+// exactly +0, whatever its filter holds.
+int64_t mask(bool on) {
+    return on ? -1 : 0;
+}
+
+bool rings(const double* state) {
+    return state[0] != 0.0 || state[1] != 0.0;
+}
+
+pair low(quad q) {
+    return pair{q[0], q[1]};
+}
+pair high(quad q) {
+    return pair{q[2], q[3]};
+}
 
 } // namespace
 
@@ -17,77 +47,104 @@ void music_mix_run(sound_engine* e, chunk_frames& f, const voice_bus_block& bus,
     const int32_t n = f.frames;
     const bool pad_in = bus.pad_used && !f.zero(P_PAD);
     const bool melody_in = bus.melody_used;
-    double pad_level[RENDER_CHUNK];
-    if (pad_in) {
-        const double* pad = f.values(P_PAD);
-        for (int32_t i = 0; i < n; ++i)
-            pad_level[i] = pad[i] * k_pad_scale;
-    }
-    static constexpr int32_t layer[SIGNALS] = {L_PAD, L_MELODY, L_BASS, L_DRUMS, L_PAD, L_MELODY};
-    static constexpr int32_t gain_track[SIGNALS] = {TRACK_PAD_GAIN,  TRACK_MELODY_GAIN,
-                                                    TRACK_BASS_GAIN, TRACK_DRUMS_GAIN,
-                                                    TRACK_PAD_GAIN,  TRACK_MELODY_GAIN};
 
-    // Each signal through its layer low-pass in both channels, all in one pass; a signal that is
-    // silent with its filters at rest stays 0.
-    double pad_x[2][RENDER_CHUNK], pad_send_x[2][RENDER_CHUNK];
-    double filtered[SIGNALS][2][RENDER_CHUNK];
-    bool on[SIGNALS];
-    if (pad_in) {
-        for (int32_t ch = 0; ch < 2; ++ch)
-            for (int32_t i = 0; i < n; ++i) {
-                pad_x[ch][i] = bus.pad[ch][i] * pad_level[i];
-                pad_send_x[ch][i] = bus.pad_send[ch][i] * pad_level[i];
-            }
-    }
-    double* state[SIGNALS] = {e->lp_pad,   e->lp_melody,   e->lp_line,
-                              e->lp_drums, e->lp_pad_send, e->lp_melody_send};
-    const double* input[SIGNALS][2] = {
-        {pad_in ? pad_x[0] : nullptr, pad_in ? pad_x[1] : nullptr},
-        {melody_in ? bus.melody[0] : nullptr, melody_in ? bus.melody[1] : nullptr},
-        {line, line},
-        {drums, drums},
-        {pad_in ? pad_send_x[0] : nullptr, pad_in ? pad_send_x[1] : nullptr},
-        {melody_in ? bus.melody_send[0] : nullptr, melody_in ? bus.melody_send[1] : nullptr}};
-    one_pole_pairs bank;
-    for (int s = 0; s < SIGNALS; ++s) {
-        on[s] = input[s][0] || state[s][0] != 0.0 || state[s][1] != 0.0;
-        if (!on[s]) continue;
-        bank.add(state[s], f.values(coef_track(layer[s])), input[s][0] ? input[s][0] : k_zeros,
-                 input[s][1] ? input[s][1] : k_zeros, filtered[s][0], filtered[s][1]);
-    }
-    bank.run(n);
+    // The six signals through their layer low-passes in three groups of four filters (left and
+    // right of each): the chord and its send, the melody and its send (each pair of these shares a
+    // coefficient), the bass line and the drums. Every lane performs exactly the operations of a
+    // filter of its own.
+    const bool pad_on = pad_in || rings(e->lp_pad);
+    const bool pad_send_on = pad_in || rings(e->lp_pad_send);
+    const bool melody_on = melody_in || rings(e->lp_melody);
+    const bool melody_send_on = melody_in || rings(e->lp_melody_send);
+    const bool line_on = line || rings(e->lp_line);
+    const bool drums_on = drums || rings(e->lp_drums);
 
-    for (int32_t ch = 0; ch < 2; ++ch) {
-        // Each filtered signal times its slow gain; 0 while silent.
-        const double* term[SIGNALS];
-        for (int s = 0; s < SIGNALS; ++s) {
-            if (!on[s]) {
-                term[s] = k_zeros;
-                continue;
-            }
-            double* y = filtered[s][ch];
-            const double* gain = f.values(gain_track[s]);
-            for (int32_t i = 0; i < n; ++i)
-                y[i] = y[i] * gain[i];
-            term[s] = y;
+    out.music[0] = out.music[1] = pad_on || melody_on || line_on || drums_on;
+    out.reverb[0] = out.reverb[1] = drums_on || line_on || pad_send_on || melody_send_on;
+    if (!out.music[0] && !out.reverb[0]) return;
+
+    const quad_bits pad_mask = {mask(pad_on), mask(pad_on), mask(pad_send_on), mask(pad_send_on)};
+    const quad_bits melody_mask = {mask(melody_on), mask(melody_on), mask(melody_send_on),
+                                   mask(melody_send_on)};
+    const quad_bits synth_mask = {mask(line_on), mask(line_on), mask(drums_on), mask(drums_on)};
+
+    quad pad_state = {e->lp_pad[0], e->lp_pad[1], e->lp_pad_send[0], e->lp_pad_send[1]};
+    quad melody_state = {e->lp_melody[0], e->lp_melody[1], e->lp_melody_send[0],
+                         e->lp_melody_send[1]};
+    quad synth_state = {e->lp_line[0], e->lp_line[1], e->lp_drums[0], e->lp_drums[1]};
+
+    const track_view pad_level = view(f, P_PAD);
+    const track_view pad_coef = view(f, coef_track(L_PAD));
+    const track_view melody_coef = view(f, coef_track(L_MELODY));
+    const track_view bass_coef = view(f, coef_track(L_BASS));
+    const track_view drums_coef = view(f, coef_track(L_DRUMS));
+    const track_view pad_gain = view(f, TRACK_PAD_GAIN);
+    const track_view melody_gain = view(f, TRACK_MELODY_GAIN);
+    const track_view bass_gain = view(f, TRACK_BASS_GAIN);
+    const track_view drums_gain = view(f, TRACK_DRUMS_GAIN);
+    const track_view level = view(f, TRACK_MUSIC_LEVEL);
+
+    for (int32_t i = 0; i < n; ++i) {
+        quad pad_x = {};
+        if (pad_in) {
+            const double scale = pad_level[i] * k_pad_scale;
+            pad_x =
+                quad{bus.pad[0][i], bus.pad[1][i], bus.pad_send[0][i], bus.pad_send[1][i]} * scale;
         }
-        const bool* o = on;
-        out.music[ch] = o[PAD] || o[MELODY] || o[BASS] || o[DRUM];
-        out.reverb[ch] = o[DRUM] || o[BASS] || o[PAD_SEND] || o[MELODY_SEND];
-        if (!out.music[ch] && !out.reverb[ch]) continue;
-        const double* level = f.values(TRACK_MUSIC_LEVEL);
-        if (out.music[ch]) {
-            for (int32_t i = 0; i < n; ++i)
-                out.dry[ch][i] = (term[PAD][i] + term[MELODY][i] + term[BASS][i] + term[DRUM][i]) *
-                                 level[i] * k_music_gain;
-        }
-        if (out.reverb[ch]) {
-            for (int32_t i = 0; i < n; ++i)
-                out.reverb_in[ch][i] = level[i] *
-                                       (0.45 * term[DRUM][i] + 0.35 * term[BASS][i] +
-                                        term[PAD_SEND][i] + term[MELODY_SEND][i]) *
-                                       k_music_gain;
-        }
+        quad melody_x = {};
+        if (melody_in)
+            melody_x = quad{bus.melody[0][i], bus.melody[1][i], bus.melody_send[0][i],
+                            bus.melody_send[1][i]};
+        const double line_x = line ? line[i] : 0.0;
+        const double drums_x = drums ? drums[i] : 0.0;
+        const quad synth_x = {line_x, line_x, drums_x, drums_x};
+
+        pad_state = pad_state + pad_coef[i] * (pad_x - pad_state);
+        melody_state = melody_state + melody_coef[i] * (melody_x - melody_state);
+        const quad synth_coef = {bass_coef[i], bass_coef[i], drums_coef[i], drums_coef[i]};
+        synth_state = synth_state + synth_coef * (synth_x - synth_state);
+
+        // Each filtered signal times its slow gain; +0 while silent.
+        const quad pad_term =
+            reinterpret_cast<quad>(reinterpret_cast<quad_bits>(pad_state * pad_gain[i]) & pad_mask);
+        const quad melody_term = reinterpret_cast<quad>(
+            reinterpret_cast<quad_bits>(melody_state * melody_gain[i]) & melody_mask);
+        const quad synth_gain = {bass_gain[i], bass_gain[i], drums_gain[i], drums_gain[i]};
+        const quad synth_term = reinterpret_cast<quad>(
+            reinterpret_cast<quad_bits>(synth_state * synth_gain) & synth_mask);
+
+        // Per channel: chord, melody, line and drums dry; drums, line and the sends into the
+        // reverb.
+        const double l = level[i];
+        const pair dry = (low(pad_term) + low(melody_term) + low(synth_term) + high(synth_term)) *
+                         l * k_music_gain;
+        const pair wet = l *
+                         (0.45 * high(synth_term) + 0.35 * low(synth_term) + high(pad_term) +
+                          high(melody_term)) *
+                         k_music_gain;
+        out.dry[0][i] = dry[0];
+        out.dry[1][i] = dry[1];
+        out.reverb_in[0][i] = wet[0];
+        out.reverb_in[1][i] = wet[1];
+    }
+
+    // A group's filters that stayed silent keep what they held (+0 and −0 alike mean silence).
+    if (pad_on || pad_send_on) {
+        e->lp_pad[0] = pad_state[0];
+        e->lp_pad[1] = pad_state[1];
+        e->lp_pad_send[0] = pad_state[2];
+        e->lp_pad_send[1] = pad_state[3];
+    }
+    if (melody_on || melody_send_on) {
+        e->lp_melody[0] = melody_state[0];
+        e->lp_melody[1] = melody_state[1];
+        e->lp_melody_send[0] = melody_state[2];
+        e->lp_melody_send[1] = melody_state[3];
+    }
+    if (line_on || drums_on) {
+        e->lp_line[0] = synth_state[0];
+        e->lp_line[1] = synth_state[1];
+        e->lp_drums[0] = synth_state[2];
+        e->lp_drums[1] = synth_state[3];
     }
 }

@@ -7,7 +7,7 @@
 
 #include "engine.h"
 
-inline constexpr int RENDER_CHUNK = 64; // frames
+inline constexpr int RENDER_CHUNK = 128; // frames
 
 // Per-frame inputs of the voice loop; index [part] 0 = chord, 1 = melody.
 struct voice_inputs {
