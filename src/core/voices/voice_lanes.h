@@ -282,8 +282,10 @@ struct body_lanes {
         }
         return out;
     }
-    // x[i] + mix × body(noise smoothed by `smoothing`) for frames 0..n−1.
-    void add(const double* shared_noise, int32_t n, double smoothing, lane_values mix,
+    // x[i] + mix × body(noise smoothed by `smoothing`, one for all lanes or one per lane) for
+    // frames 0..n−1.
+    template <class Smoothing>
+    void add(const double* shared_noise, int32_t n, Smoothing smoothing, lane_values mix,
              lane_values* x) {
         for (int32_t i = 0; i < n; ++i) {
             noise = noise + smoothing * (shared_noise[i] - noise);
