@@ -249,27 +249,45 @@ void sound_family(int32_t family, const lane_voices& g, const voice_inputs& in,
     }
 }
 
+// The time terms of swell k (voice_swell) for the chunk's frames: with `lanes`, frames side by
+// side in lanes (the same values: sine_of_lanes), the others one by one.
+void swell_terms(voice_inputs& in, const double* steps, bool lanes, int32_t k) {
+    const double hz = voice_swell_hz[k];
+    int32_t i = 0;
+    if (lanes)
+        for (; i + VOICE_LANES <= in.frames; i += VOICE_LANES) {
+            lane_values time;
+            __builtin_memcpy(&time, in.time + i, sizeof time);
+            const lane_values phase = hz * time;
+            const lane_values sine = sine_of_lanes<true>(steps, phase);
+            const lane_values cosine = sine_of_lanes<true>(steps, phase + 0.25);
+            __builtin_memcpy(in.swell_sin[k] + i, &sine, sizeof sine);
+            __builtin_memcpy(in.swell_cos[k] + i, &cosine, sizeof cosine);
+        }
+    for (; i < in.frames; ++i) {
+        const double phase = hz * in.time[i];
+        in.swell_sin[k][i] = sine_at(in.sine, phase);
+        in.swell_cos[k][i] = sine_at(in.sine, phase + 0.25);
+    }
+}
+
 } // namespace
 
 void voices_play(sound_engine* e, voice_inputs& in, voice_play_block& play) {
-    // The slow swells' time terms, while a voice that swells sounds.
-    bool swells = false;
+    // Lanes until the slow modulators' phases could pass the lanes' 32-bit truncation.
+    const bool lanes = in.lanes && in.time[in.frames - 1] < LANES_MAX_TIME;
+    // The slow swells' time terms, each while a voice that swells at its rate sounds.
+    bool swells[2] = {false, false};
     for (const voice_slot& v : e->voices)
-        swells = swells || (v.active && !v.timbre && (v.kind == 2 || v.kind == 4));
-    if (swells)
-        for (int32_t k = 0; k < 2; ++k)
-            for (int32_t i = 0; i < in.frames; ++i) {
-                const double phase = voice_swell_hz[k] * in.time[i];
-                in.swell_sin[k][i] = sine_at(in.sine, phase);
-                in.swell_cos[k][i] = sine_at(in.sine, phase + 0.25);
-            }
+        if (v.active && !v.timbre && (v.kind == 2 || v.kind == 4))
+            swells[v.kind == 2 ? SWELL_SPACE : SWELL_NIGHT] = true;
+    for (int32_t k = 0; k < 2; ++k)
+        if (swells[k]) swell_terms(in, e->sine_steps, lanes, k);
     voice_output* out = play.out;
     bool sounding[SOUND_VOICE_SLOTS];
     // Per family the voices that sound from the chunk's first frame, in slot order.
     int32_t members[FAMILIES][SOUND_VOICE_SLOTS];
     int32_t member_count[FAMILIES] = {};
-    // Lanes until the slow modulators' phases could pass the lanes' 32-bit truncation.
-    const bool lanes = in.lanes && in.time[in.frames - 1] < LANES_MAX_TIME;
     for (int32_t s = 0; s < SOUND_VOICE_SLOTS; ++s) {
         voice_slot& v = e->voices[s];
         sounding[s] = false;
