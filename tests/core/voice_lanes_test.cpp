@@ -1,5 +1,6 @@
-// Voices of one family run side by side in lanes; together they must sound exactly as each would
-// alone on the one-by-one path, however many share the lanes and whichever of them ends first.
+// Voices of one family run side by side in lanes (the space and night voices left over from full
+// groups in one group together); they must sound exactly as each would alone on the one-by-one
+// path, however many share the lanes and whichever of them ends first.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,9 +20,12 @@ struct note {
     double release; // s; short, so that the voices fall silent one after another
 };
 
+// A case's kind that plays kind 4 on its second note and kind 2 on the others.
+constexpr int32_t k_space_and_night = -1;
+
 struct lane_case {
     const char* name;
-    int32_t kind;
+    int32_t kind; // or k_space_and_night
     int32_t seed; // above 104857 a variant-allowing lead plays a timbre
     std::vector<note> notes;
 };
@@ -30,8 +34,10 @@ struct lane_case {
 engine_ptr notes_on(const lane_case& c, int only) {
     auto e = make_engine(k_rate);
     e->last_seed = c.seed;
-    const part_instrument inst{c.kind, c.seed > 104857 ? 1 : 0, 0.9, 0.3, 0.25};
-    for (const note& n : c.notes) {
+    for (size_t k = 0; k < c.notes.size(); ++k) {
+        const note& n = c.notes[k];
+        const int32_t kind = c.kind != k_space_and_night ? c.kind : k == 1 ? 4 : 2;
+        const part_instrument inst{kind, c.seed > 104857 ? 1 : 0, 0.9, 0.3, 0.25};
         voice_slot* v =
             trigger_part(e.get(), n.pitch, n.part, inst, n.duration, n.velocity, n.delay);
         v->release_factor = std::exp(-1.0 / (k_rate * n.release));
@@ -89,6 +95,15 @@ TEST(VoiceLanes, VoicesSharingLanesSoundAsEachAlone) {
          {{57, chord, 0.3, 0.7, 0.0, 0.04},
           {64, chord, 0.02, 0.4, 0.0, 0.02},
           {72, melody, 0.1, 1.0, 0.002, 0.03}}},
+        // Three and one: a group of their own in four lanes, the remainders of a full group
+        // in two.
+        {"space and night",
+         k_space_and_night,
+         1,
+         {{60, melody, 0.2, 0.8, 0.0, 0.04},
+          {57, chord, 0.3, 0.7, 0.0, 0.03},
+          {48, chord, 0.1, 0.6, 0.0, 0.02},
+          {67, melody, 0.15, 0.9, 0.0, 0.05}}},
         {"space timbre",
          2,
          150000,

@@ -76,6 +76,51 @@ struct night_lanes {
     }
 };
 
+// Kinds 2 and 4 without a timbre in one group, each lane with the sum of its own kind: their
+// partials, lookups, swells and bodies are the same operations with values of their own, so a
+// few voices of each can share a group rather than each kind running a group of its own.
+struct swelling_lanes {
+    static constexpr bool uses_mod = false;
+    partials_lanes<> partials;
+    body_lanes body;
+    lane_mask space; // lanes of kind 2, the others of kind 4
+    lane_values enable2, enable3, smoothing, mix;
+    swell_lanes swell; // its pan terms; the time terms by each lane's kind
+
+    explicit swelling_lanes(const lane_voices& g)
+        : partials(g), body(g), enable2(g.get(LANE_FIELD(enable[2]))),
+          enable3(g.get(LANE_FIELD(enable[3]))),
+          smoothing(g.get([](const voice_slot& v) { return v.kind == 2 ? 0.045 : 0.012; })),
+          mix(g.get([](const voice_slot& v) { return v.kind == 2 ? 0.22 : 0.1; })),
+          swell(g, SWELL_SPACE) {
+        for (int k = 0; k < VOICE_LANES; ++k)
+            space[k] = g.v[k]->kind == 2 ? -1 : 0;
+    }
+    void store(const lane_voices& g) const {
+        partials.store(g);
+        body.store(g);
+    }
+    void run(const voice_inputs& in, const lane_values*, lane_values* x, int32_t*) {
+        for (int32_t i = 0; i < in.frames; ++i) {
+            partials.advance();
+            const lane_values swell_cos = space ? lanes_of(in.swell_cos[SWELL_SPACE][i])
+                                                : lanes_of(in.swell_cos[SWELL_NIGHT][i]);
+            const lane_values swell_sin = space ? lanes_of(in.swell_sin[SWELL_SPACE][i])
+                                                : lanes_of(in.swell_sin[SWELL_NIGHT][i]);
+            const lane_values at = swell.pan_sin * swell_cos + swell.pan_cos * swell_sin;
+            const lane_values s0 = partials.sine(0), s1 = partials.sine(1), s2 = partials.sine(2),
+                              s3 = partials.sine(3);
+            const lane_values m = 0.5 + 0.5 * at;
+            const lane_values of_space =
+                0.48 * s0 + 0.29 * s1 + (0.1 + 0.13 * m) * enable2 * s2 + 0.045 * m * enable3 * s3;
+            const lane_values of_night =
+                0.57 * s0 + 0.3 * s1 + 0.035 * enable2 * s2 * (0.7 + 0.3 * at);
+            x[i] = space ? of_space : of_night;
+        }
+        body.add(in.noise, in.frames, smoothing, mix, x);
+    }
+};
+
 // Kinds 2 and 4 with a timbre (timbre_additive_tone).
 struct timbre_additive_lanes {
     static constexpr bool uses_mod = false;

@@ -282,8 +282,10 @@ struct body_lanes {
         }
         return out;
     }
-    // x[i] + mix × body(noise smoothed by `smoothing`) for frames 0..n−1.
-    void add(const double* shared_noise, int32_t n, double smoothing, lane_values mix,
+    // x[i] + mix × body(noise smoothed by `smoothing`, one for all lanes or one per lane) for
+    // frames 0..n−1.
+    template <class Smoothing>
+    void add(const double* shared_noise, int32_t n, Smoothing smoothing, lane_values mix,
              lane_values* x) {
         for (int32_t i = 0; i < n; ++i) {
             noise = noise + smoothing * (shared_noise[i] - noise);
@@ -300,6 +302,9 @@ struct recording_lanes {
     int32_t frames[VOICE_LANES];
     lane_values length = {};   // frames, as a double
     lane_mask no_samples = {}; // lanes without a recording: always past the end
+#if defined(__AVX2__)
+    __m128i frames_v;
+#endif
 
     template <class F> recording_lanes(const lane_voices& g, F entry) {
         for (int k = 0; k < VOICE_LANES; ++k) {
@@ -309,11 +314,42 @@ struct recording_lanes {
             length[k] = frames[k];
             no_samples[k] = e ? 0 : -1;
         }
+#if defined(__AVX2__)
+        frames_v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(frames));
+#endif
     }
     // Silence outside the recording; frame i and the next (silence after the last) between.
     lane_values read(lane_values pos) const {
         const lane_mask inside = (pos >= 0.0) & (pos < length);
         const lane_values at = inside ? pos : lanes_of(0.0);
+#if defined(__AVX2__)
+        // The indices worked out for the four lanes at once, taken out 64 bits at a time and
+        // split in the integer unit; each sample goes from memory straight into its place in the
+        // register, rather than through an integer register and a move across.
+        const __m128i i = _mm256_cvttpd_epi32(reinterpret_cast<__m256d>(at));
+        const __m128i more = _mm_cmpgt_epi32(frames_v, _mm_add_epi32(i, _mm_set1_epi32(1)));
+        const __m128i after = _mm_sub_epi32(i, more); // the next frame where there is one
+        const auto i01 = static_cast<uint64_t>(_mm_cvtsi128_si64(i));
+        const auto i23 = static_cast<uint64_t>(_mm_extract_epi64(i, 1));
+        const auto a01 = static_cast<uint64_t>(_mm_cvtsi128_si64(after));
+        const auto a23 = static_cast<uint64_t>(_mm_extract_epi64(after, 1));
+        __m128i w =
+            _mm_cvtsi32_si128(static_cast<uint16_t>(samples[0][static_cast<uint32_t>(i01)]));
+        w = _mm_insert_epi16(w, samples[1][i01 >> 32], 1);
+        w = _mm_insert_epi16(w, samples[2][static_cast<uint32_t>(i23)], 2);
+        w = _mm_insert_epi16(w, samples[3][i23 >> 32], 3);
+        w = _mm_insert_epi16(w, samples[0][static_cast<uint32_t>(a01)], 4);
+        w = _mm_insert_epi16(w, samples[1][a01 >> 32], 5);
+        w = _mm_insert_epi16(w, samples[2][static_cast<uint32_t>(a23)], 6);
+        w = _mm_insert_epi16(w, samples[3][a23 >> 32], 7);
+        const __m128i first = _mm_cvtepi16_epi32(w);
+        const __m128i next = _mm_and_si128(_mm_cvtepi16_epi32(_mm_srli_si128(w, 8)), more);
+        const auto a = reinterpret_cast<lane_values>(_mm256_cvtepi32_pd(first));
+        const auto b = reinterpret_cast<lane_values>(_mm256_cvtepi32_pd(next));
+        const auto whole = reinterpret_cast<lane_values>(_mm256_cvtepi32_pd(i));
+        const lane_values value = (a + (b - a) * (at - whole)) * (1.0 / 32768.0);
+        return inside ? value : lanes_of(0.0);
+#else
         const lane_index i = __builtin_convertvector(at, lane_index);
         // Frame 0 stands in outside (its value is not used there), so every load is in range.
         lane_index first, next;
@@ -328,7 +364,10 @@ struct recording_lanes {
         const lane_values value =
             (a + (b - a) * (at - __builtin_convertvector(i, lane_values))) * (1.0 / 32768.0);
         return inside ? value : lanes_of(0.0);
+#endif
     }
     // Lanes whose position is past the end of the recording.
-    lane_mask past_end(lane_values pos) const { return (pos >= length) | no_samples; }
+    lane_mask past_end(lane_values pos) const {
+        return (pos >= length) | no_samples;
+    }
 };

@@ -87,7 +87,8 @@ enum lane_family : int32_t {
     FAMILY_STRING,
     FAMILY_KEYS,
     FAMILY_LOFI,
-    FAMILIES
+    FAMILIES,
+    FAMILY_SWELLING // space and night voices together, formed from both families' remainders
 };
 
 int32_t family_of(const voice_slot& v) {
@@ -239,33 +240,54 @@ void sound_family(int32_t family, const lane_voices& g, const voice_inputs& in,
     case FAMILY_KEYS:
         sound_lanes<keys_lanes>(g, in, out);
         break;
+    case FAMILY_SWELLING:
+        sound_lanes<swelling_lanes>(g, in, out);
+        break;
     default:
         sound_lanes<lofi_lanes>(g, in, out);
         break;
     }
 }
 
+// The time terms of swell k (voice_swell) for the chunk's frames: with `lanes`, frames side by
+// side in lanes (the same values: sine_of_lanes), the others one by one.
+void swell_terms(voice_inputs& in, const double* steps, bool lanes, int32_t k) {
+    const double hz = voice_swell_hz[k];
+    int32_t i = 0;
+    if (lanes)
+        for (; i + VOICE_LANES <= in.frames; i += VOICE_LANES) {
+            lane_values time;
+            __builtin_memcpy(&time, in.time + i, sizeof time);
+            const lane_values phase = hz * time;
+            const lane_values sine = sine_of_lanes<true>(steps, phase);
+            const lane_values cosine = sine_of_lanes<true>(steps, phase + 0.25);
+            __builtin_memcpy(in.swell_sin[k] + i, &sine, sizeof sine);
+            __builtin_memcpy(in.swell_cos[k] + i, &cosine, sizeof cosine);
+        }
+    for (; i < in.frames; ++i) {
+        const double phase = hz * in.time[i];
+        in.swell_sin[k][i] = sine_at(in.sine, phase);
+        in.swell_cos[k][i] = sine_at(in.sine, phase + 0.25);
+    }
+}
+
 } // namespace
 
 void voices_play(sound_engine* e, voice_inputs& in, voice_play_block& play) {
-    // The slow swells' time terms, while a voice that swells sounds.
-    bool swells = false;
+    // Lanes until the slow modulators' phases could pass the lanes' 32-bit truncation.
+    const bool lanes = in.lanes && in.time[in.frames - 1] < LANES_MAX_TIME;
+    // The slow swells' time terms, each while a voice that swells at its rate sounds.
+    bool swells[2] = {false, false};
     for (const voice_slot& v : e->voices)
-        swells = swells || (v.active && !v.timbre && (v.kind == 2 || v.kind == 4));
-    if (swells)
-        for (int32_t k = 0; k < 2; ++k)
-            for (int32_t i = 0; i < in.frames; ++i) {
-                const double phase = voice_swell_hz[k] * in.time[i];
-                in.swell_sin[k][i] = sine_at(in.sine, phase);
-                in.swell_cos[k][i] = sine_at(in.sine, phase + 0.25);
-            }
+        if (v.active && !v.timbre && (v.kind == 2 || v.kind == 4))
+            swells[v.kind == 2 ? SWELL_SPACE : SWELL_NIGHT] = true;
+    for (int32_t k = 0; k < 2; ++k)
+        if (swells[k]) swell_terms(in, e->sine_steps, lanes, k);
     voice_output* out = play.out;
     bool sounding[SOUND_VOICE_SLOTS];
     // Per family the voices that sound from the chunk's first frame, in slot order.
     int32_t members[FAMILIES][SOUND_VOICE_SLOTS];
     int32_t member_count[FAMILIES] = {};
-    // Lanes until the slow modulators' phases could pass the lanes' 32-bit truncation.
-    const bool lanes = in.lanes && in.time[in.frames - 1] < LANES_MAX_TIME;
     for (int32_t s = 0; s < SOUND_VOICE_SLOTS; ++s) {
         voice_slot& v = e->voices[s];
         sounding[s] = false;
@@ -281,27 +303,41 @@ void voices_play(sound_engine* e, voice_inputs& in, voice_play_block& play) {
         else
             sound_kind(v, in, from, out[s]);
     }
-    for (int32_t family = 0; family < FAMILIES; ++family) {
-        for (int32_t first = 0; first < member_count[family]; first += VOICE_LANES) {
-            lane_voices g;
-            g.sine = e->sine;
-            g.sine_steps = e->sine_steps;
-            voice_output* o[VOICE_LANES];
-            g.count = std::min(VOICE_LANES, member_count[family] - first);
-            // A lone voice is quicker on its own than with lanes to spare.
-            if (g.count == 1) {
-                const int32_t s = members[family][first];
-                sound_kind(e->voices[s], in, 0, out[s]);
-                continue;
-            }
-            for (int k = 0; k < VOICE_LANES; ++k) {
-                const int32_t s = members[family][first + std::min(k, g.count - 1)];
-                g.v[k] = &e->voices[s];
-                o[k] = &out[s];
-            }
-            sound_family(family, g, in, o);
+    // The space and night voices left over from full groups share one where they fit.
+    int32_t swelling[VOICE_LANES];
+    int32_t swelling_count = 0;
+    const int32_t space_rest = member_count[FAMILY_SPACE] % VOICE_LANES;
+    const int32_t night_rest = member_count[FAMILY_NIGHT] % VOICE_LANES;
+    if (space_rest > 0 && night_rest > 0 && space_rest + night_rest <= VOICE_LANES)
+        for (const int32_t family : {FAMILY_SPACE, FAMILY_NIGHT}) {
+            const int32_t rest = family == FAMILY_SPACE ? space_rest : night_rest;
+            member_count[family] -= rest;
+            for (int32_t k = 0; k < rest; ++k)
+                swelling[swelling_count++] = members[family][member_count[family] + k];
         }
-    }
+    const auto sound_group = [&](int32_t family, const int32_t* slots, int32_t count) {
+        // A lone voice is quicker on its own than with lanes to spare.
+        if (count == 1) {
+            sound_kind(e->voices[slots[0]], in, 0, out[slots[0]]);
+            return;
+        }
+        lane_voices g;
+        g.sine = e->sine;
+        g.sine_steps = e->sine_steps;
+        g.count = count;
+        voice_output* o[VOICE_LANES];
+        for (int k = 0; k < VOICE_LANES; ++k) {
+            const int32_t s = slots[std::min(k, count - 1)];
+            g.v[k] = &e->voices[s];
+            o[k] = &out[s];
+        }
+        sound_family(family, g, in, o);
+    };
+    for (int32_t family = 0; family < FAMILIES; ++family)
+        for (int32_t first = 0; first < member_count[family]; first += VOICE_LANES)
+            sound_group(family, members[family] + first,
+                        std::min(VOICE_LANES, member_count[family] - first));
+    if (swelling_count > 0) sound_group(FAMILY_SWELLING, swelling, swelling_count);
     play.frames = in.frames;
     play.count = 0;
     for (int32_t s = 0; s < SOUND_VOICE_SLOTS; ++s) {
