@@ -47,6 +47,30 @@ void fire_event(sound_engine* e, const sound_event& ev) {
     }
 }
 
+// Whether an event of the kind falls due in the chunk.
+bool falls_due(const due_events& due, int32_t kind) {
+    for (int32_t k = 0; k < due.count; ++k)
+        if (due.event[k].kind == kind) return true;
+    return false;
+}
+
+// Drums with every amplitude at exactly 0 and no hit due keep them at 0 through the chunk: their
+// samples are zeros, and the mix takes them as silent.
+bool drums_silent(const sound_engine* e, const due_events& due) {
+    const drum_synth& d = e->drums;
+    return d.kick_amp == 0.0 && d.snare_noise_amp == 0.0 && d.snare_tone_amp == 0.0 &&
+           d.hat_amp == 0.0 && !falls_due(due, EVENT_KICK) && !falls_due(due, EVENT_SNARE) &&
+           !falls_due(due, EVENT_HAT);
+}
+
+// Likewise the bass line before its first note (or once its envelope and transient are exactly
+// 0): every harmonic is weighted by them.
+bool line_silent(const sound_engine* e, const due_events& due) {
+    const line_voice& v = e->line;
+    return v.env == 0.0 && v.env_target == 0.0 && v.transient == 0.0 &&
+           !falls_due(due, EVENT_LINE_NOTE);
+}
+
 // The chunk's due events, the bass line and the drums frame by frame; `line` and `drums` (null
 // while silent for the chunk) receive their signals.
 void synths_run(sound_engine* e, const render_coeffs& c, chunk_frames& f, const due_events& due,
@@ -175,8 +199,8 @@ void ambience_chunk(sound_engine* e, const render_coeffs& c, chunk_frames& f,
     const double* steps = e->sine_steps;
 
     double line[RENDER_CHUNK], drums[RENDER_CHUNK];
-    const bool line_on = !f.zero(P_BASS);
-    const bool drums_on = !f.zero(TRACK_DRUM_LEVEL) && !f.zero(P_DRUMS);
+    const bool line_on = !f.zero(P_BASS) && !line_silent(e, due);
+    const bool drums_on = !f.zero(TRACK_DRUM_LEVEL) && !f.zero(P_DRUMS) && !drums_silent(e, due);
     synths_run(e, c, f, due, line_on ? line : nullptr, drums_on ? drums : nullptr);
 
     music_chunk music;
