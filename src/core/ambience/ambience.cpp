@@ -72,9 +72,10 @@ bool line_silent(const sound_engine* e, const due_events& due) {
 }
 
 // The chunk's due events, the bass line and the drums frame by frame; `line` and `drums` (null
-// while silent for the chunk) receive their signals.
+// while silent for the chunk) receive their signals. Silent drums (drums_silent) advance only
+// their noise filters: a hit sets the kick's and the snare's phases before they are heard again.
 void synths_run(sound_engine* e, const render_coeffs& c, chunk_frames& f, const due_events& due,
-                double* line, double* drums) {
+                bool drums_quiet, double* line, double* drums) {
     const int32_t n = f.frames;
     int32_t next = 0; // the first due event not fired yet
 
@@ -83,20 +84,32 @@ void synths_run(sound_engine* e, const render_coeffs& c, chunk_frames& f, const 
     double phase[RENDER_CHUNK], env[RENDER_CHUNK], env_target[RENDER_CHUNK], tr[RENDER_CHUNK];
     line_voice& v = e->line;
     drum_synth& d = e->drums;
-    for (int32_t i = 0; i < n; ++i) {
-        for (; next < due.count && due.frame[next] == i; ++next)
-            fire_event(e, due.event[next]);
+    const auto run = [&]<bool quiet>() {
+        for (int32_t i = 0; i < n; ++i) {
+            for (; next < due.count && due.frame[next] == i; ++next)
+                fire_event(e, due.event[next]);
 
-        line_voice_advance(v, c);
-        phase[i] = v.phase;
-        env[i] = v.env;
-        env_target[i] = v.env_target;
-        tr[i] = v.transient;
-        v.transient *= c.line_transient;
+            line_voice_advance(v, c);
+            phase[i] = v.phase;
+            env[i] = v.env;
+            env_target[i] = v.env_target;
+            tr[i] = v.transient;
+            v.transient *= c.line_transient;
 
-        drums_advance(d, c, f.noise[i]);
-        if (drums) drums[i] = drum_level[i] * drums_param[i] * drums_sample(d, e->sine, f.noise[i]);
-    }
+            if constexpr (quiet) {
+                drums_noise_advance(d, f.noise[i]);
+            } else {
+                drums_advance(d, c, f.noise[i]);
+                if (drums)
+                    drums[i] =
+                        drum_level[i] * drums_param[i] * drums_sample(d, e->sine, f.noise[i]);
+            }
+        }
+    };
+    if (drums_quiet)
+        run.template operator()<true>();
+    else
+        run.template operator()<false>();
     if (!line) return;
     const double* level = f.values(P_BASS);
     const double* warmth =
@@ -200,8 +213,9 @@ void ambience_chunk(sound_engine* e, const render_coeffs& c, chunk_frames& f,
 
     double line[RENDER_CHUNK], drums[RENDER_CHUNK];
     const bool line_on = !f.zero(P_BASS) && !line_silent(e, due);
-    const bool drums_on = !f.zero(TRACK_DRUM_LEVEL) && !f.zero(P_DRUMS) && !drums_silent(e, due);
-    synths_run(e, c, f, due, line_on ? line : nullptr, drums_on ? drums : nullptr);
+    const bool drums_quiet = drums_silent(e, due);
+    const bool drums_on = !f.zero(TRACK_DRUM_LEVEL) && !f.zero(P_DRUMS) && !drums_quiet;
+    synths_run(e, c, f, due, drums_quiet, line_on ? line : nullptr, drums_on ? drums : nullptr);
 
     music_chunk music;
     music_mix_run(e, f, bus, line_on ? line : nullptr, drums_on ? drums : nullptr, music);
