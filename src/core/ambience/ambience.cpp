@@ -10,7 +10,6 @@
 #include "ambience/rain.h"
 #include "ambience/tone.h"
 #include "dsp/sine_lanes.h"
-#include "fx/one_pole.h"
 #include "fx/reverb.h"
 #include "synths/drums.h"
 #include "synths/line_voice.h"
@@ -204,6 +203,70 @@ __attribute__((noinline)) void noise_run(sound_engine* e, const render_coeffs& c
     }
 }
 
+// A layer's low-pass pair (null coefficients while it stays silent) and what feeds it.
+struct layer_filter {
+    double* state;
+    const double* coef;
+    const double* left;
+    const double* right;
+};
+
+// What the two channels sum: the pulse, the reverb's wet signal times its level, the music's dry
+// signal, then noise, rain and ocean; null while absent. The music mix sounds in both channels or
+// in neither.
+struct layer_sum {
+    layer_filter pulse, noise, rain, ocean;
+    const double (*wet)[RENDER_CHUNK];
+    const double* wet_level;
+    const double (*dry)[RENDER_CHUNK];
+};
+
+// The layer low-passes and the channels' sums frame by frame, left and right in the two lanes of
+// a vector: each lane performs exactly the operations of its channel's filters and sum.
+__attribute__((noinline)) void layer_sum_run(const layer_sum& l, int32_t n,
+                                             double (&mix)[2][RENDER_CHUNK]) {
+    typedef double pair __attribute__((vector_size(16)));
+    const auto state = [](const layer_filter& f) { return pair{f.state[0], f.state[1]}; };
+    pair pulse = state(l.pulse), noise = state(l.noise), rain = state(l.rain),
+         ocean = state(l.ocean);
+    const auto filter = [](const layer_filter& f, pair& s, int32_t i) {
+        const pair x = {f.left[i], f.right[i]};
+        s = s + f.coef[i] * (x - s);
+    };
+    for (int32_t i = 0; i < n; ++i) {
+        pair m = {0.0, 0.0};
+        if (l.pulse.coef) {
+            filter(l.pulse, pulse, i);
+            m = pulse;
+        }
+        if (l.wet) m += pair{l.wet[0][i], l.wet[1][i]} * l.wet_level[i];
+        if (l.dry) m += pair{l.dry[0][i], l.dry[1][i]};
+        if (l.noise.coef) {
+            filter(l.noise, noise, i);
+            m += noise;
+        }
+        if (l.rain.coef) {
+            filter(l.rain, rain, i);
+            m += rain;
+        }
+        if (l.ocean.coef) {
+            filter(l.ocean, ocean, i);
+            m += ocean;
+        }
+        mix[0][i] = m[0];
+        mix[1][i] = m[1];
+    }
+    const auto keep = [](const layer_filter& f, pair s) {
+        if (!f.coef) return;
+        f.state[0] = s[0];
+        f.state[1] = s[1];
+    };
+    keep(l.pulse, pulse);
+    keep(l.noise, noise);
+    keep(l.rain, rain);
+    keep(l.ocean, ocean);
+}
+
 } // namespace
 
 void ambience_chunk(sound_engine* e, const render_coeffs& c, chunk_frames& f,
@@ -333,60 +396,30 @@ void ambience_chunk(sound_engine* e, const render_coeffs& c, chunk_frames& f,
             }
     }
 
-    // Every layer low-pass in one pass, both channels side by side. Both channels filter the same
-    // pulse with the same coefficients, so they keep the same state.
+    // Every layer low-pass and the sum of both channels in one pass, the channels side by side.
     static const double zeros[RENDER_CHUNK] = {};
-    double pulse[2][RENDER_CHUNK], noise[2][RENDER_CHUNK], rain[2][RENDER_CHUNK],
-        ocean[2][RENDER_CHUNK];
-    one_pole_pairs bank;
     const bool pulse_on = pulse_in || e->lp_pulse[0] != 0.0;
-    if (pulse_on)
-        bank.add(e->lp_pulse, f.values(coef_track(L_PULSE)), pulse_in ? pulse_x : zeros,
-                 pulse_in ? pulse_x : zeros, pulse[0], pulse[1]);
     const bool noise_on = noise_in || e->lp_noise[0] != 0.0 || e->lp_noise[1] != 0.0;
-    if (noise_on)
-        bank.add(e->lp_noise, f.values(coef_track(L_NOISE)), noise_in ? noise_x[0] : zeros,
-                 noise_in ? noise_x[1] : zeros, noise[0], noise[1]);
     const bool rain_on = rain_in || e->lp_rain[0] != 0.0 || e->lp_rain[1] != 0.0;
-    if (rain_on)
-        bank.add(e->lp_rain, f.values(coef_track(L_RAIN)), rain_in ? rain_x[0] : zeros,
-                 rain_in ? rain_x[1] : zeros, rain[0], rain[1]);
     const bool ocean_on = ocean_in || e->lp_ocean[0] != 0.0 || e->lp_ocean[1] != 0.0;
-    if (ocean_on)
-        bank.add(e->lp_ocean, f.values(coef_track(L_OCEAN)), ocean_in ? ocean_x[0] : zeros,
-                 ocean_in ? ocean_x[1] : zeros, ocean[0], ocean[1]);
-    bank.run(n);
+    const layer_sum sum = {{e->lp_pulse, pulse_on ? f.values(coef_track(L_PULSE)) : nullptr,
+                            pulse_in ? pulse_x : zeros, pulse_in ? pulse_x : zeros},
+                           {e->lp_noise, noise_on ? f.values(coef_track(L_NOISE)) : nullptr,
+                            noise_in ? noise_x[0] : zeros, noise_in ? noise_x[1] : zeros},
+                           {e->lp_rain, rain_on ? f.values(coef_track(L_RAIN)) : nullptr,
+                            rain_in ? rain_x[0] : zeros, rain_in ? rain_x[1] : zeros},
+                           {e->lp_ocean, ocean_on ? f.values(coef_track(L_OCEAN)) : nullptr,
+                            ocean_in ? ocean_x[0] : zeros, ocean_in ? ocean_x[1] : zeros},
+                           wet_on ? wet : nullptr,
+                           wet_on ? f.values(TRACK_WET_LEVEL) : nullptr,
+                           music.music[0] ? music.dry : nullptr};
+    double mix[2][RENDER_CHUNK];
+    layer_sum_run(sum, n, mix);
 
     const double* master = f.values(P_MASTER);
     const double* duck = f.values(TRACK_DUCK);
     const double* tone_level = f.values(P_TONE);
-    const double* wet_level = wet_on ? f.values(TRACK_WET_LEVEL) : nullptr;
     float* out[2] = {left, right};
-    for (int32_t ch = 0; ch < 2; ++ch) {
-        double mix[RENDER_CHUNK];
-        if (pulse_on) {
-            for (int32_t i = 0; i < n; ++i)
-                mix[i] = pulse[ch][i];
-        } else {
-            for (int32_t i = 0; i < n; ++i)
-                mix[i] = 0.0;
-        }
-        if (wet_on)
-            for (int32_t i = 0; i < n; ++i)
-                mix[i] += wet[ch][i] * wet_level[i];
-        if (music.music[ch])
-            for (int32_t i = 0; i < n; ++i)
-                mix[i] += music.dry[ch][i];
-        if (noise_on)
-            for (int32_t i = 0; i < n; ++i)
-                mix[i] += noise[ch][i];
-        if (rain_on)
-            for (int32_t i = 0; i < n; ++i)
-                mix[i] += rain[ch][i];
-        if (ocean_on)
-            for (int32_t i = 0; i < n; ++i)
-                mix[i] += ocean[ch][i];
-
-        output_run(n, mix, tone_on ? tone[ch] : nullptr, master, duck, tone_level, out[ch]);
-    }
+    for (int32_t ch = 0; ch < 2; ++ch)
+        output_run(n, mix[ch], tone_on ? tone[ch] : nullptr, master, duck, tone_level, out[ch]);
 }
