@@ -10,7 +10,6 @@
 #include "ambience/rain.h"
 #include "ambience/tone.h"
 #include "dsp/sine_lanes.h"
-#include "fx/one_pole.h"
 #include "fx/reverb.h"
 #include "synths/drums.h"
 #include "synths/line_voice.h"
@@ -47,10 +46,35 @@ void fire_event(sound_engine* e, const sound_event& ev) {
     }
 }
 
+// Whether an event of the kind falls due in the chunk.
+bool falls_due(const due_events& due, int32_t kind) {
+    for (int32_t k = 0; k < due.count; ++k)
+        if (due.event[k].kind == kind) return true;
+    return false;
+}
+
+// Drums with every amplitude at exactly 0 and no hit due keep them at 0 through the chunk: their
+// samples are zeros, and the mix takes them as silent.
+bool drums_silent(const sound_engine* e, const due_events& due) {
+    const drum_synth& d = e->drums;
+    return d.kick_amp == 0.0 && d.snare_noise_amp == 0.0 && d.snare_tone_amp == 0.0 &&
+           d.hat_amp == 0.0 && !falls_due(due, EVENT_KICK) && !falls_due(due, EVENT_SNARE) &&
+           !falls_due(due, EVENT_HAT);
+}
+
+// Likewise the bass line before its first note (or once its envelope and transient are exactly
+// 0): every harmonic is weighted by them.
+bool line_silent(const sound_engine* e, const due_events& due) {
+    const line_voice& v = e->line;
+    return v.env == 0.0 && v.env_target == 0.0 && v.transient == 0.0 &&
+           !falls_due(due, EVENT_LINE_NOTE);
+}
+
 // The chunk's due events, the bass line and the drums frame by frame; `line` and `drums` (null
-// while silent for the chunk) receive their signals.
+// while silent for the chunk) receive their signals. Silent drums (drums_silent) advance only
+// their noise filters: a hit sets the kick's and the snare's phases before they are heard again.
 void synths_run(sound_engine* e, const render_coeffs& c, chunk_frames& f, const due_events& due,
-                double* line, double* drums) {
+                bool drums_quiet, double* line, double* drums) {
     const int32_t n = f.frames;
     int32_t next = 0; // the first due event not fired yet
 
@@ -59,20 +83,32 @@ void synths_run(sound_engine* e, const render_coeffs& c, chunk_frames& f, const 
     double phase[RENDER_CHUNK], env[RENDER_CHUNK], env_target[RENDER_CHUNK], tr[RENDER_CHUNK];
     line_voice& v = e->line;
     drum_synth& d = e->drums;
-    for (int32_t i = 0; i < n; ++i) {
-        for (; next < due.count && due.frame[next] == i; ++next)
-            fire_event(e, due.event[next]);
+    const auto run = [&]<bool quiet>() {
+        for (int32_t i = 0; i < n; ++i) {
+            for (; next < due.count && due.frame[next] == i; ++next)
+                fire_event(e, due.event[next]);
 
-        line_voice_advance(v, c);
-        phase[i] = v.phase;
-        env[i] = v.env;
-        env_target[i] = v.env_target;
-        tr[i] = v.transient;
-        v.transient *= c.line_transient;
+            line_voice_advance(v, c);
+            phase[i] = v.phase;
+            env[i] = v.env;
+            env_target[i] = v.env_target;
+            tr[i] = v.transient;
+            v.transient *= c.line_transient;
 
-        drums_advance(d, c, f.noise[i]);
-        if (drums) drums[i] = drum_level[i] * drums_param[i] * drums_sample(d, e->sine, f.noise[i]);
-    }
+            if constexpr (quiet) {
+                drums_noise_advance(d, f.noise[i]);
+            } else {
+                drums_advance(d, c, f.noise[i]);
+                if (drums)
+                    drums[i] =
+                        drum_level[i] * drums_param[i] * drums_sample(d, e->sine, f.noise[i]);
+            }
+        }
+    };
+    if (drums_quiet)
+        run.template operator()<true>();
+    else
+        run.template operator()<false>();
     if (!line) return;
     const double* level = f.values(P_BASS);
     const double* warmth =
@@ -167,6 +203,70 @@ __attribute__((noinline)) void noise_run(sound_engine* e, const render_coeffs& c
     }
 }
 
+// A layer's low-pass pair (null coefficients while it stays silent) and what feeds it.
+struct layer_filter {
+    double* state;
+    const double* coef;
+    const double* left;
+    const double* right;
+};
+
+// What the two channels sum: the pulse, the reverb's wet signal times its level, the music's dry
+// signal, then noise, rain and ocean; null while absent. The music mix sounds in both channels or
+// in neither.
+struct layer_sum {
+    layer_filter pulse, noise, rain, ocean;
+    const double (*wet)[RENDER_CHUNK];
+    const double* wet_level;
+    const double (*dry)[RENDER_CHUNK];
+};
+
+// The layer low-passes and the channels' sums frame by frame, left and right in the two lanes of
+// a vector: each lane performs exactly the operations of its channel's filters and sum.
+__attribute__((noinline)) void layer_sum_run(const layer_sum& l, int32_t n,
+                                             double (&mix)[2][RENDER_CHUNK]) {
+    typedef double pair __attribute__((vector_size(16)));
+    const auto state = [](const layer_filter& f) { return pair{f.state[0], f.state[1]}; };
+    pair pulse = state(l.pulse), noise = state(l.noise), rain = state(l.rain),
+         ocean = state(l.ocean);
+    const auto filter = [](const layer_filter& f, pair& s, int32_t i) {
+        const pair x = {f.left[i], f.right[i]};
+        s = s + f.coef[i] * (x - s);
+    };
+    for (int32_t i = 0; i < n; ++i) {
+        pair m = {0.0, 0.0};
+        if (l.pulse.coef) {
+            filter(l.pulse, pulse, i);
+            m = pulse;
+        }
+        if (l.wet) m += pair{l.wet[0][i], l.wet[1][i]} * l.wet_level[i];
+        if (l.dry) m += pair{l.dry[0][i], l.dry[1][i]};
+        if (l.noise.coef) {
+            filter(l.noise, noise, i);
+            m += noise;
+        }
+        if (l.rain.coef) {
+            filter(l.rain, rain, i);
+            m += rain;
+        }
+        if (l.ocean.coef) {
+            filter(l.ocean, ocean, i);
+            m += ocean;
+        }
+        mix[0][i] = m[0];
+        mix[1][i] = m[1];
+    }
+    const auto keep = [](const layer_filter& f, pair s) {
+        if (!f.coef) return;
+        f.state[0] = s[0];
+        f.state[1] = s[1];
+    };
+    keep(l.pulse, pulse);
+    keep(l.noise, noise);
+    keep(l.rain, rain);
+    keep(l.ocean, ocean);
+}
+
 } // namespace
 
 void ambience_chunk(sound_engine* e, const render_coeffs& c, chunk_frames& f,
@@ -175,9 +275,10 @@ void ambience_chunk(sound_engine* e, const render_coeffs& c, chunk_frames& f,
     const double* steps = e->sine_steps;
 
     double line[RENDER_CHUNK], drums[RENDER_CHUNK];
-    const bool line_on = !f.zero(P_BASS);
-    const bool drums_on = !f.zero(TRACK_DRUM_LEVEL) && !f.zero(P_DRUMS);
-    synths_run(e, c, f, due, line_on ? line : nullptr, drums_on ? drums : nullptr);
+    const bool line_on = !f.zero(P_BASS) && !line_silent(e, due);
+    const bool drums_quiet = drums_silent(e, due);
+    const bool drums_on = !f.zero(TRACK_DRUM_LEVEL) && !f.zero(P_DRUMS) && !drums_quiet;
+    synths_run(e, c, f, due, drums_quiet, line_on ? line : nullptr, drums_on ? drums : nullptr);
 
     music_chunk music;
     music_mix_run(e, f, bus, line_on ? line : nullptr, drums_on ? drums : nullptr, music);
@@ -295,60 +396,30 @@ void ambience_chunk(sound_engine* e, const render_coeffs& c, chunk_frames& f,
             }
     }
 
-    // Every layer low-pass in one pass, both channels side by side. Both channels filter the same
-    // pulse with the same coefficients, so they keep the same state.
+    // Every layer low-pass and the sum of both channels in one pass, the channels side by side.
     static const double zeros[RENDER_CHUNK] = {};
-    double pulse[2][RENDER_CHUNK], noise[2][RENDER_CHUNK], rain[2][RENDER_CHUNK],
-        ocean[2][RENDER_CHUNK];
-    one_pole_pairs bank;
     const bool pulse_on = pulse_in || e->lp_pulse[0] != 0.0;
-    if (pulse_on)
-        bank.add(e->lp_pulse, f.values(coef_track(L_PULSE)), pulse_in ? pulse_x : zeros,
-                 pulse_in ? pulse_x : zeros, pulse[0], pulse[1]);
     const bool noise_on = noise_in || e->lp_noise[0] != 0.0 || e->lp_noise[1] != 0.0;
-    if (noise_on)
-        bank.add(e->lp_noise, f.values(coef_track(L_NOISE)), noise_in ? noise_x[0] : zeros,
-                 noise_in ? noise_x[1] : zeros, noise[0], noise[1]);
     const bool rain_on = rain_in || e->lp_rain[0] != 0.0 || e->lp_rain[1] != 0.0;
-    if (rain_on)
-        bank.add(e->lp_rain, f.values(coef_track(L_RAIN)), rain_in ? rain_x[0] : zeros,
-                 rain_in ? rain_x[1] : zeros, rain[0], rain[1]);
     const bool ocean_on = ocean_in || e->lp_ocean[0] != 0.0 || e->lp_ocean[1] != 0.0;
-    if (ocean_on)
-        bank.add(e->lp_ocean, f.values(coef_track(L_OCEAN)), ocean_in ? ocean_x[0] : zeros,
-                 ocean_in ? ocean_x[1] : zeros, ocean[0], ocean[1]);
-    bank.run(n);
+    const layer_sum sum = {{e->lp_pulse, pulse_on ? f.values(coef_track(L_PULSE)) : nullptr,
+                            pulse_in ? pulse_x : zeros, pulse_in ? pulse_x : zeros},
+                           {e->lp_noise, noise_on ? f.values(coef_track(L_NOISE)) : nullptr,
+                            noise_in ? noise_x[0] : zeros, noise_in ? noise_x[1] : zeros},
+                           {e->lp_rain, rain_on ? f.values(coef_track(L_RAIN)) : nullptr,
+                            rain_in ? rain_x[0] : zeros, rain_in ? rain_x[1] : zeros},
+                           {e->lp_ocean, ocean_on ? f.values(coef_track(L_OCEAN)) : nullptr,
+                            ocean_in ? ocean_x[0] : zeros, ocean_in ? ocean_x[1] : zeros},
+                           wet_on ? wet : nullptr,
+                           wet_on ? f.values(TRACK_WET_LEVEL) : nullptr,
+                           music.music[0] ? music.dry : nullptr};
+    double mix[2][RENDER_CHUNK];
+    layer_sum_run(sum, n, mix);
 
     const double* master = f.values(P_MASTER);
     const double* duck = f.values(TRACK_DUCK);
     const double* tone_level = f.values(P_TONE);
-    const double* wet_level = wet_on ? f.values(TRACK_WET_LEVEL) : nullptr;
     float* out[2] = {left, right};
-    for (int32_t ch = 0; ch < 2; ++ch) {
-        double mix[RENDER_CHUNK];
-        if (pulse_on) {
-            for (int32_t i = 0; i < n; ++i)
-                mix[i] = pulse[ch][i];
-        } else {
-            for (int32_t i = 0; i < n; ++i)
-                mix[i] = 0.0;
-        }
-        if (wet_on)
-            for (int32_t i = 0; i < n; ++i)
-                mix[i] += wet[ch][i] * wet_level[i];
-        if (music.music[ch])
-            for (int32_t i = 0; i < n; ++i)
-                mix[i] += music.dry[ch][i];
-        if (noise_on)
-            for (int32_t i = 0; i < n; ++i)
-                mix[i] += noise[ch][i];
-        if (rain_on)
-            for (int32_t i = 0; i < n; ++i)
-                mix[i] += rain[ch][i];
-        if (ocean_on)
-            for (int32_t i = 0; i < n; ++i)
-                mix[i] += ocean[ch][i];
-
-        output_run(n, mix, tone_on ? tone[ch] : nullptr, master, duck, tone_level, out[ch]);
-    }
+    for (int32_t ch = 0; ch < 2; ++ch)
+        output_run(n, mix[ch], tone_on ? tone[ch] : nullptr, master, duck, tone_level, out[ch]);
 }

@@ -4,6 +4,13 @@
 #include "dsp/sine_table.h"
 #include "engine.h"
 
+// Two one-poles: white minus a low-pass is the snare's and the hat's high-passed noise. They run
+// whether the drums sound or not.
+inline void drums_noise_advance(drum_synth& d, double white) {
+    d.noise_lp_a += 0.2 * (white - d.noise_lp_a);
+    d.noise_lp_b += 0.47 * (white - d.noise_lp_b);
+}
+
 // One frame of the drums' state; `white` is the shared noise sample.
 inline void drums_advance(drum_synth& d, const render_coeffs& c, double white) {
     constexpr double k_kick_base = 45.0;   // Hz, where the pitch sweep ends
@@ -17,9 +24,7 @@ inline void drums_advance(drum_synth& d, const render_coeffs& c, double white) {
     d.snare_tone_phase += k_snare_tone * c.inv_rate;
     if (d.snare_tone_phase >= 1.0) d.snare_tone_phase -= 1.0;
     d.snare_tone_amp *= c.decay45;
-    // Two one-poles: white minus a low-pass is the snare's and the hat's high-passed noise.
-    d.noise_lp_a += 0.2 * (white - d.noise_lp_a);
-    d.noise_lp_b += 0.47 * (white - d.noise_lp_b);
+    drums_noise_advance(d, white);
 }
 
 // Kick + snare + hat of the frame, before the drum levels. Both phases stay below 1: their steps
