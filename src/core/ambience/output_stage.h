@@ -38,39 +38,16 @@ inline values from_bits(words x) {
 // poly_tanh's two branches lane by lane, each with its operations: the series below |x| = 0.25
 // and 1 − 2 / (e^{2|x|} + 1) with the sign of x (`a` = |x|) above.
 inline values tanh_near(values x) {
-    const values z = x * x;
-    values p = z * 9.691537956929451e-05 - 0.00023912911424355248;
-    p = p * z + 0.000590027440945586;
-    p = p * z - 0.0014558343870513183;
-    p = p * z + 0.003592128036572481;
-    p = p * z - 0.008863235529902197;
-    p = p * z + 0.021869488536155203;
-    p = p * z - 0.05396825396825397;
-    p = p * z + 0.13333333333333333;
-    p = p * z - 0.3333333333333333;
-    return x + x * z * p;
+    return poly_detail::tanh_series(x);
 }
 inline values tanh_far(values x, values a) {
+    namespace poly = poly_detail;
     const values y = 2.0 * (a < 20.0 ? a : all(20.0));
-    // poly_exp
-    constexpr double k_round = 6755399441055744.0;
-    const values shifted = y * 1.4426950408889634 + k_round;
-    const values k = shifted - k_round;
-    const values r = (y - k * 6.93147180369123816490e-01) - k * 1.90821492927058770002e-10;
-    values p = r * 1.6059043836821613e-10 + 2.08767569878681e-09;
-    p = p * r + 2.505210838544172e-08;
-    p = p * r + 2.755731922398589e-07;
-    p = p * r + 2.7557319223985893e-06;
-    p = p * r + 2.48015873015873e-05;
-    p = p * r + 0.0001984126984126984;
-    p = p * r + 0.001388888888888889;
-    p = p * r + 0.008333333333333333;
-    p = p * r + 0.041666666666666664;
-    p = p * r + 0.16666666666666666;
-    p = p * r + 0.5;
-    p = p * r + 1.0;
-    p = p * r + 1.0;
-    const values e = p * from_bits((bits(shifted) + 1023u) << 52);
+    // poly_exp, lane by lane.
+    const values shifted = y * poly::log2e + poly::k_round;
+    const values k = shifted - poly::k_round;
+    const values r = (y - k * poly::ln2_hi) - k * poly::ln2_lo;
+    const values e = poly::exp_series(r) * from_bits((bits(shifted) + 1023u) << 52);
     const values magnitude = 1.0 - 2.0 / (e + 1.0);
     return from_bits((bits(magnitude) & ~k_sign) | (bits(x) & k_sign));
 }

@@ -49,17 +49,18 @@ inline double poly_sin(double x) {
     return r + r * z * p;
 }
 
-// e^x for x in −700..700; Taylor terms to r^13 on |r| ≤ ln 2 / 2.
-inline double poly_exp(double x) {
-    using namespace poly_detail;
-    constexpr double log2e = 1.4426950408889634;
-    constexpr double ln2_hi = 6.93147180369123816490e-01; // k × ln2_hi is exact for |k| < 2^11
-    constexpr double ln2_lo = 1.90821492927058770002e-10;
-    const double shifted = x * log2e + k_round;
-    const double k = shifted - k_round;
-    const double r = (x - k * ln2_hi) - k * ln2_lo;
-    double p = 1.6059043836821613e-10; // 1/13!
-    p = p * r + 2.08767569878681e-09;
+namespace poly_detail {
+
+// The pieces shared by the scalar forms below and the lane forms of the output stage. Written for
+// any type with the arithmetic of double (a double or a vector of doubles), with the same
+// operations in the same order, so both give the same bits.
+inline constexpr double log2e = 1.4426950408889634;
+inline constexpr double ln2_hi = 6.93147180369123816490e-01; // k × ln2_hi is exact for |k| < 2^11
+inline constexpr double ln2_lo = 1.90821492927058770002e-10;
+
+// e^r on |r| ≤ ln 2 / 2: Taylor terms to r^13.
+template <class V> inline V exp_series(V r) {
+    V p = r * 1.6059043836821613e-10 + 2.08767569878681e-09; // 1/13!, 1/12!
     p = p * r + 2.505210838544172e-08;
     p = p * r + 2.755731922398589e-07;
     p = p * r + 2.7557319223985893e-06;
@@ -71,19 +72,13 @@ inline double poly_exp(double x) {
     p = p * r + 0.16666666666666666;
     p = p * r + 0.5;
     p = p * r + 1.0;
-    p = p * r + 1.0;
-    // 2^k from the integer in the low bits of `shifted`, placed in the exponent field.
-    return p * from_bits((bits(shifted) + 1023u) << 52);
+    return p * r + 1.0;
 }
 
-// tanh x: Taylor terms to x^21 below |x| = 0.25, else 1 − 2 / (e^{2|x|} + 1) with the sign of x.
-inline double poly_tanh(double x) {
-    const double a = std::fabs(x);
-    const double e = poly_exp(2.0 * (a < 20.0 ? a : 20.0));
-    const double far = std::copysign(1.0 - 2.0 / (e + 1.0), x);
-    const double z = x * x;
-    double p = 9.691537956929451e-05; // x^21
-    p = p * z - 0.00023912911424355248;
+// tanh x below |x| = 0.25: Taylor terms to x^21.
+template <class V> inline V tanh_series(V x) {
+    const V z = x * x;
+    V p = z * 9.691537956929451e-05 - 0.00023912911424355248; // x^21, x^19
     p = p * z + 0.000590027440945586;
     p = p * z - 0.0014558343870513183;
     p = p * z + 0.003592128036572481;
@@ -92,6 +87,26 @@ inline double poly_tanh(double x) {
     p = p * z - 0.05396825396825397;
     p = p * z + 0.13333333333333333;
     p = p * z - 0.3333333333333333;
-    const double near = x + x * z * p;
+    return x + x * z * p;
+}
+
+} // namespace poly_detail
+
+// e^x for x in −700..700.
+inline double poly_exp(double x) {
+    using namespace poly_detail;
+    const double shifted = x * log2e + k_round;
+    const double k = shifted - k_round;
+    const double r = (x - k * ln2_hi) - k * ln2_lo;
+    // 2^k from the integer in the low bits of `shifted`, placed in the exponent field.
+    return exp_series(r) * from_bits((bits(shifted) + 1023u) << 52);
+}
+
+// tanh x: the series below |x| = 0.25, else 1 − 2 / (e^{2|x|} + 1) with the sign of x.
+inline double poly_tanh(double x) {
+    const double a = std::fabs(x);
+    const double e = poly_exp(2.0 * (a < 20.0 ? a : 20.0));
+    const double far = std::copysign(1.0 - 2.0 / (e + 1.0), x);
+    const double near = poly_detail::tanh_series(x);
     return a < 0.25 ? near : far;
 }

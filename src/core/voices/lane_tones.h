@@ -39,13 +39,17 @@ struct space_lanes {
         partials.store(g);
         body.store(g);
     }
+    // The partials' sum for sines s0..s3 and the swell's value `at`.
+    static lane_values tone(lane_values s0, lane_values s1, lane_values s2, lane_values s3,
+                            lane_values at, lane_values enable2, lane_values enable3) {
+        const lane_values m = 0.5 + 0.5 * at;
+        return 0.48 * s0 + 0.29 * s1 + (0.1 + 0.13 * m) * enable2 * s2 + 0.045 * m * enable3 * s3;
+    }
     void run(const voice_inputs& in, const lane_values*, lane_values* x, int32_t*) {
         for (int32_t i = 0; i < in.frames; ++i) {
             partials.advance();
-            const lane_values m = 0.5 + 0.5 * swell.at(in, i);
-            x[i] = 0.48 * partials.sine(0) + 0.29 * partials.sine(1) +
-                   (0.1 + 0.13 * m) * enable2 * partials.sine(2) +
-                   0.045 * m * enable3 * partials.sine(3);
+            x[i] = tone(partials.sine(0), partials.sine(1), partials.sine(2), partials.sine(3),
+                        swell.at(in, i), enable2, enable3);
         }
         body.add(in.noise, in.frames, 0.045, lanes_of(0.22), x);
     }
@@ -65,12 +69,16 @@ struct night_lanes {
         partials.store(g);
         body.store(g);
     }
+    // The partials' sum for sines s0..s2 and the swell's value `at`.
+    static lane_values tone(lane_values s0, lane_values s1, lane_values s2, lane_values at,
+                            lane_values enable2) {
+        return 0.57 * s0 + 0.3 * s1 + 0.035 * enable2 * s2 * (0.7 + 0.3 * at);
+    }
     void run(const voice_inputs& in, const lane_values*, lane_values* x, int32_t*) {
         for (int32_t i = 0; i < in.frames; ++i) {
             partials.advance();
-            const lane_values m = swell.at(in, i);
-            x[i] = 0.57 * partials.sine(0) + 0.3 * partials.sine(1) +
-                   0.035 * enable2 * partials.sine(2) * (0.7 + 0.3 * m);
+            x[i] = tone(partials.sine(0), partials.sine(1), partials.sine(2), swell.at(in, i),
+                        enable2);
         }
         body.add(in.noise, in.frames, 0.012, lanes_of(0.1), x);
     }
@@ -110,12 +118,8 @@ struct swelling_lanes {
             const lane_values at = swell.pan_sin * swell_cos + swell.pan_cos * swell_sin;
             const lane_values s0 = partials.sine(0), s1 = partials.sine(1), s2 = partials.sine(2),
                               s3 = partials.sine(3);
-            const lane_values m = 0.5 + 0.5 * at;
-            const lane_values of_space =
-                0.48 * s0 + 0.29 * s1 + (0.1 + 0.13 * m) * enable2 * s2 + 0.045 * m * enable3 * s3;
-            const lane_values of_night =
-                0.57 * s0 + 0.3 * s1 + 0.035 * enable2 * s2 * (0.7 + 0.3 * at);
-            x[i] = space ? of_space : of_night;
+            x[i] = space ? space_lanes::tone(s0, s1, s2, s3, at, enable2, enable3)
+                         : night_lanes::tone(s0, s1, s2, at, enable2);
         }
         body.add(in.noise, in.frames, smoothing, mix, x);
     }
