@@ -3,13 +3,18 @@
 
 #include <cstdint>
 
-inline uint32_t xorshift32(uint32_t& word) {
-    uint32_t x = word;
+// One step of a 32-bit word, or of a vector of them, one generator in each lane.
+template <class W> inline W xorshift32_step(W& word) {
+    W x = word;
     x ^= x << 13;
     x ^= x >> 17;
     x ^= x << 5;
     word = x;
     return x;
+}
+
+inline uint32_t xorshift32(uint32_t& word) {
+    return xorshift32_step(word);
 }
 
 // Uniform in -1..1 from the top 24 bits.

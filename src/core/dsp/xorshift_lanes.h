@@ -45,10 +45,5 @@ typedef uint32_t xorshift_words __attribute__((vector_size(16)));
 
 // One draw in each lane.
 inline xorshift_words xorshift32_lanes(xorshift_words& word) {
-    xorshift_words x = word;
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    word = x;
-    return x;
+    return xorshift32_step(word);
 }
