@@ -349,11 +349,10 @@ void control_layers(sound_engine* e, const render_coeffs& c, chunk_frames& f) {
         if (wet >= 0) wet_level.step(i, tc.wet_base * slow_wet[i]);
         if (gust >= 0) gust_level.step(i, wind_gust_target(e->sine, theme, f.time[i]));
     };
-    int32_t countdown = e->control_countdown;
+    // New targets are due at the frame the countdown reaches 0 and every 256 frames after it.
+    const int32_t countdown = e->control_countdown;
     int32_t stretch = 0;
-    for (int32_t i = 0; i < n; ++i) {
-        if (countdown-- > 0) continue;
-        countdown = 255;
+    for (int32_t i = std::max(countdown, 0); i < n; i += 256) {
         s.run(coef, coef_end, stretch, i, followers);
         stretch = i;
         update_layer_targets(e, warmth_offset[i]);
@@ -363,7 +362,7 @@ void control_layers(sound_engine* e, const render_coeffs& c, chunk_frames& f) {
                     s.retarget(coef_block[g] + j, e->layer_coef_target[(*groups[g])[j]]);
     }
     s.run(coef, coef_end, stretch, n, followers);
-    e->control_countdown = countdown;
+    e->control_countdown = countdown <= n - 1 ? 255 - (n - 1 - stretch) : countdown - n;
     if (wet >= 0) wet_level.store(s, wet);
     if (gust >= 0) gust_level.store(s, gust);
     p.write_back();
