@@ -9,6 +9,9 @@
 // also weighs the first seconds (where every level is still on its way up); x real time comes
 // from the summed slice times. A lead-in renders both engines untimed first, to look at the
 // steady state alone. Pin it to one core, e.g. `taskset -c 3 core_ab 30`.
+// The core linked here and one loaded from a module differ in layout, which alone can move the
+// ratio by a percent or two: to weigh a small change, build both sides as modules (see
+// bench/reference/CMakeLists.txt) and name the current one with SELVO_CURRENT_CORE.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -59,7 +62,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: core_ab [seconds > 0] [slice blocks >= 1] [lead-in >= 0]\n");
         return 2;
     }
-    const core_api* cores[2] = {&current_core(), reference};
+    const char* current_path = std::getenv("SELVO_CURRENT_CORE");
+    const core_api* current =
+        current_path && *current_path ? load_core(current_path, "current") : &current_core();
+    if (!current) return 2;
+    const core_api* cores[2] = {current, reference};
     const int blocks = std::max(1, static_cast<int>(seconds * k_rate / k_block));
     const double audio = blocks * k_block / k_rate;
     std::vector<float> left(k_block), right(k_block);
