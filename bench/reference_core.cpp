@@ -12,20 +12,17 @@ template <class F> bool bind(void* module, const char* symbol, F& f) {
     return f != nullptr;
 }
 
-const core_api* load_reference() {
-    const char* path = std::getenv("SELVO_REFERENCE_CORE");
-#ifdef SELVO_REFERENCE_CORE
-    if (!path || !*path) path = SELVO_REFERENCE_CORE;
-#endif
-    if (!path || !*path) return nullptr;
+} // namespace
+
+const core_api* load_core(const char* path, const char* name) {
     // Local symbols and deep binding: the module's core never mixes with the one linked here.
     void* module = dlopen(path, RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
     if (!module) {
-        std::fprintf(stderr, "reference core not loaded: %s\n", dlerror());
+        std::fprintf(stderr, "core not loaded: %s\n", dlerror());
         return nullptr;
     }
-    static core_api api{};
-    api.name = "reference";
+    core_api api{};
+    api.name = name;
     const bool all =
         bind(module, "sound_create", api.create) && bind(module, "sound_set", api.set) &&
         bind(module, "sound_set_drum_design", api.set_drum_design) &&
@@ -34,13 +31,11 @@ const core_api* load_reference() {
         bind(module, "sound_get_music_step", api.get_music_step) &&
         bind(module, "sound_render", api.render) && bind(module, "sound_destroy", api.destroy);
     if (!all) {
-        std::fprintf(stderr, "reference core %s lacks part of the interface\n", path);
+        std::fprintf(stderr, "core %s lacks part of the interface\n", path);
         return nullptr;
     }
-    return &api;
+    return new core_api(api); // kept for the program's life, like the module
 }
-
-} // namespace
 
 const core_api& current_core() {
     static const core_api api{"current",
@@ -56,6 +51,12 @@ const core_api& current_core() {
 }
 
 const core_api* reference_core() {
-    static const core_api* api = load_reference();
+    static const core_api* api = [] {
+        const char* path = std::getenv("SELVO_REFERENCE_CORE");
+#ifdef SELVO_REFERENCE_CORE
+        if (!path || !*path) path = SELVO_REFERENCE_CORE;
+#endif
+        return path && *path ? load_core(path, "reference") : nullptr;
+    }();
     return api;
 }

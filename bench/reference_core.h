@@ -24,3 +24,7 @@ const core_api& current_core();
 // The reference core: the module named by the environment variable SELVO_REFERENCE_CORE, else
 // the one this build made (-DSELVO_REFERENCE_COMMIT=...); null when there is none.
 const core_api* reference_core();
+
+// The core in the module at `path` (built as bench/reference/CMakeLists.txt builds one), loaded
+// beside the others; null, with the reason on stderr, when it cannot be.
+const core_api* load_core(const char* path, const char* name);

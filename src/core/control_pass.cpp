@@ -80,29 +80,63 @@ struct smoother_columns {
         }
         return count;
     }
-    // Frame i of the columns from..to−1 (whole blocks), written to their series too.
-    void step(int32_t from, int32_t to, int32_t i) {
-        for (int32_t k = from; k < to; k += k_block) {
-            smoother_block yb, tb, fb, lb;
-            __builtin_memcpy(&yb, y + k, sizeof yb);
-            __builtin_memcpy(&tb, target + k, sizeof tb);
-            __builtin_memcpy(&fb, factor + k, sizeof fb);
-            __builtin_memcpy(&lb, tolerance + k, sizeof lb);
-            const smoother_block d = tb - yb;
-            const smoother_block stepped = yb + d * fb;
-            // |d|: the sign bits cleared.
-            const smoother_block distance = reinterpret_cast<smoother_block>(
-                reinterpret_cast<smoother_bits>(d) & std::numeric_limits<int64_t>::max());
-            yb = distance <= lb ? tb : stepped;
-            __builtin_memcpy(y + k, &yb, sizeof yb);
-            // The four series are looked up before any of them is written: a load of the next
-            // address behind a store to the last series waits on it (the processor cannot tell
-            // that they never meet).
-            double* out[k_block];
-            __builtin_memcpy(out, series + k, sizeof out);
-            for (int j = 0; j < k_block; ++j)
-                out[j][i] = yb[j];
+    // Frames i0..i1−1 of the columns from..to−1 (whole blocks), written to their series too,
+    // with `frame(i)` run at each frame beside the first blocks (the work of the pass that is no
+    // column), so that the two overlap. Each block stays in registers through the frames: a
+    // block stored and loaded back every frame waits behind the stores to the series (the
+    // processor cannot tell that they never meet). Up to four blocks go side by side.
+    template <class Frame> void run(int32_t from, int32_t to, int32_t i0, int32_t i1, Frame frame) {
+        const auto none = [](int32_t) {};
+        if (from == to)
+            for (int32_t i = i0; i < i1; ++i)
+                frame(i);
+        for (int32_t k = from; k < to;) {
+            const int blocks = std::min((to - k) / k_block, 4);
+            const bool first = k == from;
+            switch (blocks) {
+            case 4:
+                first ? run_blocks<4>(k, i0, i1, frame) : run_blocks<4>(k, i0, i1, none);
+                break;
+            case 3:
+                first ? run_blocks<3>(k, i0, i1, frame) : run_blocks<3>(k, i0, i1, none);
+                break;
+            case 2:
+                first ? run_blocks<2>(k, i0, i1, frame) : run_blocks<2>(k, i0, i1, none);
+                break;
+            default:
+                first ? run_blocks<1>(k, i0, i1, frame) : run_blocks<1>(k, i0, i1, none);
+                break;
+            }
+            k += blocks * k_block;
         }
+    }
+    template <int B, class Frame>
+    void run_blocks(int32_t k, int32_t i0, int32_t i1, const Frame& frame) {
+        smoother_block yb[B], tb[B], fb[B], lb[B];
+        double* out[B][k_block];
+        for (int b = 0; b < B; ++b) {
+            const int32_t c = k + b * k_block;
+            __builtin_memcpy(&yb[b], y + c, sizeof yb[b]);
+            __builtin_memcpy(&tb[b], target + c, sizeof tb[b]);
+            __builtin_memcpy(&fb[b], factor + c, sizeof fb[b]);
+            __builtin_memcpy(&lb[b], tolerance + c, sizeof lb[b]);
+            __builtin_memcpy(out[b], series + c, sizeof out[b]);
+        }
+        for (int32_t i = i0; i < i1; ++i) {
+            frame(i);
+            for (int b = 0; b < B; ++b) {
+                const smoother_block d = tb[b] - yb[b];
+                const smoother_block stepped = yb[b] + d * fb[b];
+                // |d|: the sign bits cleared.
+                const smoother_block distance = reinterpret_cast<smoother_block>(
+                    reinterpret_cast<smoother_bits>(d) & std::numeric_limits<int64_t>::max());
+                yb[b] = distance <= lb[b] ? tb[b] : stepped;
+                for (int j = 0; j < k_block; ++j)
+                    out[b][j][i] = yb[b][j];
+            }
+        }
+        for (int b = 0; b < B; ++b)
+            __builtin_memcpy(y + k + b * k_block, &yb[b], sizeof yb[b]);
     }
     void retarget(int32_t k, double value) {
         target[k] = value;
@@ -254,11 +288,10 @@ void control_frames(sound_engine* e, const render_coeffs& c, chunk_frames& f, in
 
     // The running time in a local (the series written could otherwise alias the engine's).
     double t = from == 0 ? e->time : f.time[from - 1] + c.inv_rate;
-    for (int32_t i = from; i < to; ++i) {
-        s.step(0, plain_count, i);
+    s.run(0, plain_count, from, to, [&](int32_t i) {
         f.time[i] = t;
         t += c.inv_rate;
-    }
+    });
     p.write_back();
 }
 
@@ -308,23 +341,28 @@ void control_layers(sound_engine* e, const render_coeffs& c, chunk_frames& f) {
 
     const track_values warmth_offset = values_of(f, TRACK_WARMTH_OFFSET);
     follower wet_level(s, wet), gust_level(s, gust);
-    int32_t countdown = e->control_countdown;
-    for (int32_t i = 0; i < n; ++i) {
+    // The filters run in stretches between the frames that set new targets, the two followers
+    // beside them.
+    const auto followers = [&](int32_t i) {
         // The gust's target starts from 1 where a control pass of the first half started.
         if (i == f.split) gust_level.target = 1.0;
         if (wet >= 0) wet_level.step(i, tc.wet_base * slow_wet[i]);
         if (gust >= 0) gust_level.step(i, wind_gust_target(e->sine, theme, f.time[i]));
-        if (countdown-- <= 0) {
-            countdown = 255;
-            update_layer_targets(e, warmth_offset[i]);
-            for (int g = 0; g < 2; ++g)
-                if (coef_block[g] >= 0)
-                    for (int j = 0; j < 4; ++j)
-                        s.retarget(coef_block[g] + j, e->layer_coef_target[(*groups[g])[j]]);
-        }
-        s.step(coef, coef_end, i);
+    };
+    // New targets are due at the frame the countdown reaches 0 and every 256 frames after it.
+    const int32_t countdown = e->control_countdown;
+    int32_t stretch = 0;
+    for (int32_t i = std::max(countdown, 0); i < n; i += 256) {
+        s.run(coef, coef_end, stretch, i, followers);
+        stretch = i;
+        update_layer_targets(e, warmth_offset[i]);
+        for (int g = 0; g < 2; ++g)
+            if (coef_block[g] >= 0)
+                for (int j = 0; j < 4; ++j)
+                    s.retarget(coef_block[g] + j, e->layer_coef_target[(*groups[g])[j]]);
     }
-    e->control_countdown = countdown;
+    s.run(coef, coef_end, stretch, n, followers);
+    e->control_countdown = countdown <= n - 1 ? 255 - (n - 1 - stretch) : countdown - n;
     if (wet >= 0) wet_level.store(s, wet);
     if (gust >= 0) gust_level.store(s, gust);
     p.write_back();

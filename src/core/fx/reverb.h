@@ -77,11 +77,12 @@ typedef float quad_float __attribute__((vector_size(16)));
 
 // `run` frames of the four lines, no more than the shortest line is long: every line position
 // read then lies ahead of every position written, so the run reads only what was there before
-// it. The four lines share one vector, each lane doing exactly what reverb_process does for its
-// line; the wet pair is worked out from the lanes as it does.
+// it. The damping states of the four lines share one vector, each lane doing exactly what
+// reverb_process does for its line; `silent_input` says whether the run counts quiet frames.
+template <bool silent_input>
 inline void lines_run(reverb_state& r, int32_t run, const double* diffused_left,
                       const double* diffused_right, const double* feedback, const double* damping,
-                      const double* width, bool silent_input, double* wet_left, double* wet_right) {
+                      const double* width, double* wet_left, double* wet_right) {
     float taps[4][RENDER_CHUNK];
     for (int k = 0; k < 4; ++k) {
         const int32_t pos = r.line_pos[k];
@@ -89,50 +90,70 @@ inline void lines_run(reverb_state& r, int32_t run, const double* diffused_left,
         std::copy_n(r.lines[k] + pos, head, taps[k]);
         std::copy_n(r.lines[k], run - head, taps[k] + head);
     }
-    // Half a Hadamard matrix as three signed sums of broadcast lanes, in reverb_process's order.
-    const quad sign1 = {1.0, -1.0, 1.0, -1.0};
-    const quad sign2 = {1.0, 1.0, -1.0, -1.0};
-    const quad sign3 = {1.0, -1.0, -1.0, 1.0};
-    const quad input_gain = {k_reverb_input, k_reverb_input, -k_reverb_input, -k_reverb_input};
+    // The damping states first, frame by frame: they alone carry from one frame to the next.
     quad damp = {r.damp[0], r.damp[1], r.damp[2], r.damp[3]};
-    quad_float fed[RENDER_CHUNK]; // what each frame writes into the four lines
+    quad states[RENDER_CHUNK]; // the four damping states after each frame
     int32_t quiet_frames = r.quiet_frames;
     for (int32_t i = 0; i < run; ++i) {
         const quad tap = {taps[0][i], taps[1][i], taps[2][i], taps[3][i]};
         damp = damp + damping[i] * (tap - damp);
-        const double s0 = damp[0], s1 = damp[1], s2 = damp[2], s3 = damp[3];
-        const quad m = ((quad{s0, s0, s0, s0} + quad{s1, s1, s1, s1} * sign1) +
-                        quad{s2, s2, s2, s2} * sign2 + quad{s3, s3, s3, s3} * sign3) *
-                       0.5;
+        states[i] = damp;
+        if constexpr (silent_input) {
+            const bool quiet = diffused_left[i] == 0.0 && diffused_right[i] == 0.0 &&
+                               damp[0] == 0.0 && damp[1] == 0.0 && damp[2] == 0.0 && damp[3] == 0.0;
+            quiet_frames = quiet ? quiet_frames + 1 : 0;
+        }
+    }
+    r.quiet_frames = silent_input ? quiet_frames : 0;
+    // Then what each frame writes into the lines and the wet pair, four frames at a time with
+    // one vector per line (the states turned), each value worked out as reverb_process does:
+    // half a Hadamard matrix, signed sums in its order.
+    int32_t i = 0;
+    for (; i + 4 <= run; i += 4) {
+        const quad t0 = __builtin_shufflevector(states[i], states[i + 1], 0, 4, 2, 6);
+        const quad t1 = __builtin_shufflevector(states[i], states[i + 1], 1, 5, 3, 7);
+        const quad t2 = __builtin_shufflevector(states[i + 2], states[i + 3], 0, 4, 2, 6);
+        const quad t3 = __builtin_shufflevector(states[i + 2], states[i + 3], 1, 5, 3, 7);
+        const quad s0 = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+        const quad s1 = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+        const quad s2 = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+        const quad s3 = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+        quad dl, dr, fb, w;
+        __builtin_memcpy(&dl, diffused_left + i, sizeof dl);
+        __builtin_memcpy(&dr, diffused_right + i, sizeof dr);
+        __builtin_memcpy(&fb, feedback + i, sizeof fb);
+        __builtin_memcpy(&w, width + i, sizeof w);
+        const quad m[4] = {(s0 + s1 + s2 + s3) * 0.5, (s0 - s1 + s2 - s3) * 0.5,
+                           (s0 + s1 - s2 - s3) * 0.5, (s0 - s1 - s2 + s3) * 0.5};
+        const quad in[4] = {dl * k_reverb_input, dr * k_reverb_input, dl * -k_reverb_input,
+                            dr * -k_reverb_input};
+        for (int k = 0; k < 4; ++k) {
+            const quad_float fed = __builtin_convertvector(fb * m[k] + in[k], quad_float);
+            __builtin_memcpy(&taps[k][i], &fed, sizeof fed);
+        }
+        const quad a = (s0 + s2 - s1) * k_reverb_output;
+        const quad b = (s1 + s3 - s2) * k_reverb_output;
+        const quad mid = (a + b) * 0.5;
+        const quad side = (a - b) * 0.5 * w;
+        const quad left = mid + side, right = mid - side;
+        __builtin_memcpy(wet_left + i, &left, sizeof left);
+        __builtin_memcpy(wet_right + i, &right, sizeof right);
+    }
+    for (; i < run; ++i) {
+        const double s0 = states[i][0], s1 = states[i][1], s2 = states[i][2], s3 = states[i][3];
+        const double m[4] = {(s0 + s1 + s2 + s3) * 0.5, (s0 - s1 + s2 - s3) * 0.5,
+                             (s0 + s1 - s2 - s3) * 0.5, (s0 - s1 - s2 + s3) * 0.5};
         const double dl = diffused_left[i], dr = diffused_right[i];
-        const quad in = quad{dl, dr, dl, dr} * input_gain;
-        fed[i] = __builtin_convertvector(feedback[i] * m + in, quad_float);
-
+        const double in[4] = {dl * k_reverb_input, dr * k_reverb_input, dl * -k_reverb_input,
+                              dr * -k_reverb_input};
+        for (int k = 0; k < 4; ++k)
+            taps[k][i] = static_cast<float>(feedback[i] * m[k] + in[k]);
         const double a = (s0 + s2 - s1) * k_reverb_output;
         const double b = (s1 + s3 - s2) * k_reverb_output;
         const double mid = (a + b) * 0.5;
         const double side = (a - b) * 0.5 * width[i];
         wet_left[i] = mid + side;
         wet_right[i] = mid - side;
-        const bool quiet = silent_input && dl == 0.0 && dr == 0.0 && s0 == 0.0 && s1 == 0.0 &&
-                           s2 == 0.0 && s3 == 0.0;
-        quiet_frames = quiet ? quiet_frames + 1 : 0;
-    }
-    r.quiet_frames = quiet_frames;
-    // Frames by line, four by four, to be written where the taps were read.
-    for (int32_t i = run; i % 4 != 0; ++i)
-        fed[i] = quad_float{};
-    for (int32_t i = 0; i < run; i += 4) {
-        const quad_float f01 = __builtin_shufflevector(fed[i], fed[i + 1], 0, 4, 1, 5);
-        const quad_float f23 = __builtin_shufflevector(fed[i + 2], fed[i + 3], 0, 4, 1, 5);
-        const quad_float g01 = __builtin_shufflevector(fed[i], fed[i + 1], 2, 6, 3, 7);
-        const quad_float g23 = __builtin_shufflevector(fed[i + 2], fed[i + 3], 2, 6, 3, 7);
-        const quad_float by_line[4] = {__builtin_shufflevector(f01, f23, 0, 1, 4, 5),
-                                       __builtin_shufflevector(f01, f23, 2, 3, 6, 7),
-                                       __builtin_shufflevector(g01, g23, 0, 1, 4, 5),
-                                       __builtin_shufflevector(g01, g23, 2, 3, 6, 7)};
-        for (int k = 0; k < 4; ++k)
-            __builtin_memcpy(&taps[k][i], &by_line[k], sizeof by_line[k]);
     }
     for (int k = 0; k < 4; ++k) {
         r.damp[k] = damp[k];
@@ -163,9 +184,14 @@ inline void reverb_run(reverb_state& r, int32_t n, const double* in_left, const 
     const int32_t shortest = *std::min_element(r.line_len, r.line_len + 4);
     for (int32_t from = 0; from < n;) {
         const int32_t run = std::min(n - from, shortest);
-        reverb_detail::lines_run(r, run, diffused[0] + from, diffused[1] + from, feedback + from,
-                                 damping + from, width + from, silent_input, wet_left + from,
-                                 wet_right + from);
+        if (silent_input)
+            reverb_detail::lines_run<true>(r, run, diffused[0] + from, diffused[1] + from,
+                                           feedback + from, damping + from, width + from,
+                                           wet_left + from, wet_right + from);
+        else
+            reverb_detail::lines_run<false>(r, run, diffused[0] + from, diffused[1] + from,
+                                            feedback + from, damping + from, width + from,
+                                            wet_left + from, wet_right + from);
         from += run;
     }
 }
