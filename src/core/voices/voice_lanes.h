@@ -7,6 +7,7 @@
 #include <immintrin.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "banks/pcm_bank.h"
 #include "voices/body.h"
@@ -297,13 +298,23 @@ struct body_lanes {
 // A bank recording read between frames in each lane (sample_reader in lanes).
 static constexpr int16_t k_no_recording[2] = {};
 
+// Frames i and i + 1 of a recording as one word.
+LANES_INLINE int32_t pair_at(const int16_t* samples, uint32_t i) {
+    int32_t word;
+    std::memcpy(&word, samples + i, sizeof word);
+    return word;
+}
+
 struct recording_lanes {
     const int16_t* samples[VOICE_LANES];
     int32_t frames[VOICE_LANES];
     lane_values length = {};   // frames, as a double
     lane_mask no_samples = {}; // lanes without a recording: always past the end
 #if defined(__AVX2__)
-    __m128i frames_v;
+    __m128i frames_v; // at least 2 in every lane, see below
+    // A recording of one frame, followed by the silence after it: every read below takes two
+    // neighbouring frames, and the one frame has no neighbour to take.
+    int16_t single[VOICE_LANES][2] = {};
 #endif
 
     template <class F> recording_lanes(const lane_voices& g, F entry) {
@@ -315,39 +326,51 @@ struct recording_lanes {
             no_samples[k] = e ? 0 : -1;
         }
 #if defined(__AVX2__)
-        frames_v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(frames));
+        // Lanes outside their recording read frame 0 and the next, masked out: the silent pair
+        // stands in where there is no recording or an empty one.
+        int32_t pairs[VOICE_LANES];
+        for (int k = 0; k < VOICE_LANES; ++k) {
+            pairs[k] = frames[k] < 2 ? 2 : frames[k];
+            if (frames[k] == 1) {
+                single[k][0] = samples[k][0];
+                samples[k] = single[k];
+            } else if (frames[k] == 0) {
+                samples[k] = k_no_recording;
+            }
+        }
+        frames_v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs));
 #endif
     }
+    recording_lanes(const recording_lanes&) = delete; // `samples` may point into `single`
+    recording_lanes& operator=(const recording_lanes&) = delete;
+
     // Silence outside the recording; frame i and the next (silence after the last) between.
     lane_values read(lane_values pos) const {
         const lane_mask inside = (pos >= 0.0) & (pos < length);
         const lane_values at = inside ? pos : lanes_of(0.0);
 #if defined(__AVX2__)
-        // The indices worked out for the four lanes at once, taken out 64 bits at a time and
-        // split in the integer unit; each sample goes from memory straight into its place in the
-        // register, rather than through an integer register and a move across.
+        // Each lane loads two neighbouring frames in one 32-bit word: frames i and i + 1 where
+        // there is a next one, else i − 1 and i (the last frame, whose next is silence). The
+        // indices are worked out for the four lanes at once, taken out 64 bits at a time and
+        // split in the integer unit.
         const __m128i i = _mm256_cvttpd_epi32(reinterpret_cast<__m256d>(at));
-        const __m128i more = _mm_cmpgt_epi32(frames_v, _mm_add_epi32(i, _mm_set1_epi32(1)));
-        const __m128i after = _mm_sub_epi32(i, more); // the next frame where there is one
-        const auto i01 = static_cast<uint64_t>(_mm_cvtsi128_si64(i));
-        const auto i23 = static_cast<uint64_t>(_mm_extract_epi64(i, 1));
-        const auto a01 = static_cast<uint64_t>(_mm_cvtsi128_si64(after));
-        const auto a23 = static_cast<uint64_t>(_mm_extract_epi64(after, 1));
-        __m128i w =
-            _mm_cvtsi32_si128(static_cast<uint16_t>(samples[0][static_cast<uint32_t>(i01)]));
-        w = _mm_insert_epi16(w, samples[1][i01 >> 32], 1);
-        w = _mm_insert_epi16(w, samples[2][static_cast<uint32_t>(i23)], 2);
-        w = _mm_insert_epi16(w, samples[3][i23 >> 32], 3);
-        w = _mm_insert_epi16(w, samples[0][static_cast<uint32_t>(a01)], 4);
-        w = _mm_insert_epi16(w, samples[1][a01 >> 32], 5);
-        w = _mm_insert_epi16(w, samples[2][static_cast<uint32_t>(a23)], 6);
-        w = _mm_insert_epi16(w, samples[3][a23 >> 32], 7);
-        const __m128i first = _mm_cvtepi16_epi32(w);
-        const __m128i next = _mm_and_si128(_mm_cvtepi16_epi32(_mm_srli_si128(w, 8)), more);
+        const __m128i one = _mm_set1_epi32(1);
+        const __m128i more = _mm_cmpgt_epi32(frames_v, _mm_add_epi32(i, one));
+        const __m128i from = _mm_sub_epi32(_mm_sub_epi32(i, one), more);
+        const auto f01 = static_cast<uint64_t>(_mm_cvtsi128_si64(from));
+        const auto f23 = static_cast<uint64_t>(_mm_extract_epi64(from, 1));
+        __m128i w = _mm_cvtsi32_si128(pair_at(samples[0], static_cast<uint32_t>(f01)));
+        w = _mm_insert_epi32(w, pair_at(samples[1], f01 >> 32), 1);
+        w = _mm_insert_epi32(w, pair_at(samples[2], static_cast<uint32_t>(f23)), 2);
+        w = _mm_insert_epi32(w, pair_at(samples[3], f23 >> 32), 3);
+        // Little-endian: the earlier frame in the low half of each word.
+        const __m128i low = _mm_srai_epi32(_mm_slli_epi32(w, 16), 16);
+        const __m128i high = _mm_srai_epi32(w, 16);
+        const __m128i first = _mm_blendv_epi8(high, low, more);
+        const __m128i next = _mm_and_si128(high, more);
         const auto a = reinterpret_cast<lane_values>(_mm256_cvtepi32_pd(first));
         const auto b = reinterpret_cast<lane_values>(_mm256_cvtepi32_pd(next));
-        const auto whole = reinterpret_cast<lane_values>(_mm256_cvtepi32_pd(i));
-        const lane_values value = (a + (b - a) * (at - whole)) * (1.0 / 32768.0);
+        const lane_values value = (a + (b - a) * (at - whole_of(at))) * (1.0 / 32768.0);
         return inside ? value : lanes_of(0.0);
 #else
         const lane_index i = __builtin_convertvector(at, lane_index);
