@@ -18,27 +18,27 @@ namespace {
 
 constexpr int k_rain_rng = 2; // the engine's random word for the rain drops
 
-void fire_event(sound_engine* e, const sound_event& ev) {
+void fire_event(line_voice& line, drum_synth& drums, const sound_event& ev) {
     switch (ev.kind) {
     case EVENT_KICK:
-        e->drums.kick_amp = ev.value;
-        e->drums.kick_phase = 0.0;
-        e->drums.kick_sweep = 110.0;
+        drums.kick_amp = ev.value;
+        drums.kick_phase = 0.0;
+        drums.kick_sweep = 110.0;
         break;
     case EVENT_SNARE:
-        e->drums.snare_noise_amp = ev.value;
-        e->drums.snare_tone_amp = ev.value;
-        e->drums.snare_tone_phase = 0.0;
+        drums.snare_noise_amp = ev.value;
+        drums.snare_tone_amp = ev.value;
+        drums.snare_tone_phase = 0.0;
         break;
     case EVENT_HAT:
-        e->drums.hat_amp = ev.value;
+        drums.hat_amp = ev.value;
         break;
     case EVENT_LINE_NOTE: {
         const double f = 440.0 * std::exp2((ev.note - 69) / 12.0);
-        e->line.target_freq = f;
-        if (e->line.freq == 0.0) e->line.freq = f; // the first note does not glide up from 0
-        e->line.env_target = ev.value;
-        e->line.transient = ev.value;
+        line.target_freq = f;
+        if (line.freq == 0.0) line.freq = f; // the first note does not glide up from 0
+        line.env_target = ev.value;
+        line.transient = ev.value;
         break;
     }
     default:
@@ -73,6 +73,8 @@ bool line_silent(const sound_engine* e, const due_events& due) {
 // The chunk's due events, the bass line and the drums frame by frame; `line` and `drums` (null
 // while silent for the chunk) receive their signals. Silent drums (drums_silent) advance only
 // their noise filters: a hit sets the kick's and the snare's phases before they are heard again.
+// Both synths run on copies in locals, which the signal stores cannot alias, so that their states
+// stay in registers from frame to frame.
 void synths_run(sound_engine* e, const render_coeffs& c, chunk_frames& f, const due_events& due,
                 bool drums_quiet, double* line, double* drums) {
     const int32_t n = f.frames;
@@ -81,12 +83,12 @@ void synths_run(sound_engine* e, const render_coeffs& c, chunk_frames& f, const 
     const double* drum_level = drums ? f.values(TRACK_DRUM_LEVEL) : nullptr;
     const double* drums_param = drums ? f.values(P_DRUMS) : nullptr;
     double phase[RENDER_CHUNK], env[RENDER_CHUNK], env_target[RENDER_CHUNK], tr[RENDER_CHUNK];
-    line_voice& v = e->line;
-    drum_synth& d = e->drums;
+    line_voice v = e->line;
+    drum_synth d = e->drums;
     const auto run = [&]<bool quiet>() {
         for (int32_t i = 0; i < n; ++i) {
             for (; next < due.count && due.frame[next] == i; ++next)
-                fire_event(e, due.event[next]);
+                fire_event(v, d, due.event[next]);
 
             line_voice_advance(v, c);
             phase[i] = v.phase;
@@ -109,6 +111,8 @@ void synths_run(sound_engine* e, const render_coeffs& c, chunk_frames& f, const 
         run.template operator()<true>();
     else
         run.template operator()<false>();
+    e->line = v;
+    e->drums = d;
     if (!line) return;
     const double* level = f.values(P_BASS);
     const double* warmth =
