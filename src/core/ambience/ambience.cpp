@@ -74,7 +74,8 @@ bool line_silent(const sound_engine* e, const due_events& due) {
 // while silent for the chunk) receive their signals. Silent drums (drums_silent) advance only
 // their noise filters: a hit sets the kick's and the snare's phases before they are heard again.
 // Both synths run on copies in locals, which the signal stores cannot alias, so that their states
-// stay in registers from frame to frame.
+// stay in registers from frame to frame; the loop records what each frame's samples need, and
+// the samples follow over the whole chunk, their table sines several frames at a time.
 void synths_run(sound_engine* e, const render_coeffs& c, chunk_frames& f, const due_events& due,
                 bool drums_quiet, double* line, double* drums) {
     const int32_t n = f.frames;
@@ -83,6 +84,8 @@ void synths_run(sound_engine* e, const render_coeffs& c, chunk_frames& f, const 
     const double* drum_level = drums ? f.values(TRACK_DRUM_LEVEL) : nullptr;
     const double* drums_param = drums ? f.values(P_DRUMS) : nullptr;
     double phase[RENDER_CHUNK], env[RENDER_CHUNK], env_target[RENDER_CHUNK], tr[RENDER_CHUNK];
+    double kick_phase[RENDER_CHUNK], kick_amp[RENDER_CHUNK], tone_phase[RENDER_CHUNK],
+        tone_amp[RENDER_CHUNK], snare_noise[RENDER_CHUNK], hat[RENDER_CHUNK];
     line_voice v = e->line;
     drum_synth d = e->drums;
     const auto run = [&]<bool quiet>() {
@@ -101,9 +104,14 @@ void synths_run(sound_engine* e, const render_coeffs& c, chunk_frames& f, const 
                 drums_noise_advance(d, f.noise[i]);
             } else {
                 drums_advance(d, c, f.noise[i]);
-                if (drums)
-                    drums[i] =
-                        drum_level[i] * drums_param[i] * drums_sample(d, e->sine, f.noise[i]);
+                if (drums) {
+                    kick_phase[i] = d.kick_phase;
+                    kick_amp[i] = d.kick_amp;
+                    tone_phase[i] = d.snare_tone_phase;
+                    tone_amp[i] = d.snare_tone_amp;
+                    snare_noise[i] = drums_snare_noise(d, f.noise[i]);
+                    hat[i] = drums_hat(d, f.noise[i]);
+                }
             }
         }
     };
@@ -113,6 +121,15 @@ void synths_run(sound_engine* e, const render_coeffs& c, chunk_frames& f, const 
         run.template operator()<false>();
     e->line = v;
     e->drums = d;
+    if (drums) {
+        double kick_sine[RENDER_CHUNK], tone_sine[RENDER_CHUNK];
+        sine_unit_run(e->sine_steps, n, kick_phase, kick_sine);
+        sine_unit_run(e->sine_steps, n, tone_phase, tone_sine);
+        for (int32_t i = 0; i < n; ++i)
+            drums[i] = drum_level[i] * drums_param[i] *
+                       drums_mix(kick_amp[i], kick_sine[i], snare_noise[i], tone_amp[i],
+                                 tone_sine[i], hat[i]);
+    }
     if (!line) return;
     const double* level = f.values(P_BASS);
     const double* warmth =
