@@ -18,27 +18,27 @@ namespace {
 
 constexpr int k_rain_rng = 2; // the engine's random word for the rain drops
 
-void fire_event(sound_engine* e, const sound_event& ev) {
+void fire_event(line_voice& line, drum_synth& drums, const sound_event& ev) {
     switch (ev.kind) {
     case EVENT_KICK:
-        e->drums.kick_amp = ev.value;
-        e->drums.kick_phase = 0.0;
-        e->drums.kick_sweep = 110.0;
+        drums.kick_amp = ev.value;
+        drums.kick_phase = 0.0;
+        drums.kick_sweep = 110.0;
         break;
     case EVENT_SNARE:
-        e->drums.snare_noise_amp = ev.value;
-        e->drums.snare_tone_amp = ev.value;
-        e->drums.snare_tone_phase = 0.0;
+        drums.snare_noise_amp = ev.value;
+        drums.snare_tone_amp = ev.value;
+        drums.snare_tone_phase = 0.0;
         break;
     case EVENT_HAT:
-        e->drums.hat_amp = ev.value;
+        drums.hat_amp = ev.value;
         break;
     case EVENT_LINE_NOTE: {
         const double f = 440.0 * std::exp2((ev.note - 69) / 12.0);
-        e->line.target_freq = f;
-        if (e->line.freq == 0.0) e->line.freq = f; // the first note does not glide up from 0
-        e->line.env_target = ev.value;
-        e->line.transient = ev.value;
+        line.target_freq = f;
+        if (line.freq == 0.0) line.freq = f; // the first note does not glide up from 0
+        line.env_target = ev.value;
+        line.transient = ev.value;
         break;
     }
     default:
@@ -73,6 +73,9 @@ bool line_silent(const sound_engine* e, const due_events& due) {
 // The chunk's due events, the bass line and the drums frame by frame; `line` and `drums` (null
 // while silent for the chunk) receive their signals. Silent drums (drums_silent) advance only
 // their noise filters: a hit sets the kick's and the snare's phases before they are heard again.
+// Both synths run on copies in locals, which the signal stores cannot alias, so that their states
+// stay in registers from frame to frame; the loop records what each frame's samples need, and
+// the samples follow over the whole chunk, their table sines several frames at a time.
 void synths_run(sound_engine* e, const render_coeffs& c, chunk_frames& f, const due_events& due,
                 bool drums_quiet, double* line, double* drums) {
     const int32_t n = f.frames;
@@ -81,12 +84,14 @@ void synths_run(sound_engine* e, const render_coeffs& c, chunk_frames& f, const 
     const double* drum_level = drums ? f.values(TRACK_DRUM_LEVEL) : nullptr;
     const double* drums_param = drums ? f.values(P_DRUMS) : nullptr;
     double phase[RENDER_CHUNK], env[RENDER_CHUNK], env_target[RENDER_CHUNK], tr[RENDER_CHUNK];
-    line_voice& v = e->line;
-    drum_synth& d = e->drums;
+    double kick_phase[RENDER_CHUNK], kick_amp[RENDER_CHUNK], tone_phase[RENDER_CHUNK],
+        tone_amp[RENDER_CHUNK], snare_noise[RENDER_CHUNK], hat[RENDER_CHUNK];
+    line_voice v = e->line;
+    drum_synth d = e->drums;
     const auto run = [&]<bool quiet>() {
         for (int32_t i = 0; i < n; ++i) {
             for (; next < due.count && due.frame[next] == i; ++next)
-                fire_event(e, due.event[next]);
+                fire_event(v, d, due.event[next]);
 
             line_voice_advance(v, c);
             phase[i] = v.phase;
@@ -99,9 +104,14 @@ void synths_run(sound_engine* e, const render_coeffs& c, chunk_frames& f, const 
                 drums_noise_advance(d, f.noise[i]);
             } else {
                 drums_advance(d, c, f.noise[i]);
-                if (drums)
-                    drums[i] =
-                        drum_level[i] * drums_param[i] * drums_sample(d, e->sine, f.noise[i]);
+                if (drums) {
+                    kick_phase[i] = d.kick_phase;
+                    kick_amp[i] = d.kick_amp;
+                    tone_phase[i] = d.snare_tone_phase;
+                    tone_amp[i] = d.snare_tone_amp;
+                    snare_noise[i] = drums_snare_noise(d, f.noise[i]);
+                    hat[i] = drums_hat(d, f.noise[i]);
+                }
             }
         }
     };
@@ -109,6 +119,17 @@ void synths_run(sound_engine* e, const render_coeffs& c, chunk_frames& f, const 
         run.template operator()<true>();
     else
         run.template operator()<false>();
+    e->line = v;
+    e->drums = d;
+    if (drums) {
+        double kick_sine[RENDER_CHUNK], tone_sine[RENDER_CHUNK];
+        sine_unit_run(e->sine_steps, n, kick_phase, kick_sine);
+        sine_unit_run(e->sine_steps, n, tone_phase, tone_sine);
+        for (int32_t i = 0; i < n; ++i)
+            drums[i] = drum_level[i] * drums_param[i] *
+                       drums_mix(kick_amp[i], kick_sine[i], snare_noise[i], tone_amp[i],
+                                 tone_sine[i], hat[i]);
+    }
     if (!line) return;
     const double* level = f.values(P_BASS);
     const double* warmth =

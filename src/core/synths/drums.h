@@ -1,7 +1,6 @@
 // The kick, snare and hat synthesizers that the drum events restart.
 #pragma once
 
-#include "dsp/sine_table.h"
 #include "engine.h"
 
 // Two one-poles: white minus a low-pass is the snare's and the hat's high-passed noise. They run
@@ -27,12 +26,19 @@ inline void drums_advance(drum_synth& d, const render_coeffs& c, double white) {
     drums_noise_advance(d, white);
 }
 
-// Kick + snare + hat of the frame, before the drum levels. Both phases stay below 1: their steps
-// are below 1 at every rate.
-inline double drums_sample(const drum_synth& d, const float* sine, double white) {
-    const double kick = d.kick_amp * sine_unit(sine, d.kick_phase) * 0.25;
-    const double snare = (white - d.noise_lp_a) * 0.11 * d.snare_noise_amp +
-                         d.snare_tone_amp * sine_unit(sine, d.snare_tone_phase) * 0.06;
-    const double hat = d.hat_amp * (white - d.noise_lp_b) * 0.046;
+// The snare's noise and the hat of the frame, which need no table.
+inline double drums_snare_noise(const drum_synth& d, double white) {
+    return (white - d.noise_lp_a) * 0.11 * d.snare_noise_amp;
+}
+inline double drums_hat(const drum_synth& d, double white) {
+    return d.hat_amp * (white - d.noise_lp_b) * 0.046;
+}
+
+// Kick + snare + hat of the frame, before the drum levels, from its amplitudes, the sines of its
+// two phases (both below 1: their steps are below 1 at every rate) and the parts above.
+inline double drums_mix(double kick_amp, double kick_sine, double snare_noise, double tone_amp,
+                        double tone_sine, double hat) {
+    const double kick = kick_amp * kick_sine * 0.25;
+    const double snare = snare_noise + tone_amp * tone_sine * 0.06;
     return kick + snare + hat;
 }
