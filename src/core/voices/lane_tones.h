@@ -48,8 +48,13 @@ struct space_lanes {
     void run(const voice_inputs& in, const lane_values*, lane_values* x, int32_t*) {
         for (int32_t i = 0; i < in.frames; ++i) {
             partials.advance();
-            x[i] = tone(partials.sine(0), partials.sine(1), partials.sine(2), partials.sine(3),
-                        swell.at(in, i), enable2, enable3);
+            // `tone` term by term, each lookup used as soon as it is read: fewer of them live at
+            // once, none kept on the stack.
+            const lane_values m = 0.5 + 0.5 * swell.at(in, i);
+            lane_values sum = 0.48 * partials.sine(0);
+            sum = sum + 0.29 * partials.sine(1);
+            sum = sum + (0.1 + 0.13 * m) * enable2 * partials.sine(2);
+            x[i] = sum + 0.045 * m * enable3 * partials.sine(3);
         }
         body.add(in.noise, in.frames, 0.045, lanes_of(0.22), x);
     }
