@@ -13,7 +13,7 @@ inline constexpr double k_ceiling = 0.82;
 inline constexpr double k_inv_ceiling = 1.0 / k_ceiling;
 
 using sine_lanes_detail::lanes;
-typedef double values __attribute__((vector_size(8 * lanes)));
+using sine_lanes_detail::values;
 typedef uint64_t words __attribute__((vector_size(8 * lanes)));
 typedef int64_t mask __attribute__((vector_size(8 * lanes)));
 typedef float floats __attribute__((vector_size(4 * lanes)));

@@ -10,20 +10,17 @@
 #include <cstring>
 
 #include "banks/pcm_bank.h"
+#include "dsp/sine_lanes.h"
 #include "voices/body.h"
 #include "voices/timbres.h"
 #include "voices/voice_block.h"
 #include "voices/voice_slot.h"
 
-#if defined(__AVX2__)
-inline constexpr int VOICE_LANES = 4;
-#else
-inline constexpr int VOICE_LANES = 2;
-#endif
-
-typedef double lane_values __attribute__((vector_size(8 * VOICE_LANES)));
+// One lane width for the whole build: the table sines' lanes.
+inline constexpr int VOICE_LANES = sine_lanes_detail::lanes;
+typedef sine_lanes_detail::values lane_values;
+typedef sine_lanes_detail::indices lane_index;
 typedef int64_t lane_mask __attribute__((vector_size(8 * VOICE_LANES)));
-typedef int32_t lane_index __attribute__((vector_size(4 * VOICE_LANES)));
 
 // The slow modulators' phases stay below this bound (2^31 cycles) for any time under it, so the
 // lanes' 32-bit truncation wraps them like the single voice's 64-bit one.
