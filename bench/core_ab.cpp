@@ -32,14 +32,6 @@ double thread_seconds() {
     return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
-void everything_up(const core_api& c, sound_engine* e, int theme) {
-    for (int id : {0, 1, 2, 3, 4, 5, 6, 11, 12, 13})
-        c.set(e, id, 1.0f);
-    c.set(e, 15, static_cast<float>(theme));
-    for (int id = 18; id <= 33; ++id)
-        c.set(e, id, 1.0f);
-}
-
 double median(std::vector<double> v) {
     const auto middle = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
     std::nth_element(v.begin(), middle, v.end());
@@ -82,7 +74,7 @@ int main(int argc, char** argv) {
         sound_engine* engine[2];
         for (int v = 0; v < 2; ++v) {
             engine[v] = cores[v]->create(k_rate);
-            everything_up(*cores[v], engine[v], theme);
+            full_mix(*cores[v], engine[v], theme);
             for (int k = 0; k < lead_in_blocks; ++k)
                 cores[v]->render(engine[v], left.data(), right.data(), k_block);
         }

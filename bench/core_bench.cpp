@@ -25,15 +25,6 @@ constexpr uint32_t k_block = 512;
 constexpr double k_seconds = 60.0;
 constexpr int64_t k_blocks = static_cast<int64_t>(k_seconds * k_rate / k_block);
 
-// Every level and every shape at 1, music on, in one theme.
-void full_mix(const core_api& c, sound_engine* e, int theme) {
-    for (int id : {0, 1, 2, 3, 4, 5, 6, 11, 12, 13})
-        c.set(e, id, 1.0f);
-    c.set(e, 15, static_cast<float>(theme));
-    for (int id = 18; id <= 33; ++id)
-        c.set(e, id, 1.0f);
-}
-
 // 60 s of the full mix at 48 kHz in 512-frame blocks.
 void BM_FullMix(benchmark::State& state, const core_api* c) {
     const int theme = static_cast<int>(state.range(0));

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
 namespace {
 
@@ -59,4 +60,12 @@ const core_api* reference_core() {
         return path && *path ? load_core(path, "reference") : nullptr;
     }();
     return api;
+}
+
+void full_mix(const core_api& c, sound_engine* e, int theme) {
+    for (int id : {0, 1, 2, 3, 4, 5, 6, 11, 12, 13})
+        c.set(e, id, 1.0f);
+    c.set(e, 15, static_cast<float>(theme));
+    for (int id = 18; id <= 33; ++id)
+        c.set(e, id, 1.0f);
 }

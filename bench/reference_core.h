@@ -28,3 +28,6 @@ const core_api* reference_core();
 // The core in the module at `path` (built as bench/reference/CMakeLists.txt builds one), loaded
 // beside the others; null, with the reason on stderr, when it cannot be.
 const core_api* load_core(const char* path, const char* name);
+
+// The full mix the benchmarks time: every level and every shape at 1, music on, in one theme.
+void full_mix(const core_api& c, sound_engine* e, int theme);

@@ -37,6 +37,14 @@ inline constexpr int32_t coef_track(int32_t layer) {
     return TRACK_COEF + layer;
 }
 
+// A track's value at frame i is at[i * stride]: its series while it moves, else its constant,
+// which then needs no series.
+struct track_view {
+    const double* at;
+    int32_t stride;
+    double operator[](int32_t i) const { return at[i * stride]; }
+};
+
 struct chunk_frames {
     int32_t frames;
 
@@ -88,6 +96,10 @@ struct chunk_frames {
         return !moves(track) && constant[track] == value;
     }
     bool zero(int32_t track) const { return holds(track, 0.0); }
+    track_view view(int32_t track) const {
+        if (moves(track)) return {series[series_of[track]], 1};
+        return {&constant[track], 0};
+    }
 
     // The series holding `value` at every frame.
     int32_t filled(double value) {

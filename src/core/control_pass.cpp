@@ -260,18 +260,6 @@ struct pass_columns {
     }
 };
 
-// A track's value at frame i is at[i * stride]: its series while it moves, else its constant.
-struct track_values {
-    const double* at;
-    int32_t stride;
-    double operator[](int32_t i) const { return at[i * stride]; }
-};
-
-track_values values_of(const chunk_frames& f, int32_t track) {
-    if (f.moves(track)) return {f.series[f.series_of[track]], 1};
-    return {&f.constant[track], 0};
-}
-
 } // namespace
 
 void control_frames(sound_engine* e, const render_coeffs& c, chunk_frames& f, int32_t from,
@@ -304,7 +292,7 @@ void control_layers(sound_engine* e, const render_coeffs& c, chunk_frames& f) {
 
     // The wet level follows the slow wet amount, so it moves whenever that does, in the chunk
     // or since the frame before it. Stepping it while it rests on its target changes nothing.
-    const track_values slow_wet = values_of(f, TRACK_WET);
+    const track_view slow_wet = f.view(TRACK_WET);
     const double wet_target = tc.wet_base * f.slow_wet_before;
     const int32_t wet =
         p.add(TRACK_WET_LEVEL, &e->wet_level, wet_target, c.reverb,
@@ -339,7 +327,7 @@ void control_layers(sound_engine* e, const render_coeffs& c, chunk_frames& f) {
     }
     const int32_t coef_end = s.count;
 
-    const track_values warmth_offset = values_of(f, TRACK_WARMTH_OFFSET);
+    const track_view warmth_offset = f.view(TRACK_WARMTH_OFFSET);
     follower wet_level(s, wet), gust_level(s, gust);
     // The filters run in stretches between the frames that set new targets, the two followers
     // beside them.

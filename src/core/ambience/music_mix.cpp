@@ -10,21 +10,8 @@ typedef double quad __attribute__((vector_size(32)));
 typedef double pair __attribute__((vector_size(16)));
 typedef int64_t quad_bits __attribute__((vector_size(32)));
 
-// A track's value at frame i is at[i * stride]: its series while it moves, else its constant,
-// which then needs no series.
-struct track_view {
-    const double* at;
-    int32_t stride;
-    double operator[](int32_t i) const { return at[i * stride]; }
-};
-
-track_view view(const chunk_frames& f, int32_t track) {
-    if (f.moves(track)) return {f.series[f.series_of[track]], 1};
-    return {&f.constant[track], 0};
-}
-
-// The same track when it is known to move, or to hold still, for the whole chunk: a loop over
-// these steps one index instead of a pointer per track, and reads a still one once.
+// A track known to move, or to hold still, for the whole chunk (track_view, when either may be):
+// a loop over these steps one index instead of a pointer per track, and reads a still one once.
 struct series_track {
     const double* at;
     double operator[](int32_t i) const { return at[i]; }
@@ -152,10 +139,10 @@ void music_mix_run(sound_engine* e, chunk_frames& f, const voice_bus_block& bus,
         else
             glide(still_track{f.constant[P_PAD]});
     } else {
-        run(view(f, P_PAD), view(f, coef_track(L_PAD)), view(f, coef_track(L_MELODY)),
-            view(f, coef_track(L_BASS)), view(f, coef_track(L_DRUMS)), view(f, TRACK_PAD_GAIN),
-            view(f, TRACK_MELODY_GAIN), view(f, TRACK_BASS_GAIN), view(f, TRACK_DRUMS_GAIN),
-            view(f, TRACK_MUSIC_LEVEL));
+        run(f.view(P_PAD), f.view(coef_track(L_PAD)), f.view(coef_track(L_MELODY)),
+            f.view(coef_track(L_BASS)), f.view(coef_track(L_DRUMS)), f.view(TRACK_PAD_GAIN),
+            f.view(TRACK_MELODY_GAIN), f.view(TRACK_BASS_GAIN), f.view(TRACK_DRUMS_GAIN),
+            f.view(TRACK_MUSIC_LEVEL));
     }
 
     // A group's filters that stayed silent keep what they held (+0 and −0 alike mean silence).

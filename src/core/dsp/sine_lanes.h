@@ -37,34 +37,59 @@ template <class T> inline T whole_below(T phase) {
     return nearest > phase ? below : nearest;
 }
 
-// sine_unit of `lanes` phases in 0..1.
-inline values step_sines(const double* steps, values phase) {
-    const values pos = phase * 2048.0;
-    const indices index = __builtin_convertvector(pos, indices);
-    // The truncation's whole number as a double, as sine_unit subtracts it.
-    const values fraction = pos - __builtin_convertvector(index, values);
 #if defined(__AVX2__)
-    // Doubled once for the four and taken out unsigned: the entries' offsets.
-    const __m128i twice =
-        _mm_add_epi32(reinterpret_cast<__m128i>(index), reinterpret_cast<__m128i>(index));
-    const double* e0 = steps + static_cast<uint32_t>(_mm_cvtsi128_si32(twice));
-    const double* e1 = steps + static_cast<uint32_t>(_mm_extract_epi32(twice, 1));
-    const double* e2 = steps + static_cast<uint32_t>(_mm_extract_epi32(twice, 2));
-    const double* e3 = steps + static_cast<uint32_t>(_mm_extract_epi32(twice, 3));
+// The step table's entries at each lane's position (0 up to the table's size): the table value a
+// and the step d to the next, and the position's fraction f. The whole part is truncated in the
+// double lanes too, so the fraction needs no conversion back (both truncations give the same
+// whole number) and the indices leave the vector register without a detour.
+inline __attribute__((always_inline)) void table_steps(const double* steps, values pos,
+                                                       values& a, values& d, values& f) {
+    const __m256d p = reinterpret_cast<__m256d>(pos);
+    const __m128i index = _mm256_cvttpd_epi32(p);
+    // Doubled in the register, once for the four: offsets of the entries. Taken out in pairs,
+    // 64 bits at a time, and split unsigned in the integer unit: fewer of the vector unit's
+    // shuffles than one extraction per lane, and no sign extension.
+    const __m128i twice = _mm_add_epi32(index, index);
+    const auto low = static_cast<uint64_t>(_mm_cvtsi128_si64(twice));
+    const auto high = static_cast<uint64_t>(_mm_extract_epi64(twice, 1));
+    const double* e0 = steps + static_cast<uint32_t>(low);
+    const double* e1 = steps + (low >> 32);
+    const double* e2 = steps + static_cast<uint32_t>(high);
+    const double* e3 = steps + (high >> 32);
     // Lanes 0 and 2 and lanes 1 and 3 side by side, then unpacked.
     const __m256d even =
         _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_pd(e0)), _mm_load_pd(e2), 1);
     const __m256d odd =
         _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_pd(e1)), _mm_load_pd(e3), 1);
-    const values a = reinterpret_cast<values>(_mm256_unpacklo_pd(even, odd));
-    const values d = reinterpret_cast<values>(_mm256_unpackhi_pd(even, odd));
+    a = reinterpret_cast<values>(_mm256_unpacklo_pd(even, odd));
+    d = reinterpret_cast<values>(_mm256_unpackhi_pd(even, odd));
+    f = reinterpret_cast<values>(
+        _mm256_sub_pd(p, _mm256_round_pd(p, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC)));
+}
 #else
+inline __attribute__((always_inline)) void table_steps(const double* steps, values pos,
+                                                       values& a, values& d, values& f) {
+    const indices index = __builtin_convertvector(pos, indices);
     const __m128d p0 = _mm_load_pd(steps + 2 * index[0]);
     const __m128d p1 = _mm_load_pd(steps + 2 * index[1]);
-    const values a = reinterpret_cast<values>(_mm_unpacklo_pd(p0, p1));
-    const values d = reinterpret_cast<values>(_mm_unpackhi_pd(p0, p1));
+    a = reinterpret_cast<values>(_mm_unpacklo_pd(p0, p1));
+    d = reinterpret_cast<values>(_mm_unpackhi_pd(p0, p1));
+    f = pos - __builtin_convertvector(index, values);
+}
 #endif
-    return a + d * fraction;
+
+// The interpolated lookup of sine_unit at table positions 0..2048 (2048 to the cycle), one
+// step-table entry per lane. The entry's step is the difference sine_unit takes between the two
+// table values, so the result is the same.
+inline __attribute__((always_inline)) values sine_at_position(const double* steps, values pos) {
+    values a, d, f;
+    table_steps(steps, pos, a, d, f);
+    return a + d * f;
+}
+
+// sine_unit of `lanes` phases in 0..1.
+inline values step_sines(const double* steps, values phase) {
+    return sine_at_position(steps, phase * 2048.0);
 }
 
 } // namespace sine_lanes_detail

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 // One step of a 32-bit word, or of a vector of them, one generator in each lane.
-template <class W> inline W xorshift32_step(W& word) {
+template <class W> constexpr W xorshift32_step(W& word) {
     W x = word;
     x ^= x << 13;
     x ^= x >> 17;

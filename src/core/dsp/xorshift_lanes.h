@@ -16,11 +16,8 @@ struct xorshift_jump {
         uint32_t bit_image[32] = {};
         for (int b = 0; b < 32; ++b) {
             uint32_t x = uint32_t{1} << b;
-            for (int s = 0; s < steps; ++s) {
-                x ^= x << 13;
-                x ^= x >> 17;
-                x ^= x << 5;
-            }
+            for (int s = 0; s < steps; ++s)
+                xorshift32_step(x);
             bit_image[b] = x;
         }
         xorshift_jump j{};

@@ -72,65 +72,18 @@ struct lane_voices {
     }
 
 #if defined(__AVX2__)
-// The step table's entries at each lane's position (0 up to the table's size): the table value a
-// and the step d to the next, and the position's fraction f. The whole part is truncated in the
-// double lanes too, so the fraction needs no conversion back (both truncations give the same
-// whole number) and the indices leave the vector register without a detour.
-LANES_INLINE void table_steps(const double* steps, lane_values pos, lane_values& a, lane_values& d,
-                              lane_values& f) {
-    const __m256d p = reinterpret_cast<__m256d>(pos);
-    const __m128i index = _mm256_cvttpd_epi32(p);
-    // Doubled in the register, once for the four, and taken out unsigned: offsets of the
-    // entries as they are, with no sign extension.
-    // Taken out in pairs, 64 bits at a time, and split in the integer unit: fewer of the vector
-    // unit's shuffles than one extraction per lane.
-    const __m128i twice = _mm_add_epi32(index, index);
-    const auto low = static_cast<uint64_t>(_mm_cvtsi128_si64(twice));
-    const auto high = static_cast<uint64_t>(_mm_extract_epi64(twice, 1));
-    const double* e0 = steps + static_cast<uint32_t>(low);
-    const double* e1 = steps + (low >> 32);
-    const double* e2 = steps + static_cast<uint32_t>(high);
-    const double* e3 = steps + (high >> 32);
-    // Lanes 0 and 2 and lanes 1 and 3 side by side, then unpacked.
-    const __m256d even =
-        _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_pd(e0)), _mm_load_pd(e2), 1);
-    const __m256d odd =
-        _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_pd(e1)), _mm_load_pd(e3), 1);
-    a = reinterpret_cast<lane_values>(_mm256_unpacklo_pd(even, odd));
-    d = reinterpret_cast<lane_values>(_mm256_unpackhi_pd(even, odd));
-    f = reinterpret_cast<lane_values>(
-        _mm256_sub_pd(p, _mm256_round_pd(p, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC)));
-}
-
 // The whole part of phases in 0..2^31, truncated.
 LANES_INLINE lane_values whole_of(lane_values phase) {
     return reinterpret_cast<lane_values>(
         _mm256_round_pd(reinterpret_cast<__m256d>(phase), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
 }
 #else
-LANES_INLINE void table_steps(const double* steps, lane_values pos, lane_values& a, lane_values& d,
-                              lane_values& f) {
-    const lane_index index = __builtin_convertvector(pos, lane_index);
-    const __m128d p0 = _mm_load_pd(steps + 2 * index[0]);
-    const __m128d p1 = _mm_load_pd(steps + 2 * index[1]);
-    a = reinterpret_cast<lane_values>(_mm_unpacklo_pd(p0, p1));
-    d = reinterpret_cast<lane_values>(_mm_unpackhi_pd(p0, p1));
-    f = pos - __builtin_convertvector(index, lane_values);
-}
-
 LANES_INLINE lane_values whole_of(lane_values phase) {
     return __builtin_convertvector(__builtin_convertvector(phase, lane_index), lane_values);
 }
 #endif
 
-// The interpolated lookup of sine_unit at table positions 0..2048 (2048 to the cycle), one
-// step-table entry per lane. The entry's step is the difference sine_unit takes between the two
-// table values, so the result is the same.
-LANES_INLINE lane_values sine_at_position(const double* steps, lane_values pos) {
-    lane_values a, d, f;
-    table_steps(steps, pos, a, d, f);
-    return a + d * f;
-}
+using sine_lanes_detail::sine_at_position;
 
 // sin(2π·phase) for phases in 0..1 (or, with `wrap`, any phase below 2^31): sine_unit /
 // sine_lookup_positive in lanes.
