@@ -170,6 +170,7 @@ struct render_stages {
                  float* right);
 };
 extern "C" const render_stages selvo_stages_base;
-#ifdef SELVO_AVX2_KERNEL
+#ifdef SELVO_WIDE_KERNELS
 extern "C" const render_stages selvo_stages_avx2;
+extern "C" const render_stages selvo_stages_avx512;
 #endif

@@ -233,8 +233,7 @@ struct sound_engine {
 
     step_recorder* recorder; // tests only: what each step started and queued
 
-    int32_t
-        kernel; // the render path in use: KERNEL_BASE, or KERNEL_AVX2 where the processor has it
+    int32_t kernel; // the render path in use (render_kernel), the widest the processor has
 };
 
 // True when the host chose shape parameter `id` (a layer's complexity or warmth) before this
@@ -243,14 +242,17 @@ inline bool shape_chosen(const sound_engine* e, int32_t id) {
     return (e->mask_snapshot >> (id - P_SHAPE_FIRST)) & 1u;
 }
 
-// The render path, built once per instruction set with the same results from each.
+// The render path, built once per instruction set with the same results from each; each
+// processor that runs one also runs those before it.
 enum render_kernel : int32_t {
     KERNEL_BASE = 0,
     KERNEL_AVX2 = 1,
+    KERNEL_AVX512 = 2,
 };
 extern "C" void selvo_render_base(sound_engine* e, float* left, float* right, uint32_t frames);
-#ifdef SELVO_AVX2_KERNEL
+#ifdef SELVO_WIDE_KERNELS
 extern "C" void selvo_render_avx2(sound_engine* e, float* left, float* right, uint32_t frames);
+extern "C" void selvo_render_avx512(sound_engine* e, float* left, float* right, uint32_t frames);
 #endif
 
 // The best render path this processor runs.

@@ -19,7 +19,8 @@ namespace {
 constexpr uint32_t k_ring = 16;
 
 const render_stages& stages_of(const sound_engine* e) {
-#ifdef SELVO_AVX2_KERNEL
+#ifdef SELVO_WIDE_KERNELS
+    if (e->kernel == KERNEL_AVX512) return selvo_stages_avx512;
     if (e->kernel == KERNEL_AVX2) return selvo_stages_avx2;
 #endif
     return selvo_stages_base;

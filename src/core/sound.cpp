@@ -179,7 +179,10 @@ extern "C" int64_t sound_get_music_step(const sound_engine* e) {
 }
 
 int32_t render_kernel_for_this_processor() {
-#ifdef SELVO_AVX2_KERNEL
+#ifdef SELVO_WIDE_KERNELS
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+        __builtin_cpu_supports("avx512vl"))
+        return KERNEL_AVX512;
     if (__builtin_cpu_supports("avx2")) return KERNEL_AVX2;
 #endif
     return KERNEL_BASE;
@@ -187,7 +190,11 @@ int32_t render_kernel_for_this_processor() {
 
 extern "C" void sound_render(sound_engine* e, float* left, float* right, uint32_t frames) {
     if (!e || !left || !right) return;
-#ifdef SELVO_AVX2_KERNEL
+#ifdef SELVO_WIDE_KERNELS
+    if (e->kernel == KERNEL_AVX512) {
+        selvo_render_avx512(e, left, right, frames);
+        return;
+    }
     if (e->kernel == KERNEL_AVX2) {
         selvo_render_avx2(e, left, right, frames);
         return;

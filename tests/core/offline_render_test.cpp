@@ -97,7 +97,7 @@ TEST(OfflineRender, GivesTheSamplesOfTheSingleThreadRenderInEveryTheme) {
 
 // Each render path of the processor, driven on two threads, agrees with itself on one.
 TEST(OfflineRender, EveryRenderPathAgreesWithItsSingleThreadRender) {
-    for (int32_t kernel : {static_cast<int32_t>(KERNEL_BASE), render_kernel_for_this_processor()}) {
+    for (int32_t kernel = KERNEL_BASE; kernel <= render_kernel_for_this_processor(); ++kernel) {
         engine_ptr one = make_engine(48000.0), two = make_engine(48000.0);
         one->kernel = two->kernel = kernel;
         offline_ptr offline(sound_offline_create(two.get()));

@@ -1,7 +1,8 @@
-// Voices in lanes read their recordings as the single voice does, to the bit. Built twice: with
-// the base build's two lanes and, where the compiler can, with AVX2's four.
+// Voices in lanes read their recordings as the single voice does, to the bit. Built with the base
+// build's two lanes and, where the compiler can, with AVX2's four and AVX-512's eight.
 #include <gtest/gtest.h>
 
+#include "lanes_supported.h"
 #include "voices/pcm_reader.h"
 #include "voices/voice_lanes.h"
 
@@ -11,9 +12,7 @@ namespace {
 // before the start, between the last frame and the silence after it, past the end, and for
 // recordings of one or two frames or none.
 TEST(RecordingLanes, ReadAsTheSingleVoiceDoes) {
-#if defined(__AVX2__)
-    if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2 here";
-#endif
+    if (const char* missing = lanes_missing()) GTEST_SKIP() << missing;
     static const int16_t one[] = {1000};
     static const int16_t two[] = {-3, 7};
     static const int16_t three[] = {5, -32768, 32767};

@@ -119,33 +119,34 @@ TEST(SoundRender, TwoEnginesFedTheSameCallsAgreeBitForBit) {
 TEST(SoundRender, EveryRenderPathGivesTheSameSamples) {
     if (render_kernel_for_this_processor() == KERNEL_BASE)
         GTEST_SKIP() << "this processor runs the base render path only";
-    for (int theme = 0; theme <= 6; ++theme) {
-        engine_ptr base = make_engine(48000.0), wide = make_engine(48000.0);
-        base->kernel = KERNEL_BASE;
-        wide->kernel = render_kernel_for_this_processor();
-        for (sound_engine* e : {base.get(), wide.get()}) {
-            full_mix(e, theme);
-            for (int id = P_SHAPE_FIRST; id < P_SCALE; ++id)
-                sound_set(e, id, 0.8f);
+    for (int32_t kernel = KERNEL_BASE + 1; kernel <= render_kernel_for_this_processor(); ++kernel)
+        for (int theme = 0; theme <= 6; ++theme) {
+            engine_ptr base = make_engine(48000.0), wide = make_engine(48000.0);
+            base->kernel = KERNEL_BASE;
+            wide->kernel = kernel;
+            for (sound_engine* e : {base.get(), wide.get()}) {
+                full_mix(e, theme);
+                for (int id = P_SHAPE_FIRST; id < P_SCALE; ++id)
+                    sound_set(e, id, 0.8f);
+            }
+            stereo x = render(base.get(), 48000 * 2, 333);
+            stereo y = render(wide.get(), 48000 * 2, 333);
+            // Layers leave, the tone moves and the voice duck falls.
+            for (sound_engine* e : {base.get(), wide.get()}) {
+                for (int id : {P_NOISE, P_PAD, P_PULSE})
+                    sound_set(e, id, 0.0f);
+                sound_set(e, P_CARRIER, 250.0f);
+                sound_set_voice_duck(e, 0.3f);
+            }
+            const stereo x2 = render(base.get(), 48000 * 2, 333);
+            const stereo y2 = render(wide.get(), 48000 * 2, 333);
+            x.left.insert(x.left.end(), x2.left.begin(), x2.left.end());
+            y.left.insert(y.left.end(), y2.left.begin(), y2.left.end());
+            x.right.insert(x.right.end(), x2.right.begin(), x2.right.end());
+            y.right.insert(y.right.end(), y2.right.begin(), y2.right.end());
+            EXPECT_EQ(x.left, y.left) << "kernel " << kernel << ", theme " << theme;
+            EXPECT_EQ(x.right, y.right) << "kernel " << kernel << ", theme " << theme;
         }
-        stereo x = render(base.get(), 48000 * 2, 333);
-        stereo y = render(wide.get(), 48000 * 2, 333);
-        // Layers leave, the tone moves and the voice duck falls.
-        for (sound_engine* e : {base.get(), wide.get()}) {
-            for (int id : {P_NOISE, P_PAD, P_PULSE})
-                sound_set(e, id, 0.0f);
-            sound_set(e, P_CARRIER, 250.0f);
-            sound_set_voice_duck(e, 0.3f);
-        }
-        const stereo x2 = render(base.get(), 48000 * 2, 333);
-        const stereo y2 = render(wide.get(), 48000 * 2, 333);
-        x.left.insert(x.left.end(), x2.left.begin(), x2.left.end());
-        y.left.insert(y.left.end(), y2.left.begin(), y2.left.end());
-        x.right.insert(x.right.end(), x2.right.begin(), x2.right.end());
-        y.right.insert(y.right.end(), y2.right.begin(), y2.right.end());
-        EXPECT_EQ(x.left, y.left) << "theme " << theme;
-        EXPECT_EQ(x.right, y.right) << "theme " << theme;
-    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The table sines of a whole series must be the frame-by-frame lookups' values to the bit, for
 // every series length (full lanes and the frames left over) and at the phases where rounding
 // could part them: entry boundaries, just below a whole cycle, whole cycles, long running times.
+// Built for each lane width, as recording_lanes_test.cpp.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -12,6 +13,7 @@
 #include "dsp/sine_table.h"
 #include "dsp/xorshift.h"
 #include "engine.h"
+#include "lanes_supported.h"
 #include "voices/voice_block.h"
 
 namespace {
@@ -68,6 +70,7 @@ void expect_same(const tables& t, const std::vector<double>& phases, Run run, On
 }
 
 TEST(SineLanes, SeriesGiveTheFrameByFrameValues) {
+    if (const char* missing = lanes_missing()) GTEST_SKIP() << missing;
     const tables t;
     expect_same(t, unit_phases(), sine_unit_run, sine_unit);
     expect_same(t, running_phases(), sine_at_run, sine_at);

@@ -1,5 +1,5 @@
-// Table sines of a whole series of phases, several lanes at a time (four where the processor has
-// AVX2, two otherwise): the same values as sine_unit and sine_at frame by frame. Each lane loads
+// Table sines of a whole series of phases, several lanes at a time (eight where the processor has
+// AVX-512, four with AVX2, two otherwise): the same values as sine_unit and sine_at frame by frame. Each lane loads
 // its entry of the step table (sine_steps_fill), the table value and the step to the next as
 // sine_unit computes them, in one load, and interpolates with sine_unit's operations.
 #pragma once
@@ -12,7 +12,9 @@
 
 namespace sine_lanes_detail {
 
-#if defined(__AVX2__)
+#if defined(__AVX512F__)
+inline constexpr int lanes = 8;
+#elif defined(__AVX2__)
 inline constexpr int lanes = 4;
 #else
 inline constexpr int lanes = 2;
@@ -37,7 +39,38 @@ template <class T> inline T whole_below(T phase) {
     return nearest > phase ? below : nearest;
 }
 
-#if defined(__AVX2__)
+#if defined(__AVX512F__)
+// Two neighbouring entries side by side: the one at `low` in the lower half.
+inline __attribute__((always_inline)) __m256d entry_pair(const double* low, const double* high) {
+    return _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_pd(low)), _mm_load_pd(high), 1);
+}
+
+// table_steps below in eight lanes: the same loads, in pairs of offsets, for twice the lanes.
+inline __attribute__((always_inline)) void table_steps(const double* steps, values pos,
+                                                       values& a, values& d, values& f) {
+    const __m512d p = reinterpret_cast<__m512d>(pos);
+    const __m256i index = _mm512_cvttpd_epi32(p);
+    const __m256i twice = _mm256_add_epi32(index, index);
+    const __m128i first = _mm256_castsi256_si128(twice);
+    const __m128i second = _mm256_extracti128_si256(twice, 1);
+    const auto w0 = static_cast<uint64_t>(_mm_cvtsi128_si64(first));
+    const auto w1 = static_cast<uint64_t>(_mm_extract_epi64(first, 1));
+    const auto w2 = static_cast<uint64_t>(_mm_cvtsi128_si64(second));
+    const auto w3 = static_cast<uint64_t>(_mm_extract_epi64(second, 1));
+    // The even lanes' entries and the odd lanes', each lane's pair in its own 128 bits.
+    const __m512d even = _mm512_insertf64x4(
+        _mm512_castpd256_pd512(entry_pair(steps + static_cast<uint32_t>(w0),
+                                          steps + static_cast<uint32_t>(w1))),
+        entry_pair(steps + static_cast<uint32_t>(w2), steps + static_cast<uint32_t>(w3)), 1);
+    const __m512d odd = _mm512_insertf64x4(
+        _mm512_castpd256_pd512(entry_pair(steps + (w0 >> 32), steps + (w1 >> 32))),
+        entry_pair(steps + (w2 >> 32), steps + (w3 >> 32)), 1);
+    a = reinterpret_cast<values>(_mm512_unpacklo_pd(even, odd));
+    d = reinterpret_cast<values>(_mm512_unpackhi_pd(even, odd));
+    f = reinterpret_cast<values>(
+        _mm512_sub_pd(p, _mm512_roundscale_pd(p, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC)));
+}
+#elif defined(__AVX2__)
 // The step table's entries at each lane's position (0 up to the table's size): the table value a
 // and the step d to the next, and the position's fraction f. The whole part is truncated in the
 // double lanes too, so the fraction needs no conversion back (both truncations give the same

@@ -1,5 +1,5 @@
 // Voices of one tone family run side by side, one per lane of a vector register: two lanes in
-// the base build, four where the processor has AVX2. Every lane performs exactly the operations
+// the base build, four where the processor has AVX2, eight with AVX-512. Every lane performs exactly the operations
 // of the single voice in tones.h and voice_run.h, in the same order, so a voice sounds the same
 // to the bit whichever lanes it shares and however wide they are.
 #pragma once
@@ -32,7 +32,9 @@ inline constexpr double LANES_MAX_TIME = 1.0e7; // s
 
 // A broadcast, which can take its value straight from memory.
 LANES_INLINE lane_values lanes_of(double x) {
-#if defined(__AVX2__)
+#if defined(__AVX512F__)
+    return reinterpret_cast<lane_values>(_mm512_set1_pd(x));
+#elif defined(__AVX2__)
     return reinterpret_cast<lane_values>(_mm256_set1_pd(x));
 #else
     return reinterpret_cast<lane_values>(_mm_set1_pd(x));
@@ -71,7 +73,13 @@ struct lane_voices {
         return s.expr;                                                                             \
     }
 
-#if defined(__AVX2__)
+#if defined(__AVX512F__)
+// The whole part of phases in 0..2^31, truncated.
+LANES_INLINE lane_values whole_of(lane_values phase) {
+    return reinterpret_cast<lane_values>(_mm512_roundscale_pd(
+        reinterpret_cast<__m512d>(phase), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
+}
+#elif defined(__AVX2__)
 // The whole part of phases in 0..2^31, truncated.
 LANES_INLINE lane_values whole_of(lane_values phase) {
     return reinterpret_cast<lane_values>(
@@ -95,7 +103,22 @@ LANES_INLINE lane_values sine_of_lanes(const double* steps, lane_values phase) {
 
 // A square of lanes × lanes values turned over: column[k][j] = rows[j][k].
 LANES_INLINE void lanes_transpose(const lane_values* rows, lane_values* column) {
-#if defined(__AVX2__)
+#if defined(__AVX512F__)
+    // Pairs of rows interleaved, then pairs of pairs, then the halves of four rows each.
+    lane_values t[8], u[8];
+    for (int m = 0; m < 8; m += 2) {
+        t[m] = __builtin_shufflevector(rows[m], rows[m + 1], 0, 8, 2, 10, 4, 12, 6, 14);
+        t[m + 1] = __builtin_shufflevector(rows[m], rows[m + 1], 1, 9, 3, 11, 5, 13, 7, 15);
+    }
+    for (int m : {0, 1, 4, 5}) {
+        u[m] = __builtin_shufflevector(t[m], t[m + 2], 0, 1, 8, 9, 4, 5, 12, 13);
+        u[m + 2] = __builtin_shufflevector(t[m], t[m + 2], 2, 3, 10, 11, 6, 7, 14, 15);
+    }
+    for (int m = 0; m < 4; ++m) {
+        column[m] = __builtin_shufflevector(u[m], u[m + 4], 0, 1, 2, 3, 8, 9, 10, 11);
+        column[m + 4] = __builtin_shufflevector(u[m], u[m + 4], 4, 5, 6, 7, 12, 13, 14, 15);
+    }
+#elif defined(__AVX2__)
     const lane_values t0 = __builtin_shufflevector(rows[0], rows[1], 0, 4, 2, 6);
     const lane_values t1 = __builtin_shufflevector(rows[0], rows[1], 1, 5, 3, 7);
     const lane_values t2 = __builtin_shufflevector(rows[2], rows[3], 0, 4, 2, 6);
@@ -255,13 +278,29 @@ LANES_INLINE int32_t pair_at(const int16_t* samples, uint32_t i) {
     return word;
 }
 
+#if defined(__AVX2__)
+// The frame pairs of four recordings at four offsets, one 32-bit word each.
+LANES_INLINE __m128i pairs_at(const int16_t* const* samples, __m128i from) {
+    const auto f01 = static_cast<uint64_t>(_mm_cvtsi128_si64(from));
+    const auto f23 = static_cast<uint64_t>(_mm_extract_epi64(from, 1));
+    __m128i w = _mm_cvtsi32_si128(pair_at(samples[0], static_cast<uint32_t>(f01)));
+    w = _mm_insert_epi32(w, pair_at(samples[1], f01 >> 32), 1);
+    w = _mm_insert_epi32(w, pair_at(samples[2], static_cast<uint32_t>(f23)), 2);
+    return _mm_insert_epi32(w, pair_at(samples[3], f23 >> 32), 3);
+}
+#endif
+
 struct recording_lanes {
     const int16_t* samples[VOICE_LANES];
     int32_t frames[VOICE_LANES];
     lane_values length = {};   // frames, as a double
     lane_mask no_samples = {}; // lanes without a recording: always past the end
 #if defined(__AVX2__)
-    __m128i frames_v; // at least 2 in every lane, see below
+#if defined(__AVX512F__)
+    __m256i frames_v; // at least 2 in every lane, see below
+#else
+    __m128i frames_v;
+#endif
     // A recording of one frame, followed by the silence after it: every read below takes two
     // neighbouring frames, and the one frame has no neighbour to take.
     int16_t single[VOICE_LANES][2] = {};
@@ -288,7 +327,11 @@ struct recording_lanes {
                 samples[k] = k_no_recording;
             }
         }
+#if defined(__AVX512F__)
+        frames_v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pairs));
+#else
         frames_v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs));
+#endif
 #endif
     }
     recording_lanes(const recording_lanes&) = delete; // `samples` may point into `single`
@@ -298,7 +341,26 @@ struct recording_lanes {
     lane_values read(lane_values pos) const {
         const lane_mask inside = (pos >= 0.0) & (pos < length);
         const lane_values at = inside ? pos : lanes_of(0.0);
-#if defined(__AVX2__)
+#if defined(__AVX512F__)
+        // As with AVX2 below, for eight lanes.
+        const __m256i i = _mm512_cvttpd_epi32(reinterpret_cast<__m512d>(at));
+        const __m256i one = _mm256_set1_epi32(1);
+        const __m256i more = _mm256_cmpgt_epi32(frames_v, _mm256_add_epi32(i, one));
+        const __m256i from = _mm256_sub_epi32(_mm256_sub_epi32(i, one), more);
+        const __m128i from_low = _mm256_castsi256_si128(from);
+        const __m128i from_high = _mm256_extracti128_si256(from, 1);
+        const __m128i low_words = pairs_at(samples, from_low);
+        const __m128i high_words = pairs_at(samples + 4, from_high);
+        const __m256i w = _mm256_inserti128_si256(_mm256_castsi128_si256(low_words), high_words, 1);
+        const __m256i low = _mm256_srai_epi32(_mm256_slli_epi32(w, 16), 16);
+        const __m256i high = _mm256_srai_epi32(w, 16);
+        const __m256i first = _mm256_blendv_epi8(high, low, more);
+        const __m256i next = _mm256_and_si256(high, more);
+        const auto a = reinterpret_cast<lane_values>(_mm512_cvtepi32_pd(first));
+        const auto b = reinterpret_cast<lane_values>(_mm512_cvtepi32_pd(next));
+        const lane_values value = (a + (b - a) * (at - whole_of(at))) * (1.0 / 32768.0);
+        return inside ? value : lanes_of(0.0);
+#elif defined(__AVX2__)
         // Each lane loads two neighbouring frames in one 32-bit word: frames i and i + 1 where
         // there is a next one, else i − 1 and i (the last frame, whose next is silence). The
         // indices are worked out for the four lanes at once, taken out 64 bits at a time and
@@ -307,12 +369,7 @@ struct recording_lanes {
         const __m128i one = _mm_set1_epi32(1);
         const __m128i more = _mm_cmpgt_epi32(frames_v, _mm_add_epi32(i, one));
         const __m128i from = _mm_sub_epi32(_mm_sub_epi32(i, one), more);
-        const auto f01 = static_cast<uint64_t>(_mm_cvtsi128_si64(from));
-        const auto f23 = static_cast<uint64_t>(_mm_extract_epi64(from, 1));
-        __m128i w = _mm_cvtsi32_si128(pair_at(samples[0], static_cast<uint32_t>(f01)));
-        w = _mm_insert_epi32(w, pair_at(samples[1], f01 >> 32), 1);
-        w = _mm_insert_epi32(w, pair_at(samples[2], static_cast<uint32_t>(f23)), 2);
-        w = _mm_insert_epi32(w, pair_at(samples[3], f23 >> 32), 3);
+        const __m128i w = pairs_at(samples, from);
         // Little-endian: the earlier frame in the low half of each word.
         const __m128i low = _mm_srai_epi32(_mm_slli_epi32(w, 16), 16);
         const __m128i high = _mm_srai_epi32(w, 16);
