@@ -298,6 +298,7 @@ struct recording_lanes {
 #if defined(__AVX2__)
 #if defined(__AVX512F__)
     __m256i frames_v; // at least 2 in every lane, see below
+    bool upper;       // voices in the upper four lanes, else spare lanes only
 #else
     __m128i frames_v;
 #endif
@@ -329,6 +330,7 @@ struct recording_lanes {
         }
 #if defined(__AVX512F__)
         frames_v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pairs));
+        upper = g.count > 4;
 #else
         frames_v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs));
 #endif
@@ -350,7 +352,9 @@ struct recording_lanes {
         const __m128i from_low = _mm256_castsi256_si128(from);
         const __m128i from_high = _mm256_extracti128_si256(from, 1);
         const __m128i low_words = pairs_at(samples, from_low);
-        const __m128i high_words = pairs_at(samples + 4, from_high);
+        // Spare lanes' results are never stored: with no voice above lane 3, the upper lanes
+        // take the lower ones' words rather than loads of their own.
+        const __m128i high_words = upper ? pairs_at(samples + 4, from_high) : low_words;
         const __m256i w = _mm256_inserti128_si256(_mm256_castsi128_si256(low_words), high_words, 1);
         const __m256i low = _mm256_srai_epi32(_mm256_slli_epi32(w, 16), 16);
         const __m256i high = _mm256_srai_epi32(w, 16);
