@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "ambience/modulators.h"
+#include "dsp/sine_lanes.h"
 #include "dsp/smoothing.h"
 
 namespace {
@@ -172,6 +173,20 @@ struct follower {
     }
 };
 
+// wind_gust_target of frames 0..n−1 in a theme with gusts: its two table sines over the whole
+// series at once (sine_at_run, the same values).
+void wind_gust_targets(const double* steps, const double* time, int32_t n, double* out) {
+    double slow[RENDER_CHUNK], slower[RENDER_CHUNK];
+    for (int32_t i = 0; i < n; ++i) {
+        slow[i] = 0.0175 * time[i];
+        slower[i] = 0.29 + 0.006 * time[i];
+    }
+    sine_at_run(steps, n, slow, slow);
+    sine_at_run(steps, n, slower, slower);
+    for (int32_t i = 0; i < n; ++i)
+        out[i] = 0.62 + 0.25 * slow[i] + 0.13 * slower[i];
+}
+
 void advance_phase(double& phase, double increment) {
     phase += increment;
     if (phase >= 1.0) phase -= 1.0;
@@ -329,13 +344,20 @@ void control_layers(sound_engine* e, const render_coeffs& c, chunk_frames& f) {
 
     const track_view warmth_offset = f.view(TRACK_WARMTH_OFFSET);
     follower wet_level(s, wet), gust_level(s, gust);
+    double gust_target[RENDER_CHUNK];
+    if (gust >= 0) {
+        if (wind_gusts(theme))
+            wind_gust_targets(e->sine_steps, f.time, n, gust_target);
+        else
+            std::fill(gust_target, gust_target + n, wind_gust_target(e->sine, theme, 0.0));
+    }
     // The filters run in stretches between the frames that set new targets, the two followers
     // beside them.
     const auto followers = [&](int32_t i) {
         // The gust's target starts from 1 where a control pass of the first half started.
         if (i == f.split) gust_level.target = 1.0;
         if (wet >= 0) wet_level.step(i, tc.wet_base * slow_wet[i]);
-        if (gust >= 0) gust_level.step(i, wind_gust_target(e->sine, theme, f.time[i]));
+        if (gust >= 0) gust_level.step(i, gust_target[i]);
     };
     // New targets are due at the frame the countdown reaches 0 and every 256 frames after it.
     const int32_t countdown = e->control_countdown;
