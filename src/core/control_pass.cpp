@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "ambience/modulators.h"
-#include "dsp/sine_lanes.h"
 #include "dsp/smoothing.h"
 
 namespace {
@@ -173,20 +172,6 @@ struct follower {
     }
 };
 
-// wind_gust_target of frames 0..n−1 in a theme with gusts: its two table sines over the whole
-// series at once (sine_at_run, the same values).
-void wind_gust_targets(const double* steps, const double* time, int32_t n, double* out) {
-    double slow[RENDER_CHUNK], slower[RENDER_CHUNK];
-    for (int32_t i = 0; i < n; ++i) {
-        slow[i] = 0.0175 * time[i];
-        slower[i] = 0.29 + 0.006 * time[i];
-    }
-    sine_at_run(steps, n, slow, slow);
-    sine_at_run(steps, n, slower, slower);
-    for (int32_t i = 0; i < n; ++i)
-        out[i] = 0.62 + 0.25 * slow[i] + 0.13 * slower[i];
-}
-
 void advance_phase(double& phase, double increment) {
     phase += increment;
     if (phase >= 1.0) phase -= 1.0;
@@ -345,12 +330,7 @@ void control_layers(sound_engine* e, const render_coeffs& c, chunk_frames& f) {
     const track_view warmth_offset = f.view(TRACK_WARMTH_OFFSET);
     follower wet_level(s, wet), gust_level(s, gust);
     double gust_target[RENDER_CHUNK];
-    if (gust >= 0) {
-        if (wind_gusts(theme))
-            wind_gust_targets(e->sine_steps, f.time, n, gust_target);
-        else
-            std::fill(gust_target, gust_target + n, wind_gust_target(e->sine, theme, 0.0));
-    }
+    if (gust >= 0) wind_gust_targets(e->sine_steps, theme, f.time, n, gust_target);
     // The filters run in stretches between the frames that set new targets, the two followers
     // beside them.
     const auto followers = [&](int32_t i) {

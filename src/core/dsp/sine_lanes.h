@@ -1,7 +1,8 @@
 // Table sines of a whole series of phases, several lanes at a time (eight where the processor has
-// AVX-512, four with AVX2, two otherwise): the same values as sine_unit and sine_at frame by frame. Each lane loads
-// its entry of the step table (sine_steps_fill), the table value and the step to the next as
-// sine_unit computes them, in one load, and interpolates with sine_unit's operations.
+// AVX-512, four with AVX2, two otherwise): the same values as sine_unit and sine_at frame by
+// frame. Each lane loads its entry of the step table (sine_steps_fill), the table value and the
+// step to the next as sine_unit computes them, in one load, and interpolates with sine_unit's
+// operations.
 #pragma once
 
 #include <immintrin.h>
@@ -39,69 +40,74 @@ template <class T> inline T whole_below(T phase) {
     return nearest > phase ? below : nearest;
 }
 
+// The whole part of positions or phases in 0..2^31, truncated.
 #if defined(__AVX512F__)
-// Two neighbouring entries side by side: the one at `low` in the lower half.
-inline __attribute__((always_inline)) __m256d entry_pair(const double* low, const double* high) {
-    return _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_pd(low)), _mm_load_pd(high), 1);
+inline __attribute__((always_inline)) values whole_of(values x) {
+    return reinterpret_cast<values>(
+        _mm512_roundscale_pd(reinterpret_cast<__m512d>(x), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
 }
+#elif defined(__AVX2__)
+inline __attribute__((always_inline)) values whole_of(values x) {
+    return reinterpret_cast<values>(
+        _mm256_round_pd(reinterpret_cast<__m256d>(x), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
+}
+#else
+inline __attribute__((always_inline)) values whole_of(values x) {
+    return __builtin_convertvector(__builtin_convertvector(x, indices), values);
+}
+#endif
 
-// table_steps below in eight lanes: the same loads, in pairs of offsets, for twice the lanes.
-inline __attribute__((always_inline)) void table_steps(const double* steps, values pos,
-                                                       values& a, values& d, values& f) {
+#if defined(__AVX2__)
+// The step-table entries of four lanes from their offsets (twice their indices): lanes 0 and 2
+// side by side in `even`, lanes 1 and 3 in `odd`, each entry in its own 128 bits. The offsets are
+// taken out in pairs, 64 bits at a time, and split unsigned in the integer unit: fewer of the
+// vector unit's shuffles than one extraction per lane, and no sign extension.
+inline __attribute__((always_inline)) void entries_of_four(const double* steps, __m128i twice,
+                                                           __m256d& even, __m256d& odd) {
+    const auto low = static_cast<uint64_t>(_mm_cvtsi128_si64(twice));
+    const auto high = static_cast<uint64_t>(_mm_extract_epi64(twice, 1));
+    const auto pair = [](const double* first, const double* second) {
+        return _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_pd(first)), _mm_load_pd(second),
+                                    1);
+    };
+    even = pair(steps + static_cast<uint32_t>(low), steps + static_cast<uint32_t>(high));
+    odd = pair(steps + (low >> 32), steps + (high >> 32));
+}
+#endif
+
+// The step table's entries at each lane's position (0 up to the table's size): the table value a
+// and the step d to the next, and the position's fraction f. With AVX2 and wider, the whole part
+// is truncated in the double lanes too, so the fraction needs no conversion back (both
+// truncations give the same whole number) and the indices leave the vector register without a
+// detour; the indices are doubled there, once for all lanes, into offsets.
+#if defined(__AVX512F__)
+inline __attribute__((always_inline)) void table_steps(const double* steps, values pos, values& a,
+                                                       values& d, values& f) {
     const __m512d p = reinterpret_cast<__m512d>(pos);
     const __m256i index = _mm512_cvttpd_epi32(p);
     const __m256i twice = _mm256_add_epi32(index, index);
-    const __m128i first = _mm256_castsi256_si128(twice);
-    const __m128i second = _mm256_extracti128_si256(twice, 1);
-    const auto w0 = static_cast<uint64_t>(_mm_cvtsi128_si64(first));
-    const auto w1 = static_cast<uint64_t>(_mm_extract_epi64(first, 1));
-    const auto w2 = static_cast<uint64_t>(_mm_cvtsi128_si64(second));
-    const auto w3 = static_cast<uint64_t>(_mm_extract_epi64(second, 1));
-    // The even lanes' entries and the odd lanes', each lane's pair in its own 128 bits.
-    const __m512d even = _mm512_insertf64x4(
-        _mm512_castpd256_pd512(entry_pair(steps + static_cast<uint32_t>(w0),
-                                          steps + static_cast<uint32_t>(w1))),
-        entry_pair(steps + static_cast<uint32_t>(w2), steps + static_cast<uint32_t>(w3)), 1);
-    const __m512d odd = _mm512_insertf64x4(
-        _mm512_castpd256_pd512(entry_pair(steps + (w0 >> 32), steps + (w1 >> 32))),
-        entry_pair(steps + (w2 >> 32), steps + (w3 >> 32)), 1);
+    __m256d even_low, odd_low, even_high, odd_high;
+    entries_of_four(steps, _mm256_castsi256_si128(twice), even_low, odd_low);
+    entries_of_four(steps, _mm256_extracti128_si256(twice, 1), even_high, odd_high);
+    const __m512d even = _mm512_insertf64x4(_mm512_castpd256_pd512(even_low), even_high, 1);
+    const __m512d odd = _mm512_insertf64x4(_mm512_castpd256_pd512(odd_low), odd_high, 1);
     a = reinterpret_cast<values>(_mm512_unpacklo_pd(even, odd));
     d = reinterpret_cast<values>(_mm512_unpackhi_pd(even, odd));
-    f = reinterpret_cast<values>(
-        _mm512_sub_pd(p, _mm512_roundscale_pd(p, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC)));
+    f = pos - whole_of(pos);
 }
 #elif defined(__AVX2__)
-// The step table's entries at each lane's position (0 up to the table's size): the table value a
-// and the step d to the next, and the position's fraction f. The whole part is truncated in the
-// double lanes too, so the fraction needs no conversion back (both truncations give the same
-// whole number) and the indices leave the vector register without a detour.
-inline __attribute__((always_inline)) void table_steps(const double* steps, values pos,
-                                                       values& a, values& d, values& f) {
-    const __m256d p = reinterpret_cast<__m256d>(pos);
-    const __m128i index = _mm256_cvttpd_epi32(p);
-    // Doubled in the register, once for the four: offsets of the entries. Taken out in pairs,
-    // 64 bits at a time, and split unsigned in the integer unit: fewer of the vector unit's
-    // shuffles than one extraction per lane, and no sign extension.
-    const __m128i twice = _mm_add_epi32(index, index);
-    const auto low = static_cast<uint64_t>(_mm_cvtsi128_si64(twice));
-    const auto high = static_cast<uint64_t>(_mm_extract_epi64(twice, 1));
-    const double* e0 = steps + static_cast<uint32_t>(low);
-    const double* e1 = steps + (low >> 32);
-    const double* e2 = steps + static_cast<uint32_t>(high);
-    const double* e3 = steps + (high >> 32);
-    // Lanes 0 and 2 and lanes 1 and 3 side by side, then unpacked.
-    const __m256d even =
-        _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_pd(e0)), _mm_load_pd(e2), 1);
-    const __m256d odd =
-        _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_pd(e1)), _mm_load_pd(e3), 1);
+inline __attribute__((always_inline)) void table_steps(const double* steps, values pos, values& a,
+                                                       values& d, values& f) {
+    const __m128i index = _mm256_cvttpd_epi32(reinterpret_cast<__m256d>(pos));
+    __m256d even, odd;
+    entries_of_four(steps, _mm_add_epi32(index, index), even, odd);
     a = reinterpret_cast<values>(_mm256_unpacklo_pd(even, odd));
     d = reinterpret_cast<values>(_mm256_unpackhi_pd(even, odd));
-    f = reinterpret_cast<values>(
-        _mm256_sub_pd(p, _mm256_round_pd(p, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC)));
+    f = pos - whole_of(pos);
 }
 #else
-inline __attribute__((always_inline)) void table_steps(const double* steps, values pos,
-                                                       values& a, values& d, values& f) {
+inline __attribute__((always_inline)) void table_steps(const double* steps, values pos, values& a,
+                                                       values& d, values& f) {
     const indices index = __builtin_convertvector(pos, indices);
     const __m128d p0 = _mm_load_pd(steps + 2 * index[0]);
     const __m128d p1 = _mm_load_pd(steps + 2 * index[1]);

@@ -1,7 +1,7 @@
 // Voices of one tone family run side by side, one per lane of a vector register: two lanes in
-// the base build, four where the processor has AVX2, eight with AVX-512. Every lane performs exactly the operations
-// of the single voice in tones.h and voice_run.h, in the same order, so a voice sounds the same
-// to the bit whichever lanes it shares and however wide they are.
+// the base build, four where the processor has AVX2, eight with AVX-512. Every lane performs
+// exactly the operations of the single voice in tones.h and voice_run.h, in the same order, so a
+// voice sounds the same to the bit whichever lanes it shares and however wide they are.
 #pragma once
 
 #include <immintrin.h>
@@ -73,25 +73,8 @@ struct lane_voices {
         return s.expr;                                                                             \
     }
 
-#if defined(__AVX512F__)
-// The whole part of phases in 0..2^31, truncated.
-LANES_INLINE lane_values whole_of(lane_values phase) {
-    return reinterpret_cast<lane_values>(_mm512_roundscale_pd(
-        reinterpret_cast<__m512d>(phase), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
-}
-#elif defined(__AVX2__)
-// The whole part of phases in 0..2^31, truncated.
-LANES_INLINE lane_values whole_of(lane_values phase) {
-    return reinterpret_cast<lane_values>(
-        _mm256_round_pd(reinterpret_cast<__m256d>(phase), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
-}
-#else
-LANES_INLINE lane_values whole_of(lane_values phase) {
-    return __builtin_convertvector(__builtin_convertvector(phase, lane_index), lane_values);
-}
-#endif
-
 using sine_lanes_detail::sine_at_position;
+using sine_lanes_detail::whole_of;
 
 // sin(2π·phase) for phases in 0..1 (or, with `wrap`, any phase below 2^31): sine_unit /
 // sine_lookup_positive in lanes.
