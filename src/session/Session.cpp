@@ -153,7 +153,7 @@ void Session::restoreSettings() {
         reportStartupProblem(favorites.message());
     }
     if (favorites.status == StoredFavorites::Status::decoded) {
-        favorites_ = favorites.favorites;
+        favorites_ = favorites.items;
         emit favoritesChanged();
         persistFavorites();
     }
@@ -167,9 +167,14 @@ void Session::restoreSettings() {
         if (auto obj = json::parseObject(*data))
             if (auto m = Mix::fromJson(QJsonValue(*obj)); m && m->isValid()) basicSnapshot_ = *m;
 
+    // The same for the rituals, though their list is not written back here: the bytes are
+    // kept aside at once, so the first save cannot take what was left out with it.
     const StoredRituals rituals = StoredRituals::decode(storedData(settings::rituals));
-    customRituals_ = rituals.rituals;
-    if (rituals.needsBackup()) unreadRituals_ = rituals.unreadText;
+    customRituals_ = rituals.items;
+    if (rituals.needsBackup()) {
+        storeData(settings::ritualsBackup, rituals.unreadText);
+        reportStartupProblem(rituals.message(settings::ritualsBackup.key()));
+    }
 
     if (stored(settings::appearanceSelection)) {
         const std::int64_t v = defaults_->integerValue(settings::appearanceSelection.key());

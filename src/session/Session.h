@@ -527,8 +527,6 @@ class Session : public QObject {
     double elapsed_ = 0.0;
     std::optional<RitualRun> ritual_;
     std::vector<RitualDefinition> customRituals_;
-    // Stored rituals that could not be read; kept aside before the first save replaces them.
-    QByteArray unreadRituals_;
     int appearanceSelection_ = int(settings::appearanceSelection.defaultValue);
     bool ritualsRequested_ = false;
     std::optional<ProgrammeSnapshot> ritualSnapshot_;

@@ -84,14 +84,8 @@ std::optional<QUuid> Session::saveRitual(const RitualDefinition& definition) {
         customRituals_.push_back(saved);
     emit customRitualsChanged();
 
-    if (const auto data = StoredRituals::encode(customRituals_)) {
-        // What could not be read at start-up is kept aside before it is overwritten.
-        if (!unreadRituals_.isEmpty()) {
-            storeData(settings::ritualsBackup, unreadRituals_);
-            unreadRituals_.clear();
-        }
+    if (const auto data = StoredRituals::encode(customRituals_))
         storeData(settings::rituals, *data);
-    }
     return saved.id;
 }
 

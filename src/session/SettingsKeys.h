@@ -35,7 +35,7 @@ inline constexpr SettingKey basicGoal{"basicGoal", SettingKind::text, 0};
 inline constexpr SettingKey basicMood{"basicMood", SettingKind::text, 0};
 inline constexpr SettingKey basicSnapshot{"basicSnapshot", SettingKind::data, 0};
 inline constexpr SettingKey rituals{"rituals", SettingKind::data, 0};
-// Stored rituals that could not be read, kept aside by the first save that replaces them.
+// Stored rituals that could not be read, kept aside at start-up.
 inline constexpr SettingKey ritualsBackup{"rituals.unreadable", SettingKind::data, 0};
 inline constexpr SettingKey appearanceSelection{"appearanceSelection", SettingKind::integer, -1};
 inline constexpr SettingKey scene{"scene", SettingKind::text, 0};

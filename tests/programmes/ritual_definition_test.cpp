@@ -210,41 +210,68 @@ QByteArray storedText(const std::vector<RitualDefinition>& rituals) {
 
 TEST(StoredRituals, KeepsValidRitualsInOrderAndFlagsWhatASaveWouldLose) {
     auto library = RitualDefinition::library();
-    RitualDefinition broken = ritual({step(10)});
-    broken.name = QStringLiteral("   ");
-
     const auto clean = StoredRituals::decode(storedText({library[2], library[0]}));
     EXPECT_EQ(clean.status, StoredRituals::Status::decoded);
-    ASSERT_EQ(clean.rituals.size(), 2u);
-    EXPECT_EQ(clean.rituals[0], library[2]);
-    EXPECT_EQ(clean.rituals[1], library[0]);
+    ASSERT_EQ(clean.items.size(), 2u);
+    EXPECT_EQ(clean.items[0], library[2]);
+    EXPECT_EQ(clean.items[1], library[0]);
     EXPECT_FALSE(clean.needsBackup());
-
-    const QByteArray withBroken = storedText({library[1], broken});
-    const auto partly = StoredRituals::decode(withBroken);
-    EXPECT_EQ(partly.status, StoredRituals::Status::decoded);
-    ASSERT_EQ(partly.rituals.size(), 1u);
-    EXPECT_EQ(partly.rituals[0], library[1]);
-    EXPECT_EQ(partly.dropped, 1);
-    EXPECT_TRUE(partly.needsBackup());
-    EXPECT_EQ(partly.unreadText, withBroken);
+    EXPECT_TRUE(clean.message(QStringLiteral("rituals.unreadable")).isEmpty());
 }
 
-TEST(StoredRituals, UndecodableTextIsKeptForTheBackupKey) {
-    QJsonArray array = QJsonDocument::fromJson(storedText(RitualDefinition::library())).array();
-    QJsonObject last = array.last().toObject();
-    last.remove("name");
-    array.replace(array.size() - 1, last);
-    const QByteArray oneBad = QJsonDocument(array).toJson(QJsonDocument::Compact);
+// Whatever is wrong with one stored ritual, it costs only itself: the first of two is broken.
+TEST(StoredRituals, ABrokenRitualCostsOnlyItself) {
+    const RitualDefinition good = RitualDefinition::library()[1];
+    const QJsonObject sound = *good.toJson();
+    auto without = [&](const char* key) {
+        QJsonObject o = sound;
+        o.remove(QLatin1String(key));
+        return QJsonValue(o);
+    };
+    auto with = [&](const char* key, const QJsonValue& value) {
+        QJsonObject o = sound;
+        o.insert(QLatin1String(key), value);
+        return QJsonValue(o);
+    };
+    RitualDefinition blank = ritual({step(10)});
+    blank.name = QStringLiteral("   ");
+    const struct {
+        const char* what;
+        QJsonValue first;
+    } cases[] = {
+        {"no name", without("name")},
+        {"steps of the wrong type", with("steps", QStringLiteral("три"))},
+        {"id not a UUID", with("id", 7)},
+        {"not an object", QJsonValue(42)},
+        {"decodes but is not valid", *blank.toJson()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray text =
+            QJsonDocument(QJsonArray{c.first, sound}).toJson(QJsonDocument::Compact);
+        const auto r = StoredRituals::decode(text);
+        EXPECT_EQ(r.status, StoredRituals::Status::decoded);
+        ASSERT_EQ(r.items.size(), 1u);
+        EXPECT_EQ(r.items[0], good);
+        EXPECT_EQ(r.lost, 1);
+        EXPECT_EQ(r.unreadText, text);
+        EXPECT_EQ(r.message(QStringLiteral("rituals.unreadable")),
+                  QStringLiteral("Часть сохранённых ритуалов не прочитана (пропущено ритуалов: "
+                                 "1), остальные загружены. Копия сохранённого списка отложена в "
+                                 "файле настроек под ключом «rituals.unreadable»."));
+    }
+}
 
+TEST(StoredRituals, TextThatIsNoArrayIsKeptWhole) {
     for (const QByteArray& text :
-         {oneBad, QByteArray("{\"id\":1}"), QByteArray("[{"), QByteArray("\xff\xfe garbage")}) {
+         {QByteArray("{\"id\":1}"), QByteArray("[{"), QByteArray("\xff\xfe garbage")}) {
         const auto r = StoredRituals::decode(text);
         EXPECT_EQ(r.status, StoredRituals::Status::undecodable) << text.constData();
-        EXPECT_TRUE(r.rituals.empty());
-        EXPECT_TRUE(r.needsBackup());
+        EXPECT_TRUE(r.items.empty());
         EXPECT_EQ(r.unreadText, text);
-        EXPECT_FALSE(r.error.isEmpty());
+        EXPECT_TRUE(r.message(QStringLiteral("k"))
+                        .startsWith(QStringLiteral(
+                            "Список сохранённых ритуалов повреждён и не загружен.")));
     }
 }
 
@@ -254,7 +281,7 @@ TEST(StoredRituals, AbsentEntryAndEmptyArrayLoseNothing) {
     EXPECT_FALSE(absent.needsBackup());
     const auto empty = StoredRituals::decode(QByteArray("[]"));
     EXPECT_EQ(empty.status, StoredRituals::Status::decoded);
-    EXPECT_TRUE(empty.rituals.empty());
+    EXPECT_TRUE(empty.items.empty());
     EXPECT_FALSE(empty.needsBackup());
 }
 

@@ -4,6 +4,9 @@
 
 #include "programmes/StoredRituals.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 namespace selvo::test {
 namespace {
 
@@ -150,25 +153,51 @@ TEST_F(RitualsTest, SavingABuiltInRitualMakesACustomCopyThatLaterSavesReplace) {
     ASSERT_EQ(session->customRituals().size(), 1u);
     EXPECT_EQ(session->customRituals()[0].name, QStringLiteral("Мой вечер"));
     const StoredRituals stored = StoredRituals::decode(store.dataValue(QStringLiteral("rituals")));
-    EXPECT_EQ(stored.rituals, session->customRituals());
+    EXPECT_EQ(stored.items, session->customRituals());
 
     EXPECT_FALSE(session->saveRitual(ritual({}))); // no steps: refused
     EXPECT_EQ(session->customRituals().size(), 1u);
 }
 
-TEST_F(RitualsTest, UnreadableStoredRitualsAreKeptAsideByTheFirstSave) {
-    const QByteArray unreadable("[{\"id\": 1}]");
-    store.setData(QStringLiteral("rituals"), unreadable);
+// One ritual of the wrong type among the stored ones: the others load, the stored list is kept
+// aside before anything can replace it, and start-up says so in the one alert, beside a broken
+// favourite.
+TEST_F(RitualsTest, ABrokenStoredRitualCostsOnlyItselfAndIsKeptAsideWithAMessage) {
+    const RitualDefinition good = ritual({RitualIntent::sleep});
+    QJsonObject broken = *ritual({RitualIntent::focus}).toJson();
+    broken.insert(QStringLiteral("steps"), QStringLiteral("все"));
+    const QByteArray stored =
+        QJsonDocument(QJsonArray{broken, *good.toJson()}).toJson(QJsonDocument::Compact);
+    store.setData(QStringLiteral("rituals"), stored);
+    store.setData(QStringLiteral("favorites"), QByteArray("[42]"));
     start();
-    EXPECT_TRUE(session->customRituals().empty());
-    EXPECT_FALSE(store.contains(QStringLiteral("rituals.unreadable")));
-    session->saveRitual(ritual({RitualIntent::focus}));
-    EXPECT_EQ(store.dataValue(QStringLiteral("rituals.unreadable")), unreadable);
-    // Only once: a second save leaves the kept text alone.
-    store.setData(QStringLiteral("rituals.unreadable"), QByteArray("kept"));
+
+    ASSERT_EQ(session->customRituals().size(), 1u);
+    EXPECT_EQ(session->customRituals()[0], good);
+    EXPECT_EQ(store.dataValue(QStringLiteral("rituals.unreadable")), stored);
+    EXPECT_EQ(store.dataValue(QStringLiteral("rituals")), stored) << "not written back";
+    const QStringList alert = session->errorText().split(QStringLiteral("\n\n"));
+    ASSERT_EQ(alert.size(), 2) << session->errorText().toStdString();
+    EXPECT_TRUE(alert[0].startsWith(QStringLiteral("Часть избранного не прочитана")));
+    EXPECT_EQ(alert[1],
+              QStringLiteral("Часть сохранённых ритуалов не прочитана (пропущено ритуалов: 1), "
+                             "остальные загружены. Копия сохранённого списка отложена в файле "
+                             "настроек под ключом «rituals.unreadable»."));
+
+    // Saving replaces the list, never the copy.
     session->saveRitual(ritual({RitualIntent::flow}));
-    EXPECT_EQ(store.dataValue(QStringLiteral("rituals.unreadable")), QByteArray("kept"));
+    EXPECT_EQ(store.dataValue(QStringLiteral("rituals.unreadable")), stored);
+    EXPECT_EQ(StoredRituals::decode(store.dataValue(QStringLiteral("rituals"))).items,
+              session->customRituals());
     EXPECT_EQ(session->customRituals().size(), 2u);
+
+    // A clean list shows nothing and keeps nothing aside.
+    session.reset();
+    store = MemorySettingsStore();
+    store.setData(QStringLiteral("rituals"), *StoredRituals::encode({good}));
+    start();
+    EXPECT_FALSE(session->error());
+    EXPECT_FALSE(store.contains(QStringLiteral("rituals.unreadable")));
 }
 
 } // namespace
