@@ -154,14 +154,18 @@ QString AtomicFile::messageFor(const QString& fileName, int error) {
 QString AtomicFile::reasonFor(int error) {
     switch (error) {
     case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
         return QStringLiteral("на диске не хватает места");
+    case EDQUOT:
+        return QStringLiteral("исчерпана дисковая квота");
+    case EFBIG:
+        return QStringLiteral("файл превышает допустимый размер");
     case EACCES:
     case EPERM:
         return QStringLiteral("нет прав на запись в эту папку");
     case EROFS:
         return QStringLiteral("диск доступен только для чтения");
+    case EIO:
+        return QStringLiteral("ошибка ввода-вывода на диске");
     case ENOENT:
     case ENOTDIR:
         return QStringLiteral("папка не найдена");

@@ -34,10 +34,15 @@ class AtomicFile {
     // Creates `folder` and any missing parents, each new one 0700 (an existing folder keeps its
     // permissions). The errno of the failure, 0 when the folder exists afterwards.
     static int createPrivateFolders(const QString& folder);
+    // Removes what writes of `path` left behind when the process was killed during a save:
+    // "<file name>.tmp-<random>" beside it, older than a minute (a younger one may belong to a
+    // save in progress). Returns how many went.
+    static int removeStaleTemporaries(const QString& path);
     // The Russian sentence for a failed write of `fileName` with errno `error`.
     static QString messageFor(const QString& fileName, int error);
     // Its reason alone, lower case and without a full stop ("на диске не хватает места"), for
-    // callers that word the sentence themselves.
+    // callers that word the sentence themselves. Never the system's own text: that would come
+    // in whatever language the environment happens to speak.
     static QString reasonFor(int error);
 };
 

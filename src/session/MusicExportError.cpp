@@ -1,6 +1,6 @@
 #include "session/MusicExportError.h"
 
-#include <cstring>
+#include "model/AtomicFile.h"
 
 namespace selvo {
 
@@ -20,14 +20,14 @@ QString description(MusicExportError error) {
 
 QString MusicExportFailure::message() const {
     if (detail_.isEmpty()) return description(error_);
-    return description(error_) + QStringLiteral(" (") + detail_ + QStringLiteral(")");
+    // "Не удалось сохранить аудиофайл. На диске не хватает места."
+    return description(error_) + QLatin1Char(' ') + detail_.left(1).toUpper() + detail_.mid(1) +
+           QLatin1Char('.');
 }
 
 MusicExportFailure MusicExportFailure::fromErrno(int error) {
-    // strerror_r in its GNU form returns the text, possibly in a static buffer of its own.
-    char buffer[256] = {};
-    const char* text = strerror_r(error, buffer, sizeof buffer);
-    return MusicExportFailure(MusicExportError::output, QString::fromLocal8Bit(text));
+    // The app's own Russian reason: the system's text speaks the environment's language.
+    return MusicExportFailure(MusicExportError::output, AtomicFile::reasonFor(error));
 }
 
 } // namespace selvo

@@ -9,8 +9,8 @@ enum class MusicExportError { invalid, cancelled, nonFinite, output };
 
 QString description(MusicExportError error);
 
-// Thrown by the writer. A failure of the file system carries the system's reason as `detail`
-// and is reported as an `output` error with that reason appended.
+// Thrown by the writer. A failure of the file system carries its reason, in Russian, as
+// `detail` and is reported as an `output` error with that reason appended.
 class MusicExportFailure : public std::exception {
   public:
     explicit MusicExportFailure(MusicExportError error, QString detail = {})

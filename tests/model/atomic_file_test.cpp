@@ -73,9 +73,29 @@ TEST(AtomicFile, AFailedWriteLeavesTheOldFileAndNoTemporary) {
     }
     EXPECT_FALSE(result.ok());
     EXPECT_EQ(result.error, EFBIG);
-    EXPECT_EQ(result.message, "Не удалось сохранить «settings.json»: на диске не хватает места.");
+    EXPECT_EQ(result.message,
+              "Не удалось сохранить «settings.json»: файл превышает допустимый размер.");
     EXPECT_EQ(readAll(path), "old");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"settings.json"});
+}
+
+// What a save can meet reaches the user in Russian, whatever language the system speaks.
+TEST(AtomicFile, EveryReasonAFailedSaveGivesIsRussian) {
+    const struct {
+        int error;
+        const char* reason;
+    } cases[] = {
+        {ENOSPC, "на диске не хватает места"},
+        {EDQUOT, "исчерпана дисковая квота"},
+        {EFBIG, "файл превышает допустимый размер"},
+        {EROFS, "диск доступен только для чтения"},
+        {EACCES, "нет прав на запись в эту папку"},
+        {EIO, "ошибка ввода-вывода на диске"},
+        {ENOENT, "папка не найдена"},
+        {EMLINK, "ошибка записи"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AtomicFile::reasonFor(c.error), QString::fromUtf8(c.reason)) << c.error;
 }
 
 TEST(AtomicFile, AMissingFolderIsReported) {

@@ -385,7 +385,9 @@ TEST_F(ExportFiles, NeverOverwritesAnExistingFile) {
     const auto failure = render(fake, 1);
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->error(), MusicExportError::output);
-    EXPECT_TRUE(failure->message().startsWith(QStringLiteral("Не удалось сохранить аудиофайл.")));
+    // The reason in the app's own words, never the system's (which may be English).
+    EXPECT_EQ(failure->message(),
+              QStringLiteral("Не удалось сохранить аудиофайл. Файл с таким именем уже есть."));
     EXPECT_EQ(readAll(path()), "keep");
     EXPECT_EQ(fake.destroyed, 1);
 }

@@ -21,6 +21,12 @@ QStringList filesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files); // the filler is hidden
 }
 
+// What the user reads: a full tmpfs says ENOSPC, a file size limit EFBIG.
+QString reasonOnFull(const FullFileSystem& fs) {
+    return fs.kind() == QLatin1String("tmpfs") ? QStringLiteral("на диске не хватает места")
+                                               : QStringLiteral("файл превышает допустимый размер");
+}
+
 class FullDiskInChild : public SessionFixture {
   protected:
     void SetUp() override {
@@ -50,8 +56,9 @@ TEST_F(FullDiskInChild, SettingsKeepTheirOldFileAndTheAlertShowsOnce) {
     fs->fill();
     const bool adaptive = !session->adaptive();
     session->setAdaptive(adaptive);
-    const QString message = QStringLiteral("Настройки не сохранены: на диске не хватает места. "
-                                           "Selvo попробует ещё раз при следующем изменении.");
+    const QString message = QStringLiteral("Настройки не сохранены: %1. Selvo попробует ещё раз "
+                                           "при следующем изменении.")
+                                .arg(reasonOnFull(*fs));
     EXPECT_EQ(session->errorText(), message);
     EXPECT_EQ(readAll(path), old);
     EXPECT_EQ(filesIn(folder), QStringList{"settings.json"}) << "a temporary was left behind";
@@ -98,8 +105,8 @@ TEST_F(FullDiskInChild, AMixExportKeepsTheOldFileAndShowsTheFailure) {
     renamed.name = QStringLiteral("Ночь у моря");
     session->exportFavorite(renamed, QUrl::fromLocalFile(path));
     EXPECT_EQ(session->errorText(), QStringLiteral("Не удалось экспортировать микс: файл "
-                                                   "«Ночь.selvo» не записан: на диске не "
-                                                   "хватает места."));
+                                                   "«Ночь.selvo» не записан: %1.")
+                                        .arg(reasonOnFull(*fs)));
     EXPECT_EQ(readAll(path), old);
     EXPECT_EQ(filesIn(fs->folder()), QStringList{"Ночь.selvo"}) << "a temporary was left behind";
 }
