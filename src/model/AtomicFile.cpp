@@ -2,8 +2,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -35,9 +38,23 @@ bool writeAll(int fd, const char* data, qsizetype size, int& error) {
     return true;
 }
 
+const QByteArray temporaryMark = ".tmp-";
+
 QByteArray temporaryName(const QByteArray& target) {
     static thread_local std::mt19937_64 random{std::random_device{}()};
-    return target + ".tmp-" + QByteArray::number(static_cast<qulonglong>(random()), 36);
+    return target + temporaryMark + QByteArray::number(static_cast<qulonglong>(random()), 36);
+}
+
+// Whether `name` is one that temporaryName gives for `target` (a file name, no folder): the mark,
+// then a 64-bit number in base 36.
+bool isTemporaryOf(const QByteArray& name, const QByteArray& target) {
+    const QByteArray prefix = target + temporaryMark;
+    if (!name.startsWith(prefix)) return false;
+    const QByteArray number = name.mid(prefix.size());
+    constexpr qsizetype longest = 13; // 2^64 - 1 in base 36
+    return !number.isEmpty() && number.size() <= longest &&
+           std::all_of(number.begin(), number.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
 }
 
 int renameNoReplace(const QByteArray& from, const QByteArray& to) {
@@ -145,6 +162,30 @@ int AtomicFile::createPrivateFolders(const QString& folder) {
     struct stat info {};
     if (::stat(path.constData(), &info) != 0) return errno;
     return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+}
+
+int AtomicFile::removeStaleTemporaries(const QString& path) {
+    const QFileInfo info(path);
+    const QByteArray target = QFile::encodeName(info.fileName());
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    DIR* dir = ::opendir(folder.constData());
+    if (dir == nullptr) return 0;
+    // A save takes well under a second; a minute leaves room for a slow disk.
+    constexpr time_t staleAfter = 60;
+    const time_t now = ::time(nullptr);
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (!isTemporaryOf(name, target)) continue;
+        struct stat st {};
+        // Only our own leftovers: regular files of this user, never what a link points to.
+        if (::fstatat(::dirfd(dir), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || now - st.st_mtime < staleAfter)
+            continue;
+        if (::unlinkat(::dirfd(dir), name.constData(), 0) == 0) ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 QString AtomicFile::messageFor(const QString& fileName, int error) {

@@ -2,6 +2,7 @@
 
 #include "model/AtomicFile.h"
 #include "model/Json.h"
+#include "model/StoredFile.h"
 #include "session/Scheduler.h"
 
 #include <QDateTime>
@@ -147,7 +148,7 @@ std::optional<FileSettingsStore::Contents> FileSettingsStore::decode(const QByte
 }
 
 FileSettingsStore::FileSettingsStore(QString path, Scheduler* scheduler, SaveDelays delays)
-    : path_(std::move(path)), scheduler_(scheduler), delays_(delays) {
+    : path_(std::move(path)), writePath_(path_), scheduler_(scheduler), delays_(delays) {
     load();
 }
 
@@ -156,31 +157,45 @@ FileSettingsStore::~FileSettingsStore() {
 }
 
 void FileSettingsStore::load() {
-    QFile file(path_);
-    if (!file.exists()) return;
-    if (file.size() > kMaxFileBytes) {
+    AtomicFile::removeStaleTemporaries(path_);
+    const StoredFile file = StoredFile::read(path_, kMaxFileBytes);
+    writePath_ = file.writePath;
+    if (writePath_ != path_) AtomicFile::removeStaleTemporaries(writePath_);
+    switch (file.status) {
+    case StoredFile::Status::absent:
+        return;
+    case StoredFile::Status::tooLarge:
         keepAside(true, {});
         return;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
+    case StoredFile::Status::notRegular:
+        // A pipe would hold start-up and a device would be read without end; whoever put it
+        // there meant something by it, so it is neither read nor replaced.
+        readOnly_ = true;
+        loadProblem_ = QStringLiteral("«%1» — не обычный файл (папка, канал или устройство), "
+                                      "поэтому настройки из него не прочитаны. Действуют "
+                                      "настройки по умолчанию; изменения в этот раз не "
+                                      "сохраняются.")
+                           .arg(QDir::toNativeSeparators(path_));
+        return;
+    case StoredFile::Status::unreadable:
         // Unreadable is not corrupt: leave it alone and never overwrite it.
         readOnly_ = true;
         loadProblem_ = QStringLiteral("Не удалось прочитать файл настроек «%1»; действуют "
                                       "настройки по умолчанию, изменения не сохраняются.")
                            .arg(QDir::toNativeSeparators(path_));
         return;
+    case StoredFile::Status::read:
+        break;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
 
-    auto contents = decode(bytes);
+    auto contents = decode(file.bytes);
     if (!contents) {
-        keepAside(true, bytes);
+        keepAside(true, file.bytes);
         return;
     }
     values_ = std::move(contents->values);
     // The readable part stays in force; the whole file is kept, as it was, beside it.
-    if (contents->unreadable > 0) keepAside(false, bytes);
+    if (contents->unreadable > 0) keepAside(false, file.bytes);
 }
 
 void FileSettingsStore::keepAside(bool wholeFile, const QByteArray& bytes) {
@@ -207,6 +222,8 @@ void FileSettingsStore::keepAside(bool wholeFile, const QByteArray& bytes) {
                                       "настроек не сохраняются.");
         return;
     }
+    // The entry itself went aside (a link among them): the next save makes a new file.
+    if (wholeFile) writePath_ = path_;
     pruneBackups();
     loadProblem_ = wholeFile ? QStringLiteral("Файл настроек повреждён и отложен как «%1»; "
                                               "действуют настройки по умолчанию.")
@@ -280,9 +297,9 @@ bool FileSettingsStore::save() {
     int error = EINVAL; // a value JSON cannot carry; the encoders rule it out
     if (text) {
         // Settings name the listener's habits (sleep hours, places): readable by the owner only.
-        AtomicFileResult result = AtomicFile::write(path_, *text);
-        if (result.error == ENOENT && QDir().mkpath(QFileInfo(path_).absolutePath()))
-            result = AtomicFile::write(path_, *text);
+        AtomicFileResult result = AtomicFile::write(writePath_, *text);
+        if (result.error == ENOENT && QDir().mkpath(QFileInfo(writePath_).absolutePath()))
+            result = AtomicFile::write(writePath_, *text);
         error = result.error;
     }
     if (error != 0) {

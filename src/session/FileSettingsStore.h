@@ -5,8 +5,11 @@
 // A file that cannot be read as settings is moved aside under a time-stamped name of its own
 // ("settings.json.corrupt-20250301-101500"), never over an earlier one; the last five are kept
 // and the defaults stay in force. A file of which only some entries are unreadable stays in
-// force for the rest and is copied aside the same way. `loadProblem` then holds a Russian
-// sentence for the user. Main thread only.
+// force for the rest and is copied aside the same way. Anything but a regular file (a pipe, a
+// device, a folder) is neither read nor replaced: the defaults hold and nothing is saved for the
+// run. A symbolic link to a regular file is read, and saves go to its target, so the link stays.
+// `loadProblem` then holds a Russian sentence for the user. Leftover temporaries of saves cut
+// short are removed at start. Main thread only.
 #include "session/ScheduledTask.h"
 #include "session/SettingsStore.h"
 
@@ -70,6 +73,8 @@ class FileSettingsStore final : public SettingsStore {
     bool save();
 
     QString path_;
+    // `path_`, or the target of the link found there.
+    QString writePath_;
     Scheduler* scheduler_ = nullptr;
     SaveDelays delays_;
     QMap<QString, SettingValue> values_;

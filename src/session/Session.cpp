@@ -50,6 +50,9 @@ Session::Session(SessionEnvironment env, QObject* parent)
         if (Session* s = live(self)) s->setErrorText(message);
     });
     reportStartupProblem(defaults_->loadProblem());
+    // Said now, not only in the sleep window: without it this run's listening records go unkept
+    // and unnoticed.
+    reportStartupProblem(sleepLog_->loadProblem());
     restoreSettings();
     wireServices();
     if (auto text = storedText(settings::communityURL)) communityURL_ = validCommunityURL(*text);

@@ -1,9 +1,9 @@
 #include "sleep/FileSleepStore.h"
 
 #include "model/AtomicFile.h"
+#include "model/StoredFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QStandardPaths>
@@ -32,6 +32,10 @@ QString imported(qsizetype added) {
 // A checkpoint without finish moves the end at most this often.
 constexpr double checkpointSpacing = 60.0;
 
+// Decades of nightly records from a watch come to tens of megabytes; anything far beyond is not
+// a log this program wrote, and reading it whole would only exhaust memory.
+constexpr qint64 maxLogBytes = 128 * 1024 * 1024;
+
 } // namespace
 
 QString FileSleepStore::defaultPath() {
@@ -40,7 +44,7 @@ QString FileSleepStore::defaultPath() {
 }
 
 FileSleepStore::FileSleepStore(const QString& path, QObject* parent)
-    : SleepStore(parent), path_(path) {
+    : SleepStore(parent), path_(path), writePath_(path) {
     load();
 }
 
@@ -51,10 +55,14 @@ FileSleepStore::~FileSleepStore() {
 }
 
 void FileSleepStore::load() {
-    if (!QFileInfo(path_).exists() && !QFileInfo(path_).isSymLink()) return;
-    QFile file(path_);
+    AtomicFile::removeStaleTemporaries(path_);
+    // Only a regular file is read (a pipe or a device never is), within the limit.
+    const StoredFile file = StoredFile::read(path_, maxLogBytes);
+    writePath_ = file.writePath;
+    if (writePath_ != path_) AtomicFile::removeStaleTemporaries(writePath_);
+    if (file.status == StoredFile::Status::absent) return;
     std::optional<SleepArchive> read;
-    if (file.open(QIODevice::ReadOnly)) read = SleepArchive::fromJson(file.readAll());
+    if (file.status == StoredFile::Status::read) read = SleepArchive::fromJson(file.bytes);
     if (!read) {
         canSave_ = false;
         message_ = openFailed;
@@ -63,11 +71,15 @@ void FileSleepStore::load() {
     archive_ = std::move(*read);
 }
 
+QString FileSleepStore::loadProblem() const {
+    return canSave_ ? QString() : openFailed;
+}
+
 void FileSleepStore::persist() {
     if (!canSave_) return;
     // A copy that shares the lists' storage: the background write sees this state only.
     const SleepArchive snapshot = archive_;
-    const QString path = path_;
+    const QString path = writePath_;
     storage_.post([this, snapshot, path] {
         QString failure;
         if (const int error = AtomicFile::createPrivateFolders(QFileInfo(path).absolutePath())) {

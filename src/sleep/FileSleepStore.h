@@ -1,9 +1,11 @@
 #pragma once
 // The sleep log kept in one JSON file, "local.selvo.mac/sleep-log.json" under the user's data
 // folder. The whole archive lives in memory; every change writes all of it again, atomically,
-// on the store's own background thread. A file that exists but cannot be read leaves the store
-// read-only for the run, and the file untouched. Imports parse on a thread of their own and
-// only their result comes back to the main thread.
+// on the store's own background thread. A file that exists but cannot be read (a pipe, a device
+// or a folder in its place among them) leaves the store read-only for the run, and the file
+// untouched; a symbolic link to a regular file is read and written through. Leftover
+// temporaries of writes cut short are removed at start. Imports parse on a thread of their own
+// and only their result comes back to the main thread.
 #include "sleep/HealthSleepParser.h"
 #include "sleep/SleepStore.h"
 #include "sleep/StorageQueue.h"
@@ -28,6 +30,7 @@ class FileSleepStore final : public SleepStore {
     const QString& path() const { return path_; }
     // False for the rest of the run when the file existed but could not be read.
     bool writable() const { return canSave_; }
+    QString loadProblem() const override;
 
     void beginListening(const QDateTime& at) override;
     void checkpoint(const QDateTime& at, bool finish) override;
@@ -54,6 +57,8 @@ class FileSleepStore final : public SleepStore {
     void finishImport(const HealthImportResult& result);
 
     QString path_;
+    // `path_`, or the target of the link found there.
+    QString writePath_;
     SleepArchive archive_;
     std::optional<QUuid> activeListening_;
     std::optional<QString> message_;

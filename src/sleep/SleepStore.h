@@ -29,6 +29,9 @@ class SleepStore : public QObject {
     virtual void checkpoint(const QDateTime& at, bool finish) = 0;
     // Blocks until every pending write of the log file has finished.
     virtual void flush() = 0;
+    // What the start found wrong with the log (it could not be read, so nothing of this run is
+    // kept), as a Russian sentence; empty when all was well.
+    virtual QString loadProblem() const { return {}; }
 
     virtual const SleepArchive& archive() const = 0;
     // The record that checkpoints extend, if one is open.
