@@ -5,14 +5,13 @@
 
 #include "session/FileSettingsStore.h"
 #include "sleep/FileSleepStore.h"
-#include "support/TestFiles.h"
+#include "support/FileSystemEntries.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <ctime>
-#include <sys/stat.h>
 #include <sys/time.h>
 
 namespace selvo::test {
@@ -52,48 +51,6 @@ const StoreCase stores[] = {
      [](const QString& path) { return int(FileSleepStore(path).archive().diary.size()); }},
 };
 
-// Everything in `folder` as lstat sees it, so that a replaced entry shows even when its name
-// stays: "name: pipe", "name -> target", "name/ [inner names]", "name: <bytes>".
-QStringList entriesOf(const QString& folder) {
-    QStringList out;
-    for (const QFileInfo& info : QDir(folder).entryInfoList(
-             QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
-        struct stat st {};
-        ::lstat(QFile::encodeName(info.absoluteFilePath()).constData(), &st);
-        QString line = info.fileName();
-        if (S_ISFIFO(st.st_mode))
-            line += QStringLiteral(": pipe");
-        else if (S_ISLNK(st.st_mode))
-            line += QStringLiteral(" -> ") + info.symLinkTarget();
-        else if (S_ISDIR(st.st_mode))
-            line += QStringLiteral("/ ") + QDir(info.absoluteFilePath())
-                                               .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
-                                               .join(QLatin1Char(' '));
-        else
-            line += QStringLiteral(": ") + QString::fromUtf8(readAll(info.absoluteFilePath()));
-        out << line;
-    }
-    return out;
-}
-
-// What may stand where a stored file should be, made at `path`.
-struct EntryCase {
-    const char* name;
-    std::function<bool(const QString& path)> make;
-};
-
-const EntryCase notFiles[] = {
-    {"a named pipe",
-     [](const QString& path) { return ::mkfifo(QFile::encodeName(path), 0600) == 0; }},
-    {"a link to /dev/zero",
-     [](const QString& path) { return QFile::link(QStringLiteral("/dev/zero"), path); }},
-    {"a folder",
-     [](const QString& path) {
-         return QDir().mkpath(path) &&
-                QFile(path + QStringLiteral("/mine")).open(QIODevice::WriteOnly);
-     }},
-};
-
 class StoredFilesTest : public SessionFixture {
   protected:
     QTemporaryDir dir;
@@ -107,7 +64,7 @@ class StoredFilesTest : public SessionFixture {
 // replaced, and the user is told.
 TEST_F(StoredFilesTest, AStoredFileThatIsNoFileIsNeitherReadNorReplaced) {
     for (const StoreCase& store : stores) {
-        for (const EntryCase& entry : notFiles) {
+        for (const NotAFile& entry : notFiles) {
             SCOPED_TRACE(std::string(store.name) + " as " + entry.name);
             const QString path = pathOf(store);
             const QString folder = QFileInfo(path).absolutePath();
