@@ -10,10 +10,14 @@
 #include <QDir>
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
+#include <csignal>
 
 Q_IMPORT_QML_PLUGIN(SelvoPlugin)
 
 int main(int argc, char** argv) {
+    // Past a file size limit (ulimit -f) a write fails with EFBIG, and the save that made it
+    // tells the user, instead of the signal ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Selvo"));
     QApplication::setOrganizationName(QStringLiteral("Selvo"));
