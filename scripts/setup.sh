@@ -15,8 +15,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # speech: the station's announcer
   libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng
-  # desktop integration: the global hot key on X11; an X server, keys and a media client for tests
-  libxcb1-dev libxcb-keysyms1-dev xvfb xauth xdotool playerctl
+  # desktop integration: the global hot key on X11, the display's loss noticed through Xlib; an X
+  # server, keys and a media client for tests
+  libxcb1-dev libxcb-keysyms1-dev libx11-dev xvfb xauth xdotool playerctl
   # the health export's streaming XML parser; time zones for the sleep diary's nights
   libexpat1-dev tzdata
   # a Bluetooth stack stand-in for tests; clang for the sanitizer and fuzzing builds

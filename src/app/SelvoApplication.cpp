@@ -88,6 +88,13 @@ bool SelvoApplication::start() {
     return true;
 }
 
+QList<QQuickWindow*> SelvoApplication::windows() const {
+    QList<QQuickWindow*> out;
+    for (QQuickWindow* window : {mainWindow_.data(), miniWindow_.data()})
+        if (window != nullptr) out.append(window);
+    return out;
+}
+
 void SelvoApplication::openFiles(const QList<QUrl>& files) {
     for (const QUrl& url : files)
         views_->commands().openUrl(url);

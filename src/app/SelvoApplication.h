@@ -39,6 +39,8 @@ class SelvoApplication : public QObject {
     void showMainWindow();
 
     Session& session() { return *session_; }
+    // The main window and the mini player, once started.
+    QList<QQuickWindow*> windows() const;
 
   private:
     QtScheduler scheduler_;

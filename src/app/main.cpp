@@ -1,14 +1,17 @@
 // Selvo: one instance per user session; a later launch hands its files to the running one.
 #include "app/FileArguments.h"
+#include "app/LostDisplay.h"
 #include "app/QtTranslations.h"
 #include "app/QuitSignals.h"
 #include "app/SelvoApplication.h"
 #include "app/SingleInstance.h"
+#include "session/Session.h"
 #include "ui/controls/AppIcon.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QQuickStyle>
+#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <csignal>
 
@@ -40,7 +43,11 @@ int main(int argc, char** argv) {
                      &QCoreApplication::quit);
 
     selvo::SelvoApplication application;
+    // Losing the display saves what a quit would.
+    selvo::LostDisplay lostDisplay([&application] { application.session().terminate(); });
     if (!application.start()) return 1;
+    for (QQuickWindow* window : application.windows())
+        lostDisplay.watch(window);
     QObject::connect(&instance, &selvo::SingleInstance::activationRequested, &application,
                      &selvo::SelvoApplication::showMainWindow);
     QObject::connect(&instance, &selvo::SingleInstance::filesOpened, &application,

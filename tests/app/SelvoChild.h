@@ -99,11 +99,13 @@ class SelvoChild {
     // Everything it printed; read once it has ended.
     QString output() { return QString::fromLocal8Bit(process_.readAll()); }
 
-    // How it ended, for messages: "status 1", "killed by signal 11".
+    // How it ended, for messages: "status 1", "ended by signal 11" and what it printed.
     QString howItEnded() {
         if (running()) return QStringLiteral("still running");
-        return exitedNormally() ? QStringLiteral("status %1").arg(exitCode())
-                                : QStringLiteral("ended by a signal; output:\n") + output();
+        // After a crash QProcess keeps the signal's number as the code.
+        return exitedNormally()
+                   ? QStringLiteral("status %1").arg(exitCode())
+                   : QStringLiteral("ended by signal %1; output:\n").arg(exitCode()) + output();
     }
 
   private:

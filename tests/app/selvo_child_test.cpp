@@ -1,5 +1,5 @@
 // The whole program as a user meets it, in a child process on the test's own X server and bus:
-// stored files that are no files, and a file size limit.
+// stored files that are no files, a file size limit, and the display going away.
 #include "SelvoChild.h"
 
 #include "model/Json.h"
@@ -40,6 +40,11 @@ class SelvoChildTest : public ::testing::Test {
         return home + QStringLiteral("/.local/share/local.selvo.mac/sleep-log.json");
     }
     static QString folderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
+    // Play or pause, through the global hot key, as the user presses it.
+    static bool pressPlayKey(const XvfbServer& x) {
+        return x.run(QStringLiteral("xdotool"),
+                     {QStringLiteral("key"), QStringLiteral("ctrl+alt+super+space")});
+    }
 
     // A mix file named `name`, as a favourite's export writes it.
     QUrl mixFile(const QString& name) {
@@ -117,8 +122,7 @@ TEST_F(SelvoChildTest, AFileSizeLimitEndsInTheStoresMessagesNotInASignal) {
         {QStringLiteral("prlimit"), QStringLiteral("--fsize=%1").arg(limit), QStringLiteral("--")});
     ASSERT_TRUE(app.open(connection)) << app.howItEnded().toStdString();
     // Play, through the global hot key; the player on the bus says when it plays.
-    ASSERT_TRUE(x.run(QStringLiteral("xdotool"),
-                      {QStringLiteral("key"), QStringLiteral("ctrl+alt+super+space")}));
+    ASSERT_TRUE(pressPlayKey(x));
     const auto playing = [&] {
         QDBusMessage get = QDBusMessage::createMethodCall(
             QStringLiteral("org.mpris.MediaPlayer2.selvo"),
@@ -142,6 +146,47 @@ TEST_F(SelvoChildTest, AFileSizeLimitEndsInTheStoresMessagesNotInASignal) {
     EXPECT_EQ(QDir(folderOf(settings)).entryList(QDir::Files), QStringList{"settings.json"});
     EXPECT_EQ(QDir(folderOf(log)).entryList(QDir::Files), QStringList{"sleep-log.json"});
 }
+
+// The X server killed right after a change: the program saves it and ends with status 0 or 1,
+// never by a signal; ten times idle, ten times playing (the scene graph and the audio busy).
+class LostDisplayTest : public SelvoChildTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LostDisplayTest, LosingTheDisplaySavesThePendingChangeAndEndsWithoutACrash) {
+    const bool playing = GetParam();
+    const QString h = home(QStringLiteral("home"));
+    for (int round = 1; round <= 10; ++round) {
+        SCOPED_TRACE(round);
+        XvfbServer x;
+        ASSERT_TRUE(x.error().isEmpty()) << x.error().toStdString();
+        SelvoChild app(h, x, bus);
+        ASSERT_TRUE(app.open(connection)) << app.howItEnded().toStdString();
+        if (playing) {
+            ASSERT_TRUE(pressPlayKey(x));
+        }
+        // Imported as a favourite: a change the settings save a moment later.
+        const QString name = QStringLiteral("Ночь %1").arg(round);
+        ASSERT_TRUE(app.open(connection, {mixFile(name)})) << app.howItEnded().toStdString();
+        // The loss at different moments of what follows the change.
+        QTest::qSleep(round % 4 * 40);
+        x.kill();
+
+        ASSERT_TRUE(app.waitForExit());
+        const QString ended = app.howItEnded();
+        EXPECT_TRUE(ended == QLatin1String("status 0") || ended == QLatin1String("status 1"))
+            << ended.toStdString();
+        const auto saved = Favorite::decodeList(
+            FileSettingsStore(settingsPath(h)).dataValue(QStringLiteral("favorites")));
+        ASSERT_TRUE(saved.has_value());
+        EXPECT_EQ(saved->size(), round);
+        EXPECT_TRUE(std::any_of(saved->begin(), saved->end(),
+                                [&](const Favorite& f) { return f.name == name; }));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WhileIdleAndWhilePlaying, LostDisplayTest, ::testing::Bool(),
+                         [](const auto& info) {
+                             return std::string(info.param ? "Playing" : "Idle");
+                         });
 
 } // namespace
 } // namespace selvo::test

@@ -50,6 +50,12 @@ class XvfbServer {
     XvfbServer& operator=(const XvfbServer&) = delete;
 
     const QString& error() const { return error_; }
+    // Ends the server at once (SIGKILL), as a crash or a dropped session would: its clients find
+    // their connection broken.
+    void kill() {
+        server_.kill();
+        server_.waitForFinished(30000);
+    }
     // ":N"
     const QByteArray& display() const { return display_; }
 
