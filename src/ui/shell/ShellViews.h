@@ -38,9 +38,10 @@ class ShellViews : public QObject {
     static QUrl mainWindowUrl();
     static QUrl miniPlayerUrl();
 
-    // The dialogs outlive the views.
+    // The dialogs outlive the views. `makeExport` makes the station studio's WAV export (by
+    // default rendering into the user's temporary folder).
     ShellViews(Session& session, FileDialogs& dialogs, SleepWindowServices sleep = {},
-               QObject* parent = nullptr);
+               StationStudioModel::MakeExport makeExport = {}, QObject* parent = nullptr);
 
     ContentModel& content() { return content_; }
     HomeModel& home() { return home_; }
