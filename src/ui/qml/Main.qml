@@ -32,9 +32,8 @@ ApplicationWindow {
 
     readonly property AppearanceModel appearance: content.appearance
 
+    // The first size comes from the screen (ShellViews.fitMainWindow), as the minimum does.
     title: "Selvo"
-    width: Theme.windowWidth
-    height: Theme.windowHeight
     minimumWidth: content.minimumWidth
     minimumHeight: content.minimumHeight
     color: appearance.background
