@@ -201,6 +201,7 @@ ApplicationWindow {
             objectName: "tuningDrawerPanel"
             width: Math.min(Theme.drawerMaxWidth, parent.width - 2 * Theme.drawerSideMargin)
             height: implicitHeight
+            maximumHeight: parent.height - Theme.drawerBottomMargin - Theme.drawerTopMargin
             anchors.horizontalCenter: parent.horizontalCenter
             y: parent.height - height - Theme.drawerBottomMargin
                + (1 - drawerLayer.progress) * (height + Theme.drawerBottomMargin)

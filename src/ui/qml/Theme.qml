@@ -59,6 +59,8 @@ QtObject {
     // Drawer and sheets
     readonly property int drawerSideMargin: 20
     readonly property int drawerBottomMargin: 98
+    // The least room above the drawer in a short window.
+    readonly property int drawerTopMargin: 20
     readonly property int drawerMaxWidth: 640
     readonly property int drawerScrollMaxHeight: 435
     readonly property int drawerPadding: 22
