@@ -96,6 +96,7 @@ FocusScope {
 
             ScrollArea {
                 id: scroll
+                objectName: "tuningScroll"
                 Layout.fillWidth: true
                 Layout.preferredHeight: Math.max(0, Math.min(naturalHeight, Theme.drawerScrollMaxHeight,
                     drawer.maximumHeight - header.implicitHeight - 2 * Theme.drawerPadding))
