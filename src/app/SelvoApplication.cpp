@@ -79,6 +79,7 @@ bool SelvoApplication::start() {
     mainWindow_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().constFirst());
     if (mainWindow_ == nullptr) return false;
     dialogs_.setParentWindow(mainWindow_);
+    views_->fitMainWindow(mainWindow_);
 
     engine_->setInitialProperties(views_->miniPlayerProperties());
     engine_->load(ShellViews::miniPlayerUrl());

@@ -2,6 +2,9 @@
 
 #include "session/Session.h"
 
+#include <QScreen>
+#include <QWindow>
+
 namespace selvo {
 
 QUrl ShellViews::mainWindowUrl() {
@@ -50,6 +53,25 @@ QVariantMap ShellViews::mainWindowProperties() {
             {QStringLiteral("timer"), QVariant::fromValue(&timer_)},
             {QStringLiteral("studioFooter"), QVariant::fromValue(&footer_)},
             {QStringLiteral("communityUrl"), session_.communityURL()}};
+}
+
+void ShellViews::fitMainWindow(QWindow* window) {
+    if (window == nullptr) return;
+    followScreen(window->screen());
+    window->resize(content_.windowSizes().first);
+    connect(window, &QWindow::screenChanged, this, &ShellViews::followScreen, Qt::UniqueConnection);
+}
+
+void ShellViews::followScreen(QScreen* screen) {
+    disconnect(screenArea_);
+    if (screen == nullptr) return;
+    const auto fit = [this, screen] {
+        content_.setWindowSizes(
+            WindowSizes::forScreen(screen->availableGeometry().size(), screen->devicePixelRatio()));
+    };
+    fit();
+    // A panel that comes or goes, or another scale on the same screen.
+    screenArea_ = connect(screen, &QScreen::availableGeometryChanged, this, fit);
 }
 
 QVariantMap ShellViews::miniPlayerProperties() {

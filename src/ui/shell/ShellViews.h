@@ -28,6 +28,9 @@
 #include <QUrl>
 #include <QVariantMap>
 
+class QScreen;
+class QWindow;
+
 namespace selvo {
 
 class ShellViews : public QObject {
@@ -68,7 +71,13 @@ class ShellViews : public QObject {
     QVariantMap mainWindowProperties();
     QVariantMap miniPlayerProperties();
 
+    // Gives the main window, before it is first shown, its first size on its screen, and keeps
+    // its minimum size fitting the screen it is on.
+    void fitMainWindow(QWindow* window);
+
   private:
+    void followScreen(QScreen* screen);
+
     ContentModel content_;
     HomeModel home_;
     ModePlayerModel player_;
@@ -91,6 +100,7 @@ class ShellViews : public QObject {
     TimerPanelModel timer_;
     StudioFooterModel footer_;
     Session& session_;
+    QMetaObject::Connection screenArea_;
 };
 
 } // namespace selvo
