@@ -217,13 +217,10 @@ const theme_constants& theme_constants_for(int32_t theme) {
 }
 
 // This file is built once per instruction set the engine can choose (see CMakeLists.txt); each
-// build names its entries after its set.
+// build names its entry after its set.
 #ifndef SELVO_RENDER_ENTRY
 #define SELVO_RENDER_ENTRY selvo_render_base
-#define SELVO_STAGES_ENTRY selvo_stages_base
 #endif
-
-extern "C" const render_stages SELVO_STAGES_ENTRY = {begin_call, chunk_front, chunk_back};
 
 extern "C" void SELVO_RENDER_ENTRY(sound_engine* e, float* left, float* right, uint32_t frames) {
     denormal_guard flush_denormals;
