@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "composer/mc_state.h"
+#include "music_theme.h"
 #include "rhythm/rw_flow_frame.h"
 #include "selvo/sound.h"
 #include "step_recorder.h"

@@ -20,7 +20,7 @@
 namespace {
 
 // Themes 0..6: keys, lofi, space, minimal, night, desert, dawn.
-constexpr theme_constants k_themes[7] = {
+constexpr theme_constants k_themes[THEME_COUNT] = {
     // wet, feedback, damping, drums auto, drums design, line release s, cutoff floor, span Hz
     {0.18, 0.78, 0.30, 0.65, 0.65, 1.15, 1500, 10500},
     {0.20, 0.78, 0.22, 1.00, 1.00, 0.72, 1200, 11000},
@@ -119,8 +119,8 @@ void prepare_voice_inputs(const sound_engine* e, const render_coeffs& c, chunk_f
         in.noise[i] = f.noise[i];
         in.time[i] = f.time[i];
     }
-    constexpr int32_t k_lofi = 1; // the only kind that wanders with the pitch drift
-    if (any_voice(e, k_lofi))
+    // Lofi is the only instrument that wanders with the pitch drift.
+    if (any_voice(e, INSTRUMENT_LOFI))
         for (int32_t i = 0; i < n; ++i)
             in.wander[i] = 1.0 + 0.65 * pitch_drift(e->sine, f.time[i]);
 
@@ -212,8 +212,7 @@ void begin_call(sound_engine* e, render_coeffs* c) {
 } // namespace
 
 const theme_constants& theme_constants_for(int32_t theme) {
-    if (theme < 0 || theme > 6) theme = 0;
-    return k_themes[theme];
+    return k_themes[theme_row(theme)];
 }
 
 // This file is built once per instruction set the engine can choose (see CMakeLists.txt); each
