@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ambience/ambience.h"
 #include "ambience/modulators.h"
 #include "chunk.h"
 #include "control_pass.h"
@@ -15,6 +14,7 @@
 #include "dsp/xorshift.h"
 #include "dsp/xorshift_lanes.h"
 #include "engine.h"
+#include "mix/chunk_mix.h"
 #include "voices/voices.h"
 
 namespace {
@@ -195,7 +195,7 @@ void chunk_back(sound_engine* e, const render_coeffs* c, chunk_record* r, float*
     control_layers(e, *c, r->f);
     control_phases(e, *c, r->f);
     voices_sum(r->play, r->bus);
-    ambience_chunk(e, *c, r->f, r->bus, r->due, left, right);
+    mix_chunk(e, *c, r->f, r->bus, r->due, left, right);
 }
 
 // The start of a call: the parameters' snapshot, the theme check and the call's coefficients.
