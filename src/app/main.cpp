@@ -1,6 +1,7 @@
 // Selvo: one instance per user session; a later launch hands its files to the running one.
 #include "app/FileArguments.h"
 #include "app/QtTranslations.h"
+#include "app/QuickBackend.h"
 #include "app/QuitSignals.h"
 #include "app/SelvoApplication.h"
 #include "app/SingleInstance.h"
@@ -30,6 +31,9 @@ int main(int argc, char** argv) {
     if (selvo::SingleInstance::claim(instance, QDBusConnection::sessionBus(), files) ==
         selvo::SingleInstance::Role::forwarded)
         return 0;
+
+    // Before the first window: the windows' scene graph, chosen for this desktop.
+    selvo::QuickBackend::apply();
 
     selvo::QuitSignals quitSignals;
     QObject::connect(&quitSignals, &selvo::QuitSignals::quitRequested, &app,
