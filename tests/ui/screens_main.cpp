@@ -103,11 +103,12 @@ class Screens {
     }
 
   private:
-    // Layouts placed, the drawer's slide over, the frame drawn.
+    // Closed views gone, the drawer's slide over, layouts placed.
     static bool settle(QQuickWindow* window) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
         QQuickItem* drawer = findItem(window->contentItem(), QStringLiteral("tuningDrawer"));
         const bool still = waitUntil([drawer] {
-            QCoreApplication::processEvents();
             const double progress = drawer ? drawer->property("progress").toDouble() : 0.0;
             return progress == 0.0 || progress == 1.0;
         });
