@@ -280,11 +280,15 @@ ApplicationWindow {
         }
     }
 
-    ErrorAlert {
-        objectName: "errorAlert"
-        appearance: window.appearance
-        message: window.content.errorMessage
-        visible: window.content.errorPresented
-        onClosed: window.content.dismissError()
+    // The alert too, when the first error arrives.
+    LazyObject {
+        wanted: window.content.errorPresented
+        ErrorAlert {
+            objectName: "errorAlert"
+            appearance: window.appearance
+            message: window.content.errorMessage
+            visible: window.content.errorPresented
+            onClosed: window.content.dismissError()
+        }
     }
 }
