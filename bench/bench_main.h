@@ -25,8 +25,10 @@ class render_clock {
         wall_ +=
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start_).count();
     }
-    void report(benchmark::State& state, double audio_seconds) const {
-        state.counters["x_realtime"] = audio_seconds / cpu_;
+    // `calling_thread` off leaves out the calling thread's own figure, which tells nothing of a
+    // render that runs on more threads than that one.
+    void report(benchmark::State& state, double audio_seconds, bool calling_thread = true) const {
+        if (calling_thread) state.counters["x_realtime"] = audio_seconds / cpu_;
         state.counters["x_realtime_process"] = audio_seconds / process_;
         state.counters["x_realtime_wall"] = audio_seconds / wall_;
     }

@@ -1,9 +1,8 @@
-// Offline rendering to 16-bit WAV files, as a multiple of real time on the rendering thread's CPU
-// time (x_realtime; x_realtime_process on all the process's threads, x_realtime_wall on the wall
-// clock), for the current core on one thread and on two (current_two_threads: give it two cores)
-// and, when there is one, the reference core (reference_core.h), interleaved in random order,
-// medians of five repetitions:
-//   taskset -c 3,4 export_bench --benchmark_filter=BM_Export300s   the export, 300 s
+// Offline rendering to 16-bit WAV files, as a multiple of real time on the wall clock
+// (x_realtime_wall) and on the whole process's CPU time (x_realtime_process: every thread it
+// runs), for the current core and, when there is one, the reference core (reference_core.h),
+// interleaved in random order, medians of five repetitions:
+//   taskset -c 3 export_bench --benchmark_filter=BM_Export300s     the export, 300 s
 //   taskset -c 3 export_bench --benchmark_filter=BM_ToneBed600s    pink noise + binaural, 600 s
 //   taskset -c 3 export_bench --benchmark_filter=BM_CoreAlone300s  the export's core calls alone
 //   taskset -c 3 export_bench --benchmark_filter=BM_WriteOnly300s  the export behind a silent core
@@ -68,7 +67,7 @@ void exportWith(benchmark::State& state, const NativeMusicExportWriter::Core& co
         QFile::remove(path);
         state.ResumeTiming();
     }
-    clock.report(state, static_cast<double>(state.iterations()) * k_seconds);
+    clock.report(state, static_cast<double>(state.iterations()) * k_seconds, false);
 }
 
 // The whole export of 300 s: core, fades, conversion, file write and sync.
@@ -76,17 +75,10 @@ void BM_Export300s(benchmark::State& state, const core_api* c) {
     exportWith(state, writerCore(*c));
 }
 
-// The same with the core's second render thread, as the application exports.
-void BM_Export300sTwoThreads(benchmark::State& state) {
-    exportWith(state, NativeMusicExportWriter::Core::real());
-}
-
-// The core calls of that export alone, in the same blocks; on the calling thread, or with the
-// second render thread when `two_threads`.
-void coreAlone(benchmark::State& state, const core_api* c, bool two_threads) {
+// The core calls of that export alone, in the same blocks.
+void BM_CoreAlone300s(benchmark::State& state, const core_api* c) {
     const auto params = NativeMusicExportWriter::parameters(fullSnapshot());
-    const std::uint32_t block = two_threads ? NativeMusicExportWriter::offlineBlockFrames
-                                            : NativeMusicExportWriter::blockFrames;
+    const std::uint32_t block = NativeMusicExportWriter::blockFrames;
     std::vector<float> left(block);
     std::vector<float> right(block);
     const std::int64_t frames = std::int64_t{NativeMusicExportWriter::sampleRate} * k_seconds;
@@ -95,37 +87,23 @@ void coreAlone(benchmark::State& state, const core_api* c, bool two_threads) {
         sound_engine* e = c->create(NativeMusicExportWriter::sampleRate);
         for (int id = 0; id < NativeMusicExportWriter::parameterCount; ++id)
             c->set(e, id, static_cast<float>(params[static_cast<std::size_t>(id)]));
-        sound_offline* o = two_threads ? sound_offline_create(e) : nullptr;
-        if (two_threads && !o) state.SkipWithError("no second render thread");
         clock.start();
         for (std::int64_t n = 0; n < frames; n += block) {
             const auto count =
                 static_cast<std::uint32_t>(std::min<std::int64_t>(frames - n, block));
-            if (o)
-                sound_render_offline(o, left.data(), right.data(), count);
-            else
-                c->render(e, left.data(), right.data(), count);
+            c->render(e, left.data(), right.data(), count);
         }
         clock.stop();
         benchmark::DoNotOptimize(left.data());
-        sound_offline_destroy(o);
         c->destroy(e);
     }
-    clock.report(state, static_cast<double>(state.iterations()) * k_seconds);
-}
-
-void BM_CoreAlone300s(benchmark::State& state, const core_api* c) {
-    coreAlone(state, c, false);
-}
-
-void BM_CoreAlone300sTwoThreads(benchmark::State& state) {
-    coreAlone(state, &current_core(), true);
+    clock.report(state, static_cast<double>(state.iterations()) * k_seconds, false);
 }
 
 // The export's own cost: fades, conversion to 16 bits, 52.9 MB written and synced.
 void BM_WriteOnly300s(benchmark::State& state) {
     static int token;
-    NativeMusicExportWriter::Core silent = NativeMusicExportWriter::Core::singleThread();
+    NativeMusicExportWriter::Core silent;
     silent.create = [](double) { return reinterpret_cast<sound_engine*>(&token); };
     silent.set = [](sound_engine*, std::int32_t, float) {};
     silent.setDrumDesign = [](sound_engine*, std::int32_t, std::uint16_t, std::uint16_t,
@@ -186,7 +164,7 @@ void BM_ToneBed600s(benchmark::State& state, const core_api* c) {
         clock.stop();
         c->destroy(e);
     }
-    clock.report(state, static_cast<double>(state.iterations()) * k_bed_seconds);
+    clock.report(state, static_cast<double>(state.iterations()) * k_bed_seconds, false);
 }
 
 void register_all() {
@@ -197,27 +175,23 @@ void register_all() {
         benchmark::RegisterBenchmark(("BM_Export300s/" + name).c_str(), BM_Export300s, c)
             ->Unit(benchmark::kSecond)
             ->UseRealTime()
+            ->MeasureProcessCPUTime()
             ->Iterations(1);
         benchmark::RegisterBenchmark(("BM_ToneBed600s/" + name).c_str(), BM_ToneBed600s, c)
             ->Unit(benchmark::kSecond)
             ->UseRealTime()
+            ->MeasureProcessCPUTime()
             ->Iterations(1);
         benchmark::RegisterBenchmark(("BM_CoreAlone300s/" + name).c_str(), BM_CoreAlone300s, c)
             ->Unit(benchmark::kSecond)
             ->UseRealTime()
+            ->MeasureProcessCPUTime()
             ->Iterations(1);
     }
-    benchmark::RegisterBenchmark("BM_Export300s/current_two_threads", BM_Export300sTwoThreads)
-        ->Unit(benchmark::kSecond)
-        ->UseRealTime()
-        ->Iterations(1);
-    benchmark::RegisterBenchmark("BM_CoreAlone300s/current_two_threads", BM_CoreAlone300sTwoThreads)
-        ->Unit(benchmark::kSecond)
-        ->UseRealTime()
-        ->Iterations(1);
     benchmark::RegisterBenchmark("BM_WriteOnly300s", BM_WriteOnly300s)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
+        ->MeasureProcessCPUTime()
         ->Iterations(1);
 }
 

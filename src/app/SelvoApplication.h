@@ -1,11 +1,13 @@
 #pragma once
 // The composition root: the settings file, the system clocks and scheduler, the live audio
 // output and the stand-ins of services still to come, the one session, the main window and
-// the tray's mini player, the commands and the documents handed to the program.
+// the tray's mini player, the commands and the documents handed to the program, and the folder
+// of this run's temporary WAV renders.
 #include "session/FileSettingsStore.h"
 #include "session/QtScheduler.h"
 #include "session/SystemMonotonicClock.h"
 #include "session/SystemWallClock.h"
+#include "session/TemporaryRenders.h"
 #include "ui/shell/DesktopFileDialogs.h"
 
 #include <QList>
@@ -46,6 +48,8 @@ class SelvoApplication : public QObject {
     SystemMonotonicClock heartClock_;
     FileSettingsStore store_;
     DesktopFileDialogs dialogs_;
+    // Outlives the views, whose exports render into it; goes with its files as the program ends.
+    TemporaryRenders renders_;
     std::unique_ptr<Session> session_;
     std::unique_ptr<ShellViews> views_;
     std::unique_ptr<QQmlApplicationEngine> engine_;

@@ -148,29 +148,10 @@ void take_due_events(sound_engine* e, const render_coeffs& c, int32_t frames, du
 // level, the wind gust and the layer filters' coefficients, the voices' sum, oscillator phases,
 // bass line, drums, music mix, reverb, ambient layers, output) owns those three smoothers and
 // their countdown, the buses, the phases, the synths, the filters, the reverb, the noise colours
-// and the rain. Neither reads what the other writes, so the
-// first half of one chunk may run beside the second half of the one before. The phases, which the
-// second half works out from the recorded tracks, keep a record handed between threads small.
+// and the rain. The second half works out the phases from the recorded tracks.
 struct chunk_record {
     chunk_frames f;
     voice_play_block play; // written by the first half
     voice_bus_block bus;   // the second half's, from `play`
     due_events due;
 };
-
-// The render in its stages, for a driver that runs the halves on two threads. `begin` takes the
-// call's snapshot and theme check and computes its coefficients, as the render entry does at
-// the start of a call; `front` writes a chunk of at most `max_frames` frames into the record and
-// returns its length; `back` renders the record's chunk into the two channels. The caller keeps
-// denormals flushed on each thread that runs a stage.
-struct render_stages {
-    void (*begin)(sound_engine* e, render_coeffs* c);
-    int32_t (*front)(sound_engine* e, const render_coeffs* c, chunk_record* r, int32_t max_frames);
-    void (*back)(sound_engine* e, const render_coeffs* c, chunk_record* r, float* left,
-                 float* right);
-};
-extern "C" const render_stages selvo_stages_base;
-#ifdef SELVO_WIDE_KERNELS
-extern "C" const render_stages selvo_stages_avx2;
-extern "C" const render_stages selvo_stages_avx512;
-#endif

@@ -195,16 +195,16 @@ double layer_target(const sound_engine* e, int k, double warmth_offset) {
         cutoff = 3800.0 + 9200.0 * std::pow(x, 1.15);
         break;
     case L_BASS:
-        if (theme == 2)
+        if (theme == THEME_SPACE)
             cutoff = 220.0 + 2400.0 * std::pow(x, 1.2);
-        else if (theme == 4)
+        else if (theme == THEME_NIGHT)
             cutoff = 150.0 + 900.0 * std::pow(x, 1.2);
         else
             cutoff = 300.0 + 2400.0 * std::pow(x, 1.2);
         break;
     case L_PAD:
     case L_MELODY:
-        if (theme == 1)
+        if (theme == THEME_LOFI)
             cutoff = 1100.0 + 11100.0 * std::pow(x, 1.4);
         else
             cutoff = tc.cutoff_floor + tc.cutoff_span * std::pow(x, 1.4);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "composer/mc_state.h"
+#include "music_theme.h"
 #include "rhythm/rw_flow_frame.h"
 #include "selvo/sound.h"
 #include "step_recorder.h"
@@ -187,10 +188,7 @@ struct sound_engine {
     std::atomic<uint32_t> intent_word;
     double duck;
 
-    // The state of a chunk's second half (see chunk_record), kept off the cache lines of the
-    // first half's state so that two threads running the halves share no line (but the rain's
-    // noise word in `rng`, written once per drop).
-    char second_half_starts[64];
+    // The state of a chunk's second half (see chunk_record).
     line_voice line;
     drum_synth drums;
     // One-pole filter states, [0] left, [1] right.
@@ -211,12 +209,10 @@ struct sound_engine {
     float pink[2];
     float light[2];
     reverb_state reverb;
-    char second_half_ends[64];
 
     // Read by both halves, written by neither while a call runs.
     float sine[SINE_TABLE_SIZE + 1];                    // entry 2048 repeats entry 0
     alignas(16) double sine_steps[2 * SINE_TABLE_SIZE]; // value and step per entry, for the voices
-    char sine_ends[64];
 
     // Musical clock.
     int32_t theme_in_use; // -1 until the first render call

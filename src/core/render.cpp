@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ambience/ambience.h"
 #include "ambience/modulators.h"
 #include "chunk.h"
 #include "control_pass.h"
@@ -15,12 +14,13 @@
 #include "dsp/xorshift.h"
 #include "dsp/xorshift_lanes.h"
 #include "engine.h"
+#include "mix/chunk_mix.h"
 #include "voices/voices.h"
 
 namespace {
 
 // Themes 0..6: keys, lofi, space, minimal, night, desert, dawn.
-constexpr theme_constants k_themes[7] = {
+constexpr theme_constants k_themes[THEME_COUNT] = {
     // wet, feedback, damping, drums auto, drums design, line release s, cutoff floor, span Hz
     {0.18, 0.78, 0.30, 0.65, 0.65, 1.15, 1500, 10500},
     {0.20, 0.78, 0.22, 1.00, 1.00, 0.72, 1200, 11000},
@@ -119,8 +119,8 @@ void prepare_voice_inputs(const sound_engine* e, const render_coeffs& c, chunk_f
         in.noise[i] = f.noise[i];
         in.time[i] = f.time[i];
     }
-    constexpr int32_t k_lofi = 1; // the only kind that wanders with the pitch drift
-    if (any_voice(e, k_lofi))
+    // Lofi is the only instrument that wanders with the pitch drift.
+    if (any_voice(e, INSTRUMENT_LOFI))
         for (int32_t i = 0; i < n; ++i)
             in.wander[i] = 1.0 + 0.65 * pitch_drift(e->sine, f.time[i]);
 
@@ -195,7 +195,7 @@ void chunk_back(sound_engine* e, const render_coeffs* c, chunk_record* r, float*
     control_layers(e, *c, r->f);
     control_phases(e, *c, r->f);
     voices_sum(r->play, r->bus);
-    ambience_chunk(e, *c, r->f, r->bus, r->due, left, right);
+    mix_chunk(e, *c, r->f, r->bus, r->due, left, right);
 }
 
 // The start of a call: the parameters' snapshot, the theme check and the call's coefficients.
@@ -212,18 +212,14 @@ void begin_call(sound_engine* e, render_coeffs* c) {
 } // namespace
 
 const theme_constants& theme_constants_for(int32_t theme) {
-    if (theme < 0 || theme > 6) theme = 0;
-    return k_themes[theme];
+    return k_themes[theme_row(theme)];
 }
 
 // This file is built once per instruction set the engine can choose (see CMakeLists.txt); each
-// build names its entries after its set.
+// build names its entry after its set.
 #ifndef SELVO_RENDER_ENTRY
 #define SELVO_RENDER_ENTRY selvo_render_base
-#define SELVO_STAGES_ENTRY selvo_stages_base
 #endif
-
-extern "C" const render_stages SELVO_STAGES_ENTRY = {begin_call, chunk_front, chunk_back};
 
 extern "C" void SELVO_RENDER_ENTRY(sound_engine* e, float* left, float* right, uint32_t frames) {
     denormal_guard flush_denormals;

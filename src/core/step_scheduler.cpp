@@ -17,12 +17,12 @@
 namespace {
 
 // Lead kinds per theme, by development lead index.
-constexpr int32_t TL_DEV_LEADS[7][3] = {
+constexpr int32_t TL_DEV_LEADS[THEME_COUNT][3] = {
     {0, 1, 5}, {1, 0, 5}, {2, 4, 6}, {3, 1, 0}, {4, 2, 6}, {5, 0, 1}, {6, 2, 4},
 };
 
 // Per theme three (first, chord, answer) instrument kinds.
-constexpr int32_t TL_ENSEMBLES[7][3][3] = {
+constexpr int32_t TL_ENSEMBLES[THEME_COUNT][3][3] = {
     {{0, 1, 5}, {0, 5, 3}, {0, 2, 6}}, {{1, 0, 5}, {1, 2, 0}, {1, 5, 3}},
     {{2, 4, 6}, {2, 6, 0}, {2, 4, 5}}, {{3, 1, 0}, {3, 0, 5}, {3, 2, 1}},
     {{4, 2, 6}, {4, 6, 0}, {4, 2, 5}}, {{5, 1, 0}, {5, 6, 3}, {5, 2, 6}},
@@ -266,7 +266,7 @@ void engine_step(sound_engine* e) {
                     start_note(e, n.note, 0, en.lead[side], E * u * n.length / 100.0, v,
                                E * u * n.delay / 100.0);
                 // Long lofi notes let go sooner.
-                if (m.theme == 1 && n.length >= 110)
+                if (m.theme == THEME_LOFI && n.length >= 110)
                     voice->release_factor = std::exp(-1.0 / (0.4 * e->rate * (0.75 + 0.35 * v)));
             }
         }
@@ -293,7 +293,7 @@ void engine_step(sound_engine* e) {
 
     // Comping chords, strummed.
     if (plan.chord_velocity != 0 && e->raw[P_PAD] > 0.0f && plan.chord_count >= 1) {
-        const double strum = m.theme == 1 ? 0.008 : 0.018;
+        const double strum = m.theme == THEME_LOFI ? 0.008 : 0.018;
         for (int32_t i = 0; i < plan.chord_count; ++i) {
             const int32_t note = m.voicings[k][1 + mc_mod(plan.chord_start - 1 + i, size)];
             trigger_pair(e, en.chord, note, 1, E * u * plan.chord_length / 100.0,

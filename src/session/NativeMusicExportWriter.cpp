@@ -55,26 +55,6 @@ class CoreHandle {
     sound_engine* engine_;
 };
 
-// The core's second render thread for one render, when the core offers one and it can be had;
-// released before the engine.
-class OfflineHandle {
-  public:
-    OfflineHandle(const NativeMusicExportWriter::Core& core, sound_engine* engine) : core_(core) {
-        if (core.createOffline && core.renderOffline && core.destroyOffline)
-            offline_ = core.createOffline(engine);
-    }
-    ~OfflineHandle() {
-        if (offline_) core_.destroyOffline(offline_);
-    }
-    OfflineHandle(const OfflineHandle&) = delete;
-    OfflineHandle& operator=(const OfflineHandle&) = delete;
-    sound_offline* get() const { return offline_; }
-
-  private:
-    const NativeMusicExportWriter::Core& core_;
-    sound_offline* offline_ = nullptr;
-};
-
 // The target file: created exclusively and private to the user; closed on every way out and
 // removed unless the render completed.
 class OutputFile {
@@ -136,14 +116,6 @@ std::int16_t toLittleEndian(std::int16_t v) {
 } // namespace
 
 NativeMusicExportWriter::Core NativeMusicExportWriter::Core::real() {
-    Core core = singleThread();
-    core.createOffline = sound_offline_create;
-    core.renderOffline = sound_render_offline;
-    core.destroyOffline = sound_offline_destroy;
-    return core;
-}
-
-NativeMusicExportWriter::Core NativeMusicExportWriter::Core::singleThread() {
     Core core;
     core.create = sound_create;
     core.set = sound_set;
@@ -238,18 +210,14 @@ void NativeMusicExportWriter::render(const MusicExportSnapshot& snapshot, int se
     const MusicalIntent intent = snapshot.intent.cleaned();
     core.setMusicalIntent(engine.get(), intent.style, static_cast<float>(intent.mood));
 
-    // The parameters are all set: the render takes the same snapshot with every call.
-    const OfflineHandle offline(core, engine.get());
-
     const Header head = header(seconds);
     OutputFile file(target.toLocalFile());
     file.write(head.data(), head.size());
 
     const std::int64_t frames = static_cast<std::int64_t>(sampleRate) * seconds;
-    const std::uint32_t block = offline.get() ? offlineBlockFrames : blockFrames;
-    std::vector<float> left(block, 0.0f);
-    std::vector<float> right(block, 0.0f);
-    std::vector<std::int16_t> interleaved(2 * static_cast<std::size_t>(block), 0);
+    std::vector<float> left(blockFrames, 0.0f);
+    std::vector<float> right(blockFrames, 0.0f);
+    std::vector<std::int16_t> interleaved(2 * static_cast<std::size_t>(blockFrames), 0);
     std::int64_t written = 0;
     std::int64_t lastSecond = -1;
     bool cancelled = false;
@@ -258,11 +226,8 @@ void NativeMusicExportWriter::render(const MusicExportSnapshot& snapshot, int se
         if (written >= frames) break;
         if (cancelled) fail(MusicExportError::cancelled);
         const auto count =
-            static_cast<std::uint32_t>(std::min<std::int64_t>(frames - written, block));
-        if (offline.get())
-            core.renderOffline(offline.get(), left.data(), right.data(), count);
-        else
-            core.render(engine.get(), left.data(), right.data(), count);
+            static_cast<std::uint32_t>(std::min<std::int64_t>(frames - written, blockFrames));
+        core.render(engine.get(), left.data(), right.data(), count);
         for (std::uint32_t i = 0; i < count; ++i) {
             if (!std::isfinite(left[i]) || !std::isfinite(right[i]))
                 fail(MusicExportError::nonFinite);

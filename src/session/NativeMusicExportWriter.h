@@ -1,7 +1,6 @@
 #pragma once
 // Renders a snapshot offline into a WAV file (RIFF, PCM, 2 channels, 44100 Hz, 16 bits) with a
-// synthesis core of its own. Stateless; runs on the caller's thread, with the core's second
-// render thread where one can be had.
+// synthesis core of its own. Stateless; runs on the caller's thread.
 #include "selvo/sound.h"
 #include "session/MusicExportCancellation.h"
 #include "session/MusicExportSnapshot.h"
@@ -20,8 +19,6 @@ class NativeMusicExportWriter {
     static constexpr int minSeconds = 1;
     static constexpr int maxSeconds = 300;
     static constexpr std::uint32_t blockFrames = 8192;
-    // Blocks on the second render thread are longer: each call ends with one thread idle.
-    static constexpr std::uint32_t offlineBlockFrames = 65536;
     static constexpr std::size_t headerSize = 44;
     static constexpr int parameterCount = coreParameterCount;
     static constexpr std::int64_t fadeInFrames = 8820;   // 0.2 s
@@ -39,16 +36,9 @@ class NativeMusicExportWriter {
         std::function<void(sound_engine*, float)> setVoiceDuck;
         std::function<void(sound_engine*, float*, float*, std::uint32_t)> render;
         std::function<void(sound_engine*)> destroy;
-        // Rendering on a second thread as well (sound_offline_*); the render falls back to
-        // `render` when these are empty or no second thread can be had.
-        std::function<sound_offline*(sound_engine*)> createOffline = {};
-        std::function<void(sound_offline*, float*, float*, std::uint32_t)> renderOffline = {};
-        std::function<void(sound_offline*)> destroyOffline = {};
 
-        // The core, with the second render thread.
+        // The synthesis core itself.
         static Core real();
-        // The core on the calling thread alone.
-        static Core singleThread();
     };
 
     using Parameters = std::array<double, parameterCount>;

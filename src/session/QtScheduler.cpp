@@ -10,6 +10,15 @@
 namespace selvo {
 
 ScheduledTask QtScheduler::schedule(double delaySeconds, std::function<void()> work) {
+    return start(delaySeconds, Qt::PreciseTimer, std::move(work));
+}
+
+ScheduledTask QtScheduler::scheduleCoarse(double delaySeconds, std::function<void()> work) {
+    return start(delaySeconds, Qt::CoarseTimer, std::move(work));
+}
+
+ScheduledTask QtScheduler::start(double delaySeconds, Qt::TimerType type,
+                                 std::function<void()> work) {
     auto state = std::make_shared<ScheduledTask::State>();
     // Not finite means as soon as possible, infinity included.
     const double delayMs = std::isfinite(delaySeconds) ? delaySeconds * 1000.0 : 0.0;
@@ -18,7 +27,7 @@ ScheduledTask QtScheduler::schedule(double delaySeconds, std::function<void()> w
 
     auto* timer = new QTimer(&timers_);
     timer->setSingleShot(true);
-    timer->setTimerType(Qt::PreciseTimer);
+    timer->setTimerType(type);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, state, work = std::move(work)] {
         timer->deleteLater();
         if (state->cancelled) return;

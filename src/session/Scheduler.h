@@ -15,6 +15,12 @@ class Scheduler {
     // unless the returned handle is cancelled or dropped first.
     [[nodiscard]] virtual ScheduledTask schedule(double delaySeconds,
                                                  std::function<void()> work) = 0;
+    // As `schedule`, for steady ticks whose exact moment does not matter: the work may run up
+    // to 5 % of the delay early or late, so that it shares a wake-up with other timers.
+    [[nodiscard]] virtual ScheduledTask scheduleCoarse(double delaySeconds,
+                                                       std::function<void()> work) {
+        return schedule(delaySeconds, std::move(work));
+    }
 };
 
 } // namespace selvo

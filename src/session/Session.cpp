@@ -59,21 +59,16 @@ Session::Session(SessionEnvironment env, QObject* parent)
     if (env.listenForSystemSleep) {
         sleepNotifier_ = new SleepNotifier(this);
         connect(sleepNotifier_, &SleepNotifier::willSleep, this, &Session::pause);
+        // The ticks' timers count monotonic time, which stood still: catch up with the clock.
+        connect(sleepNotifier_, &SleepNotifier::woke, this, [this] {
+            if (ticking_) armAdvance(0.0, false);
+        });
     }
     if (auto* app = QCoreApplication::instance())
         terminateConnection_ =
             connect(app, &QCoreApplication::aboutToQuit, this, &Session::terminate);
 
-    if (env.startTicker) {
-        stationTimer_ = std::make_unique<QTimer>();
-        stationTimer_->setInterval(100);
-        connect(stationTimer_.get(), &QTimer::timeout, this, [this] { stationTick(); });
-        stationTimer_->start();
-        tick_ = std::make_unique<QTimer>();
-        tick_->setInterval(500);
-        connect(tick_.get(), &QTimer::timeout, this, &Session::advance);
-        tick_->start();
-    }
+    if (env.startTicker) startTicks();
 }
 
 Session::~Session() {
@@ -81,8 +76,9 @@ Session::~Session() {
     // voice restoring its duck), and members go in reverse order, the audio engine before them.
     // Whatever arrives from here on must not reach the session.
     going_ = true;
-    stationTimer_.reset();
-    tick_.reset();
+    stationTimer_.cancel();
+    tick_.cancel();
+    daytimeCheck_.cancel();
     QObject::disconnect(terminateConnection_);
     if (sleepNotifier_) sleepNotifier_->disconnect(this);
     stopWork_.cancel();

@@ -49,7 +49,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 #include <QUrl>
 #include <QVariant>
 #include <functional>
@@ -67,8 +66,10 @@ struct SessionEnvironment {
     std::function<double()> heartClock;   // seconds, monotonic; default: SystemMonotonicClock
     const WallClock* wallClock = nullptr; // calendar time; not owned
     Scheduler* scheduler = nullptr;       // delayed work; not owned
-    bool startTicker = false;             // the 0.1 s station tick and the 0.5 s advance
-    bool listenForSystemSleep = false;    // logind's PrepareForSleep over the system bus
+    // The ticks on `scheduler`: the 0.5 s advance (once a minute while stopped) and the 0.1 s
+    // station tick while the station is on air.
+    bool startTicker = false;
+    bool listenForSystemSleep = false; // logind's PrepareForSleep over the system bus
 
     std::unique_ptr<StationVoice> stationVoice;
     std::unique_ptr<SleepStore> sleepLog;
@@ -265,6 +266,7 @@ class Session : public QObject {
 
     // --- Ticks ------------------------------------------------------------------------------
     void advance();
+    // The hourly venue preset, then the station's turn to speak.
     void stationTick(std::optional<int> hour = std::nullopt);
 
     // --- Now playing ------------------------------------------------------------------------
@@ -427,6 +429,24 @@ class Session : public QObject {
     // Something start-up could not read, added to the error alert.
     void reportStartupProblem(const QString& message);
     void advanceMode(double dt);
+    // The venue preset for this clock hour, when the day curve is on and the hour is new.
+    void applyDaytimePreset(int hour);
+    // Lets the station speak a due announcement at the start of a phrase.
+    void stationSpeechTick();
+    // Playing on a running output, no programme, no sleep mode.
+    bool stationMaySpeak() const;
+    // The station and its voice are on and may speak: the only time the station tick runs.
+    bool stationOnAir() const;
+    // The timers behind the ticks, each running only while it has work.
+    void startTicks();
+    void armAdvance(double delaySeconds, bool coarse);
+    void armAdvanceForState();
+    void followStateInTicks();
+    void armStationTick();
+    // The venue preset of the current clock hour, when the day curve is on.
+    void followDaytimeCurve();
+    // Forgets the hour the preset was applied for; the preset follows at the next tick.
+    void forgetRetailHour();
 
     void setPlaying(bool playing);
     void resetStation();
@@ -491,7 +511,7 @@ class Session : public QObject {
     std::optional<RetailSessionSnapshot> retailSnapshot_;
     std::unique_ptr<StationVoice> stationVoice_;
     StationScheduler stationScheduler_;
-    std::unique_ptr<QTimer> stationTimer_;
+    ScheduledTask stationTimer_;
     std::optional<int> retailClockHour_;
     MusicalIntent musicalIntent_;
     DrumDesign drumDesign_;
@@ -547,7 +567,10 @@ class Session : public QObject {
     std::function<double()> heartClock_;
     HeartTempoFollower heartTempoFollower_;
     double effectiveMusicTempo_ = 64.0;
-    std::unique_ptr<QTimer> tick_;
+    bool ticking_ = false; // the session runs its own ticks (startTicker)
+    ScheduledTask tick_;
+    bool tickWhilePlaying_ = false; // the cadence `tick_` was set for
+    ScheduledTask daytimeCheck_;
     double lastTick_ = 0.0; // wall-clock seconds
     std::int64_t lastRhythmMinute_ = -1;
     ScheduledTask stopWork_;

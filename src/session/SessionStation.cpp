@@ -34,8 +34,8 @@ void Session::setStationSettings(const StationSettings& settings) {
     assignPublished(stationSettings_, settings.normalized(), &Session::stationSettingsChanged);
     resetStation();
     if (auto data = stationSettings_.toCompact()) storeData(settings::station, *data);
-    // The next station tick applies the preset again for the current hour.
-    if (wasDaytimeAuto != stationSettings_.daytimeAuto) retailClockHour_.reset();
+    // The next tick applies the preset again for the current hour.
+    if (wasDaytimeAuto != stationSettings_.daytimeAuto) forgetRetailHour();
 }
 
 void Session::applyRetailPreset(const RetailPreset& preset) {

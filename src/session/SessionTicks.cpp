@@ -1,10 +1,12 @@
-// The two repeating ticks: the 0.5 s advance of time and the 0.1 s station tick.
+// The two ticks: the advance of time and the station tick. Each timer runs only while its steps
+// have work: the advance every 0.5 s while playing and once a minute, on the minute, while
+// stopped (only the minute refresh has work then); the station tick every 0.1 s while the
+// station is on air; the venue preset's hour is looked at on every new minute.
 #include "session/Session.h"
 
 #include "model/Numbers.h"
 #include "station/CommercialCatalog.h"
 
-#include <QTime>
 #include <cmath>
 #include <limits>
 
@@ -13,8 +15,88 @@ namespace selvo {
 namespace {
 
 constexpr double maxTickSeconds = 2.0; // a longer gap (system sleep, a blocked loop) counts as 2 s
+constexpr double playingTickSeconds = 0.5;
+constexpr double stationTickSeconds = 0.1;
+// Past the minute's start, so that a timer that fires to the millisecond sees the new minute.
+constexpr double minuteMargin = 0.005;
+
+// Seconds from `now` (epoch seconds) until just after the next whole minute.
+double secondsToNextMinute(double now) {
+    if (!std::isfinite(now)) return 60.0;
+    const double intoMinute = now - std::floor(now / 60.0) * 60.0;
+    return std::clamp(60.0 - intoMinute, 0.0, 60.0) + minuteMargin;
+}
 
 } // namespace
+
+void Session::startTicks() {
+    ticking_ = true;
+    // The first advance sees a new minute: the display refreshes and a venue preset follows
+    // the clock hour at once.
+    armAdvance(playingTickSeconds, false);
+    // Playing, a programme, the sound mode and the station settings decide which ticks run.
+    for (auto changed : {&Session::playingChanged, &Session::programmeChanged,
+                         &Session::modeChanged, &Session::stationSettingsChanged})
+        connect(this, changed, this, &Session::followStateInTicks);
+}
+
+void Session::armAdvance(double delaySeconds, bool coarse) {
+    tickWhilePlaying_ = playing_;
+    QPointer<Session> self(this);
+    auto work = [self] {
+        Session* s = live(self);
+        if (!s) return;
+        const std::int64_t minute = s->lastRhythmMinute_;
+        s->advance();
+        if (s->lastRhythmMinute_ != minute) s->followDaytimeCurve();
+        s->armAdvanceForState();
+    };
+    tick_ = coarse ? scheduler_->scheduleCoarse(delaySeconds, std::move(work))
+                   : scheduler_->schedule(delaySeconds, std::move(work));
+}
+
+void Session::armAdvanceForState() {
+    // Playing, the tick may share its wake-ups with other timers; stopped, it keeps to the
+    // minute.
+    if (playing_)
+        armAdvance(playingTickSeconds, true);
+    else
+        armAdvance(secondsToNextMinute(wallClock_->epochSeconds()), false);
+}
+
+void Session::followStateInTicks() {
+    if (!ticking_ || going_) return;
+    if (playing_ != tickWhilePlaying_) armAdvanceForState();
+    if (!stationTimer_.isPending() && stationOnAir()) armStationTick();
+}
+
+void Session::armStationTick() {
+    QPointer<Session> self(this);
+    stationTimer_ = scheduler_->scheduleCoarse(stationTickSeconds, [self] {
+        Session* s = live(self);
+        if (!s) return;
+        // The tick that finds the station off the air still runs: it stops an announcement
+        // and disarms the schedule, then the timer stays off until the station is back.
+        s->stationSpeechTick();
+        if (s->stationOnAir()) s->armStationTick();
+    });
+}
+
+void Session::followDaytimeCurve() {
+    // The clock is read only while a venue preset follows the hour.
+    if (!stationSettings_.daytimeAuto || retailProfileID_.isEmpty()) return;
+    const auto gathering = defaults_->gather();
+    applyDaytimePreset(localWholeHour());
+}
+
+void Session::forgetRetailHour() {
+    retailClockHour_.reset();
+    if (!ticking_) return;
+    QPointer<Session> self(this);
+    daytimeCheck_ = scheduler_->schedule(stationTickSeconds, [self] {
+        if (Session* s = live(self)) s->followDaytimeCurve();
+    });
+}
 
 void Session::advance() {
     // What the ticks store is continuous: gathered, not saved at every tick.
@@ -90,21 +172,33 @@ void Session::advance() {
 
 void Session::stationTick(std::optional<int> hour) {
     const auto gathering = defaults_->gather();
-    const int h = hour ? *hour : localWholeHour();
+    applyDaytimePreset(hour ? *hour : localWholeHour());
+    stationSpeechTick();
+}
 
-    if (stationSettings_.daytimeAuto && !retailProfileID_.isEmpty() &&
-        (!retailClockHour_ || *retailClockHour_ != h)) {
-        if (const RetailPreset* preset = CommercialCatalog::data().preset(retailProfileID_)) {
-            retailClockHour_ = h;
-            applyingMode_ = true;
-            setMix(preset->mix(mix_.seed, h));
-            applyingMode_ = false;
-        }
-    }
+void Session::applyDaytimePreset(int hour) {
+    if (!stationSettings_.daytimeAuto || retailProfileID_.isEmpty() ||
+        (retailClockHour_ && *retailClockHour_ == hour))
+        return;
+    const RetailPreset* preset = CommercialCatalog::data().preset(retailProfileID_);
+    if (!preset) return;
+    retailClockHour_ = hour;
+    applyingMode_ = true;
+    setMix(preset->mix(mix_.seed, hour));
+    applyingMode_ = false;
+}
 
-    const bool maySpeak = playing_ && audio_->isRunning() && audio_->hasCore() &&
-                          !programmeRunning() &&
-                          !(modeConfigured_ && selectedMode_ == SoundMode::sleep);
+bool Session::stationMaySpeak() const {
+    return playing_ && audio_->isRunning() && audio_->hasCore() && !programmeRunning() &&
+           !(modeConfigured_ && selectedMode_ == SoundMode::sleep);
+}
+
+bool Session::stationOnAir() const {
+    return stationSettings_.enabled && stationSettings_.voiceEnabled && stationMaySpeak();
+}
+
+void Session::stationSpeechTick() {
+    const bool maySpeak = stationMaySpeak();
     if (!maySpeak && !stationVoice_->previewing() && stationVoice_->speaking())
         stationVoice_->stop(QString());
 

@@ -16,8 +16,10 @@ SleepNotifier::SleepNotifier(const QDBusConnection& bus, QObject* parent) : QObj
 }
 
 void SleepNotifier::onPrepareForSleep(bool start) {
-    // The same signal with false announces the wake-up, which needs nothing.
-    if (start) emit willSleep();
+    if (start)
+        emit willSleep();
+    else
+        emit woke();
 }
 
 } // namespace selvo

@@ -1,6 +1,7 @@
 #pragma once
-// Tells when the machine is about to sleep: logind's PrepareForSleep(true) on the system bus.
-// Without a system bus (containers, CI) it simply never reports.
+// Tells when the machine is about to sleep and when it woke: logind's PrepareForSleep(true) and
+// PrepareForSleep(false) on the system bus. Without a system bus (containers, CI) it simply
+// never reports.
 #include <QDBusConnection>
 #include <QObject>
 
@@ -19,6 +20,8 @@ class SleepNotifier : public QObject {
 
   signals:
     void willSleep();
+    // Timers of the event loop stood still while the machine slept.
+    void woke();
 
   private slots:
     void onPrepareForSleep(bool start);

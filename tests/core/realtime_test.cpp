@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
-#include <vector>
 
 #include "engine_fixture.h"
 #include "support/allocation_counter.h"
@@ -41,34 +40,6 @@ TEST(RealTime, CreateAllocatesOnceAndRenderNeverAllocatesNorLocks) {
     }
     sound_destroy(e);
     selvo::test::watchThisThread(false);
-}
-
-// The offline render neither allocates nor locks on the calling thread, which waits for the
-// second one at every chunk it is ahead.
-TEST(RealTime, OfflineRenderNeverAllocatesNorLocksOnTheCallingThread) {
-    sound_engine* e = sound_create(44100.0);
-    ASSERT_NE(e, nullptr);
-    sound_offline* offline = sound_offline_create(e);
-    ASSERT_NE(offline, nullptr);
-    for (int id : {0, 1, 2, 3, 4, 5, 6, 11, 12, 13})
-        sound_set(e, id, 1.0f);
-    for (int id = 18; id <= 33; ++id)
-        sound_set(e, id, 0.7f);
-    sound_set(e, 15, 5.0f);
-
-    std::vector<float> left(8192), right(8192);
-    selvo::test::watchThisThread(true);
-    const long before = watchedAllocations();
-    const long locksBefore = watchedLocks();
-    for (int call = 0; call < 100; ++call)
-        sound_render_offline(offline, left.data(), right.data(), call % 2 ? 8192 : 77);
-    const long allocations = watchedAllocations() - before;
-    const long locks = watchedLocks() - locksBefore;
-    selvo::test::watchThisThread(false);
-    EXPECT_EQ(allocations, 0);
-    EXPECT_EQ(locks, 0);
-    sound_offline_destroy(offline);
-    sound_destroy(e);
 }
 
 // The counters themselves must see what they are meant to catch.

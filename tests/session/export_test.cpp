@@ -427,33 +427,6 @@ TEST_F(ExportFiles, RealRenderReadsBackAsStereoSixteenBitAt44100) {
     EXPECT_GT(loudest, 100);
 }
 
-// The export renders on the core's second thread where it can have one: the file is the one the
-// core renders alone, byte for byte, in every theme (the render's last block is a part block).
-TEST_F(ExportFiles, SecondRenderThreadWritesTheSameFileInEveryTheme) {
-    Writer::Core noSecondThread = Writer::Core::real();
-    noSecondThread.createOffline = [](sound_engine*) -> sound_offline* { return nullptr; };
-    for (int theme = 0; theme <= 6; ++theme) {
-        MusicExportSnapshot snapshot = validSnapshot();
-        snapshot.mix.theme = theme;
-        snapshot.mix.drums = 0.5;
-        snapshot.mix.ocean = 0.3;
-        snapshot.balance = 0.7;
-        const auto exportWith = [&](const Writer::Core& core, const QString& name) {
-            MusicExportCancellation cancellation;
-            Writer::render(snapshot, 7, target(name), cancellation, {}, core);
-            return readAll(path(name));
-        };
-        const QByteArray alone = exportWith(Writer::Core::singleThread(), QStringLiteral("1.wav"));
-        const QByteArray paired = exportWith(Writer::Core::real(), QStringLiteral("2.wav"));
-        const QByteArray fallback = exportWith(noSecondThread, QStringLiteral("3.wav"));
-        ASSERT_EQ(alone.size(), 44 + 7 * 176400);
-        EXPECT_TRUE(alone == paired) << "theme " << theme;
-        EXPECT_TRUE(alone == fallback) << "theme " << theme;
-        for (const QString& name : files())
-            QFile::remove(path(name));
-    }
-}
-
 namespace {
 
 // Gives the tests the outcomes that only a second, overlapping export could produce.
@@ -536,8 +509,8 @@ TEST_F(ExportDriverTest, CancelEndsTheRunWithItsMessageAndNoFile) {
     EXPECT_EQ(driver->message(), QStringLiteral("Экспорт отменён."));
 }
 
-// A real export on two render threads stops at its next block once cancelled.
-TEST(ExportDriverRealCore, CancelStopsBothRenderThreadsAndLeavesNoFile) {
+// A real export stops at its next block once cancelled.
+TEST(ExportDriverRealCore, CancelStopsTheRenderAndLeavesNoFile) {
     QTemporaryDir dir;
     ExportDriver driver(dir.path(), Writer::Core::real());
     driver.start(validSnapshot(), Writer::maxSeconds);

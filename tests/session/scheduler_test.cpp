@@ -29,27 +29,35 @@ template <typename Done> bool spinUntil(Done done) {
 }
 
 TEST(QtSchedulerTest, RunsWorkOnceAfterItsDelayUnlessCancelledOrDropped) {
-    QtScheduler scheduler;
-    int ran = 0, cancelled = 0, dropped = 0, immediate = 0;
-    ScheduledTask task = scheduler.schedule(0.02, [&] { ++ran; });
-    ScheduledTask stop = scheduler.schedule(0.0, [&] { ++cancelled; });
-    std::optional<ScheduledTask> gone(scheduler.schedule(0.0, [&] { ++dropped; }));
-    ScheduledTask asap = scheduler.schedule(std::nan(""), [&] { ++immediate; });
-    ScheduledTask endless = scheduler.schedule(INFINITY, [&] { ++immediate; });
-    ScheduledTask past = scheduler.schedule(-3.0, [&] { ++immediate; });
-    EXPECT_TRUE(task.isPending());
+    using Schedule = ScheduledTask (QtScheduler::*)(double, std::function<void()>);
+    const std::pair<const char*, Schedule> kinds[] = {{"precise", &QtScheduler::schedule},
+                                                      {"coarse", &QtScheduler::scheduleCoarse}};
+    for (const auto& [kind, schedule] : kinds) {
+        QtScheduler scheduler;
+        const auto after = [&](double delay, std::function<void()> work) {
+            return (scheduler.*schedule)(delay, std::move(work));
+        };
+        int ran = 0, cancelled = 0, dropped = 0, immediate = 0;
+        ScheduledTask task = after(0.02, [&] { ++ran; });
+        ScheduledTask stop = after(0.0, [&] { ++cancelled; });
+        std::optional<ScheduledTask> gone(after(0.0, [&] { ++dropped; }));
+        ScheduledTask asap = after(std::nan(""), [&] { ++immediate; });
+        ScheduledTask endless = after(INFINITY, [&] { ++immediate; });
+        ScheduledTask past = after(-3.0, [&] { ++immediate; });
+        EXPECT_TRUE(task.isPending()) << kind;
 
-    stop.cancel();
-    EXPECT_FALSE(stop.isPending());
-    gone.reset();
+        stop.cancel();
+        EXPECT_FALSE(stop.isPending()) << kind;
+        gone.reset();
 
-    ASSERT_TRUE(spinUntil([&] { return ran == 1 && immediate == 3; }));
-    EXPECT_FALSE(task.isPending());
-    task.cancel(); // after it ran: no effect
-    QCoreApplication::processEvents();
-    EXPECT_EQ(ran, 1);
-    EXPECT_EQ(cancelled, 0);
-    EXPECT_EQ(dropped, 0);
+        ASSERT_TRUE(spinUntil([&] { return ran == 1 && immediate == 3; })) << kind;
+        EXPECT_FALSE(task.isPending()) << kind;
+        task.cancel(); // after it ran: no effect
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ran, 1) << kind;
+        EXPECT_EQ(cancelled, 0) << kind;
+        EXPECT_EQ(dropped, 0) << kind;
+    }
 }
 
 TEST(QtSchedulerTest, ReplacingAHandleCancelsTheWorkItHeld) {

@@ -1,6 +1,6 @@
 #pragma once
 // A session on an in-memory store, hand-driven clocks and scheduler and a fake output device;
-// no timer runs, so every tick is called by the test.
+// unless `ticking` is set no timer runs, so every tick is called by the test.
 #include "model/Json.h"
 #include "session/AudioEngine.h"
 #include "session/MemorySettingsStore.h"
@@ -118,6 +118,8 @@ class SessionFixture : public ::testing::Test {
     std::unique_ptr<HeartRate> heart;
     std::unique_ptr<Weather> weather;
     std::unique_ptr<SleepStore> sleepLog;
+    // The session's own ticks, on `scheduler`.
+    bool ticking = false;
     // The real desktop services, when a test sets them; else the recorder and no hot key.
     NowPlayingFactory makeNowPlaying;
     GlobalHotKeyFactory makeGlobalHotKey;
@@ -134,6 +136,7 @@ class SessionFixture : public ::testing::Test {
         env.sleepLog = std::move(sleepLog);
         env.wallClock = &clock;
         env.scheduler = &scheduler;
+        env.startTicker = ticking;
         env.heartClock = [this] { return clock.seconds(); };
         env.audio = std::make_unique<AudioEngine>(std::move(device));
         env.makeNowPlaying = [this](NowPlayingCommands commands) {

@@ -1,5 +1,5 @@
-// logind's will-sleep signal on a private bus is reported when sleep begins, not on waking;
-// without a bus nothing is reported and nothing fails.
+// logind's will-sleep signal on a private bus is reported as sleep when it begins and as waking
+// when it ends; without a bus nothing is reported and nothing fails.
 #include "session/SleepNotifier.h"
 #include "support/PrivateSessionBus.h"
 
@@ -17,7 +17,7 @@ TEST(SleepNotifierTest, WithoutABusItNeverListens) {
     EXPECT_FALSE(notifier.listening());
 }
 
-TEST(SleepNotifierTest, PrepareForSleepFromLogindIsReportedOnlyWhenSleepBegins) {
+TEST(SleepNotifierTest, PrepareForSleepFromLogindTellsSleepFromWaking) {
     PrivateSessionBus bus;
     if (bus.missing()) GTEST_SKIP() << bus.error().toStdString();
     ASSERT_TRUE(bus.error().isEmpty()) << bus.error().toStdString();
@@ -30,7 +30,12 @@ TEST(SleepNotifierTest, PrepareForSleepFromLogindIsReportedOnlyWhenSleepBegins) 
     SleepNotifier notifier(listener);
     ASSERT_TRUE(notifier.listening());
     int reports = 0;
+    int wakings = 0;
     QObject::connect(&notifier, &SleepNotifier::willSleep, [&] { ++reports; });
+    QObject::connect(&notifier, &SleepNotifier::woke, [&] {
+        EXPECT_EQ(reports, 0) << "the waking was sent first";
+        ++wakings;
+    });
 
     auto send = [&](bool start) {
         QDBusMessage m = QDBusMessage::createSignal(
@@ -50,6 +55,7 @@ TEST(SleepNotifierTest, PrepareForSleepFromLogindIsReportedOnlyWhenSleepBegins) 
     waitFor(1);
     QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
     EXPECT_EQ(reports, 1);
+    EXPECT_EQ(wakings, 1); // one sender's signals arrive in order
 }
 
 } // namespace

@@ -1,7 +1,10 @@
-// The 0.5 s advance and the 0.1 s station tick, driven by hand.
+// The 0.5 s advance and the 0.1 s station tick, driven by hand; then the session's own timers
+// behind them, which run only while their steps have work.
 #include "session_fixture.h"
 
 #include "station/CommercialCatalog.h"
+#include "station/StationAnnouncer.h"
+#include "support/ScriptedSpeaker.h"
 
 namespace selvo::test {
 namespace {
@@ -86,6 +89,163 @@ TEST_F(TicksTest, StationTickAppliesTheRetailPresetOncePerHour) {
     session->stationTick(10);
     EXPECT_EQ(session->mix(), preset.mix(seed, 10));
     EXPECT_EQ(session->retailProfileID(), preset.id); // the preset's own change keeps it
+}
+
+// The session runs its ticks on the hand-driven scheduler: every piece of work it runs is one
+// wake-up of the main thread.
+class TickTimersTest : public SessionFixture {
+  protected:
+    TickTimersTest() { ticking = true; }
+
+    // Wake-ups over the next `seconds`.
+    int wakeUpsOver(double seconds) {
+        const int before = scheduler.ranCount();
+        scheduler.advance(seconds);
+        return scheduler.ranCount() - before;
+    }
+
+    // Steady ticks at `perSecond` over the next `seconds`: one tick more or less, as a tick may
+    // fall either side of the window's edges.
+    void expectRate(double seconds, double perSecond, const char* what) {
+        EXPECT_NEAR(wakeUpsOver(seconds), seconds * perSecond, 1.0) << what;
+    }
+
+    void putStationOnAir(bool onAir) {
+        StationSettings s = session->stationSettings();
+        s.enabled = onAir;
+        s.voiceEnabled = onAir;
+        session->setStationSettings(s);
+    }
+};
+
+TEST_F(TickTimersTest, WakeUpsFollowWhatTheTicksHaveToDo) {
+    start(); // 22:13:20 UTC
+    int changes = 0;
+    QObject::connect(session.get(), &Session::sessionChanged, [&] { ++changes; });
+    EXPECT_EQ(wakeUpsOver(0.5), 1);
+    EXPECT_EQ(changes, 1) << "the first advance refreshes at once";
+
+    // Stopped: the minute refresh is the only work, and it comes on the minute.
+    EXPECT_EQ(wakeUpsOver(39.4), 0);
+    EXPECT_EQ(wakeUpsOver(0.2), 1);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(wakeUpsOver(600.0), 10);
+    EXPECT_EQ(changes, 12);
+
+    // Playing without a station: the advance alone, twice a second, from the play on.
+    session->play();
+    expectRate(60.0, 2.0, "playing");
+    EXPECT_NEAR(session->elapsed(), 60.0, 1e-3);
+
+    // The station on the air adds its tick ten times a second.
+    putStationOnAir(true);
+    expectRate(60.0, 2.0 + 10.0, "on the air");
+    EXPECT_TRUE(session->stationScheduler().active);
+
+    // Paused: the station tick runs once more and disarms, the engine pauses, then the minute.
+    session->pause();
+    scheduler.advance(2.0);
+    EXPECT_FALSE(session->stationScheduler().active);
+    EXPECT_FALSE(backend->isRunning());
+    EXPECT_EQ(wakeUpsOver(600.0), 10);
+    EXPECT_NEAR(session->elapsed(), 120.0, 1e-3);
+
+    // Playing again: the first advance counts from the play, not from the last minute tick;
+    // the station, still switched on, is back on the air.
+    session->play();
+    EXPECT_EQ(wakeUpsOver(0.55), 1 + 5);
+    EXPECT_NEAR(session->elapsed(), 120.5, 1e-3);
+}
+
+TEST_F(TickTimersTest, TheStationTickRunsOnlyWhileTheStationMaySpeak) {
+    start();
+    session->play();
+    putStationOnAir(true);
+    expectRate(10.0, 2.0 + 10.0, "on the air");
+
+    struct Case {
+        const char* name;
+        std::function<void()> goOff;
+        std::function<void()> comeBack;
+    };
+    const RitualDefinition ritual = RitualDefinition::library().front();
+    const std::vector<Case> cases = {
+        {"station off", [&] { putStationOnAir(false); }, [&] { putStationOnAir(true); }},
+        {"a ritual runs", [&] { session->startRitual(ritual); },
+         [&] { session->endRitual(false); }},
+        {"a journey runs", [&] { session->startJourney(SoundJourney::horizon); },
+         [&] { session->endJourney(false); }},
+        {"stopped", [&] { session->pause(); }, [&] { session->play(); }},
+    };
+    for (const Case& c : cases) {
+        c.goOff();
+        scheduler.advance(2.0); // the last station tick, an engine pause
+        EXPECT_FALSE(session->stationScheduler().active) << c.name;
+        // Whatever still wakes is the advance: twice a second while playing, stopped at most
+        // the minute's refresh.
+        expectRate(10.0, session->playing() ? 2.0 : 0.0, c.name);
+        c.comeBack();
+        expectRate(10.0, 2.0 + 10.0, c.name);
+        EXPECT_TRUE(session->stationScheduler().active) << c.name;
+    }
+}
+
+TEST_F(TickTimersTest, AnAnnouncementStopsOnTheStationTickAfterAProgrammeStarts) {
+    auto engine = std::make_unique<ScriptedSpeaker>();
+    ScriptedSpeaker& speaker = *engine;
+    voice = std::make_unique<StationAnnouncer>(std::move(engine), delaysOn(scheduler));
+    start();
+    session->play();
+    StationSettings s = session->stationSettings();
+    s.enabled = true;
+    s.voiceEnabled = true;
+    s.intervalBars = StationSettings::minIntervalBars;
+    session->setStationSettings(s);
+
+    // The music moves on as the output asks for it: a tenth of a second between two ticks.
+    for (int i = 0; i < 3000 && !session->stationVoice().speaking(); ++i) {
+        backend->render(4800);
+        scheduler.advance(0.1);
+    }
+    ASSERT_TRUE(session->stationVoice().speaking());
+    ASSERT_FALSE(session->stationVoice().previewing());
+    scheduler.advance(0.5); // the engine has it after the pause before speech
+    ASSERT_EQ(speaker.spoken.size(), 1u);
+    EXPECT_DOUBLE_EQ(session->audio().voiceDuck(), 0.32);
+
+    session->startRitual(RitualDefinition::library().front()); // still playing
+    EXPECT_TRUE(session->playing());
+    EXPECT_TRUE(session->stationVoice().speaking()) << "left to the next station tick";
+    scheduler.advance(0.1);
+    EXPECT_FALSE(session->stationVoice().speaking());
+    EXPECT_EQ(speaker.stops, 1);
+    EXPECT_DOUBLE_EQ(session->audio().voiceDuck(), 1.0);
+}
+
+TEST_F(TickTimersTest, TheVenuePresetFollowsTheHourWithoutAStationTick) {
+    const RetailPreset preset = CommercialCatalog::data().presets.front();
+    store.setString(QStringLiteral("retailProfile.v1"), preset.id);
+    clock.setLocalHour(22.0 + 59.0 / 60.0 + 50.0 / 3600.0); // 22:59:50, stopped
+    start();
+    const auto seed = session->mix().seed;
+    scheduler.advance(0.5);
+    EXPECT_EQ(session->mix(), preset.mix(seed, 22)) << "at once after start-up";
+    scheduler.advance(9.0);
+    EXPECT_EQ(session->mix(), preset.mix(seed, 22));
+    EXPECT_EQ(wakeUpsOver(1.0), 1);
+    EXPECT_EQ(session->mix(), preset.mix(seed, 23)) << "on the hour";
+
+    // A new time zone moves the hour between two minutes; turning the day curve off and on
+    // again applies the preset of the hour now in force at the next tick.
+    clock.setUtcOffsetSeconds(2.0 * 3600.0);
+    StationSettings s = session->stationSettings();
+    s.daytimeAuto = false;
+    session->setStationSettings(s);
+    s.daytimeAuto = true;
+    session->setStationSettings(s);
+    scheduler.advance(0.1);
+    EXPECT_EQ(session->mix(), preset.mix(seed, 1));
+    EXPECT_EQ(session->retailProfileID(), preset.id);
 }
 
 } // namespace

@@ -25,6 +25,8 @@ class ManualScheduler final : public Scheduler {
     }
 
     double now() const { return now_; }
+    // Pieces of work run so far: the wake-ups a real event loop would have had.
+    int ranCount() const { return ran_; }
 
     // Runs everything due within the next `seconds`, then stops at that time.
     void advance(double seconds) {
@@ -37,6 +39,7 @@ class ManualScheduler final : public Scheduler {
             moveTo(item.due);
             if (item.state->cancelled) continue;
             item.state->started = true;
+            ++ran_;
             item.work();
         }
         moveTo(target);
@@ -96,6 +99,7 @@ class ManualScheduler final : public Scheduler {
     ManualClock* clock_;
     double now_ = 0.0;
     std::uint64_t next_ = 0;
+    int ran_ = 0;
     std::vector<Item> items_;
 };
 

@@ -69,7 +69,8 @@ Difference compare(const QImage& a, const QImage& b) {
 QString drawScreens(const test::XvfbServer& x, const QString& out, const char* variable,
                     const char* value) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* chosen : {"QT_QUICK_BACKEND", "QMLSCENE_DEVICE", "QSG_RHI_BACKEND"})
+    for (const char* chosen :
+         {"QT_QUICK_BACKEND", "QMLSCENE_DEVICE", "QSG_RHI_BACKEND", "QT_SCALE_FACTOR"})
         env.remove(QString::fromLatin1(chosen));
     env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(x.display()));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));

@@ -15,9 +15,9 @@ inline double pitch_drift(const float* sine, double t) {
     return 0.0014 * lfo1 + 0.00035 * lfo2;
 }
 
-// Only the desert theme (5) has wind gusts.
+// Only the desert theme has wind gusts.
 inline bool wind_gusts(int32_t theme) {
-    return theme == 5;
+    return theme == THEME_DESERT;
 }
 
 // Level the noise layer breathes with at times time[0..n−1]: a slow gust curve where there are

@@ -9,7 +9,7 @@ constexpr int32_t mc_dialogue_starts[4][3] = {{6, 10, 14}, {7, 10, 13}, {6, 12, 
 constexpr int32_t mc_dialogue_quietStarts[4][2] = {{4, 11}, {5, 12}, {4, 12}, {7, 13}};
 
 // Answer register per theme, MIDI.
-constexpr int32_t mc_dialogue_centers[7] = {59, 56, 54, 58, 49, 59, 63};
+constexpr int32_t mc_dialogue_centers[THEME_COUNT] = {59, 56, 54, 58, 49, 59, 63};
 
 // Density thresholds of the first, second and third answer note, percent.
 constexpr int32_t answer_thresholds[3] = {20, 45, 70};
@@ -86,7 +86,7 @@ void mc_answer_line(mc_state* s, const mc_phrase_ctx& x) {
     int32_t velocity_base;
     int32_t cap;
     if (x.quiet) {
-        notes = x.theme == mc_theme_night ? 1 : 2;
+        notes = x.theme == THEME_NIGHT ? 1 : 2;
         starts = mc_dialogue_quietStarts[mode];
         offset = 12;
         velocity_base = 42;

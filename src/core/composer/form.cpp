@@ -10,7 +10,7 @@ namespace {
 using section_row = int32_t[12];
 
 // TL_OPENINGS: the first form, row = theme.
-constexpr section_row TL_OPENINGS[7] = {
+constexpr section_row TL_OPENINGS[THEME_COUNT] = {
     {0, 0, 2, 1, 4, 0, 1, 2, 0, 4, 3, 1}, {0, 0, 1, 2, 0, 1, 2, 4, 0, 1, 3, 0},
     {0, 0, 1, 0, 2, 4, 0, 1, 0, 2, 4, 0}, {0, 1, 0, 2, 1, 0, 4, 2, 0, 1, 3, 0},
     {0, 0, 1, 0, 4, 0, 0, 1, 0, 4, 0, 1}, {0, 0, 1, 2, 0, 4, 0, 1, 2, 0, 3, 0},
@@ -36,7 +36,7 @@ constexpr section_row TL_QUIET_NARRATIVES[4] = {
 void mc_form_plan(mc_state* s, int32_t phrase) {
     mc_next(s); // keeps the generator in step; the value is not used
 
-    const int32_t theme = s->theme >= 0 && s->theme <= 6 ? s->theme : 0;
+    const int32_t theme = theme_row(s->theme);
     const bool quiet = mc_quiet_theme(theme);
     const uint32_t seed = static_cast<uint32_t>(s->seed);
     s->form_start = phrase;
@@ -63,7 +63,7 @@ void mc_form_plan(mc_state* s, int32_t phrase) {
         s->sections[i] = row[i];
         s->section_length[i] = s->form_length / 12;
     }
-    if (theme == 1) {
+    if (theme == THEME_LOFI) {
         s->lofi_sub =
             mc_mod(s->form_number + static_cast<int32_t>(mix32(seed ^ 0x9E3779B9u) % 3u), 3);
     }

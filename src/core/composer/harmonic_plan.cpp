@@ -14,7 +14,7 @@ constexpr route bridges[2] = {{3, 3, 0, 0, 1, 4, 0, 0}, {1, 1, 0, 0, 5, 4, 0, 0}
 // TL_KEYS_HARMONY (keys, first form).
 constexpr route TL_KEYS_HARMONY = {0, 3, 1, 4, 0, 5, 1, 4};
 // mc_harmonic_plan.foundations, row = theme; keys and lofi are never read.
-constexpr route foundations[7] = {
+constexpr route foundations[THEME_COUNT] = {
     {},
     {},
     {0, 0, 5, 5, 3, 3, 0, 0},
@@ -24,7 +24,7 @@ constexpr route foundations[7] = {
     {0, 0, 3, 3, 5, 5, 0, 0},
 };
 // mc_harmonic_plan.bridges.1, row = theme; lofi is never read.
-constexpr route bridges_1[7] = {
+constexpr route bridges_1[THEME_COUNT] = {
     {3, 3, 5, 5, 1, 4, 0, 0}, {},
     {5, 5, 3, 3, 0, 0, 0, 0}, {3, 3, 5, 5, 1, 4, 0, 0},
     {0, 0, 0, 0, 5, 5, 0, 0}, {3, 3, 0, 0, 6, 4, 0, 0},
@@ -61,7 +61,7 @@ void copy_route(int32_t* dst, const route& src) {
 } // namespace
 
 void mc_harmonic_plan(mc_state* s) {
-    const int32_t theme = s->theme >= 0 && s->theme <= 6 ? s->theme : 0;
+    const int32_t theme = theme_row(s->theme);
     const bool quiet = mc_quiet_theme(theme);
     const int32_t len = s->scale_len < 7 ? s->scale_len : 7;
     bool major = true;
@@ -75,11 +75,11 @@ void mc_harmonic_plan(mc_state* s) {
 
     int32_t a[8];
     int32_t b[8];
-    if (theme == 1) {
+    if (theme == THEME_LOFI) {
         const int32_t r = (s->lofi_variant == 1 || s->lofi_variant == 5) ? 1 : 0;
         copy_route(a, studies[r]);
         copy_route(b, bridges[r]);
-    } else if (theme == 0) {
+    } else if (theme == THEME_KEYS) {
         copy_route(a, TL_KEYS_HARMONY);
         copy_route(b, bridges_1[0]);
     } else {

@@ -11,7 +11,7 @@ namespace {
 } // namespace
 
 void mc_init(mc_state* s, int32_t theme, int32_t scale, int32_t tonic, int32_t seed, int32_t step) {
-    theme = std::clamp(theme, 0, 6);
+    theme = std::clamp<int32_t>(theme, THEME_KEYS, THEME_DAWN);
     scale = std::clamp(scale, 0, 9);
     tonic = std::clamp(tonic, -1, 11);
     seed = std::clamp(seed, 0, 1048575);
@@ -24,7 +24,7 @@ void mc_init(mc_state* s, int32_t theme, int32_t scale, int32_t tonic, int32_t s
     s->requested_mood = 500;
 
     const uint32_t useed = static_cast<uint32_t>(seed);
-    if (theme == 1) {
+    if (theme == THEME_LOFI) {
         s->lofi_variant = static_cast<int32_t>(mix32(useed ^ 0x6D2B79F5u) % 6u);
         s->lofi_sub = static_cast<int32_t>(mix32(useed ^ 0x9E3779B9u) % 3u);
     }
@@ -39,7 +39,7 @@ void mc_init(mc_state* s, int32_t theme, int32_t scale, int32_t tonic, int32_t s
     s->units = mc_quiet_theme(theme) ? 4 : 2;
     s->chord_steps = s->units * 4;
     s->origin_step = step;
-    s->last_note = theme == 6 ? 78 : theme == 4 ? 60 : 67;
+    s->last_note = theme == THEME_DAWN ? 78 : theme == THEME_NIGHT ? 60 : 67;
 
     mc_harmonic_plan(s);
     mc_termus_motifs(s);

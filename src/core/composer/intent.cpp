@@ -2,11 +2,12 @@
 #include <algorithm>
 
 #include "composer/composer.h"
+#include "music_theme.h"
 
 namespace {
 
 // Style that a style-0 intent with a mood away from 500 stands for, per theme.
-constexpr int32_t theme_default_style[7] = {1, 2, 3, 2, 3, 4, 3};
+constexpr int32_t theme_default_style[THEME_COUNT] = {1, 2, 3, 2, 3, 4, 3};
 
 } // namespace
 
@@ -26,7 +27,7 @@ void mc_apply_intent(mc_state* s, uint32_t word, int32_t step) {
     } else if (s->applied_mood == 500) {
         s->style = 0;
     } else {
-        s->style = theme_default_style[std::clamp(s->theme, 0, 6)];
+        s->style = theme_default_style[std::clamp<int32_t>(s->theme, THEME_KEYS, THEME_DAWN)];
     }
 
     // A step before the origin (after a clock reset) counts as phrase 0.

@@ -5,7 +5,7 @@
 namespace {
 
 // Contour offset per theme for slot pairs 0-1 .. 14-15, semitones.
-constexpr int32_t TL_CONTOURS[7][8] = {
+constexpr int32_t TL_CONTOURS[THEME_COUNT][8] = {
     {-2, 0, 3, 5, 3, 1, 0, -3},  // keys
     {0, 3, 5, 2, 0, -2, 1, -3},  // lofi
     {-3, 0, 4, 1, 3, 0, -2, -4}, // space
@@ -110,7 +110,7 @@ int32_t mc_melody_slots(mc_state* s, const mc_phrase_ctx& x, int32_t start) {
 
         int32_t velocity = span_velocities[i & 3] + static_cast<int32_t>(mc_next(s) % 13u);
         velocity += code == 4 ? -15 : (code == 2 ? -2 : -6);
-        if (x.theme == mc_theme_space || x.theme == mc_theme_night) velocity -= 7;
+        if (x.theme == THEME_SPACE || x.theme == THEME_NIGHT) velocity -= 7;
         slot.note = n;
         slot.velocity = velocity < 38 ? 38 : velocity;
 

@@ -25,14 +25,14 @@ constexpr int32_t mc_lofi_expression_delays[6] = {4, 6, 12, 0, 4, 0};
 constexpr int32_t mc_lofi_expression_lengths[6] = {100, 110, 90, 85, 130, 80};
 
 // Delay per theme by position in the chord span, percent of a slot (lofi row unused).
-constexpr int32_t mc_theme_expression_offsets[7][4] = {
+constexpr int32_t mc_theme_expression_offsets[THEME_COUNT][4] = {
     {0, 50, 0, 0},  {0, 0, 0, 0},   {4, 8, 3, 12},  {0, 50, 0, 50},
     {8, 12, 4, 16}, {0, 50, 0, 50}, {6, 10, 2, 14},
 };
 
 // Held length of an anchored note in the quiet themes, percent of a slot.
 int32_t quiet_anchor_length(int32_t theme) {
-    return theme == mc_theme_space ? 600 : (theme == mc_theme_night ? 560 : 520);
+    return theme == THEME_SPACE ? 600 : (theme == THEME_NIGHT ? 560 : 520);
 }
 
 int32_t next_note_slot(const mc_state* s, int32_t i) {
@@ -62,9 +62,9 @@ void offsets_and_lengths(mc_state* s, const mc_phrase_ctx& x, int32_t* gate_leng
             if (x.quiet) {
                 length = n.anchor ? quiet_anchor_length(x.theme) : 220;
                 if (cad && cadence_variation) length = (length < 560 ? length : 560) + 40;
-            } else if (x.theme == mc_theme_minimal) {
+            } else if (x.theme == THEME_MINIMAL) {
                 length = cad ? 90 : ((i & 1) ? 34 : 52);
-            } else if (x.theme == mc_theme_desert) {
+            } else if (x.theme == THEME_DESERT) {
                 constexpr int32_t desert[4] = {85, 40, 120, 40};
                 length = cad ? 200 : desert[i & 3];
             } else {
@@ -83,8 +83,8 @@ void offsets_and_lengths(mc_state* s, const mc_phrase_ctx& x, int32_t* gate_leng
 
 // Keys, lofi, minimal and desert: notes reach toward the next one.
 int32_t legato_length(const mc_state* s, const mc_phrase_ctx& x, int32_t i, int32_t gate_length) {
-    const bool minimal = x.theme == mc_theme_minimal;
-    const bool desert = x.theme == mc_theme_desert;
+    const bool minimal = x.theme == THEME_MINIMAL;
+    const bool desert = x.theme == THEME_DESERT;
     const mc_line_note& n = s->melody[i];
     const int32_t j = next_note_slot(s, i);
     int32_t length;

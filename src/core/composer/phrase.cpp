@@ -6,7 +6,7 @@
 namespace {
 
 // Register centre per theme, MIDI.
-constexpr int32_t mc_phrase_centers[7] = {68, 65, 61, 67, 55, 67, 72};
+constexpr int32_t mc_phrase_centers[THEME_COUNT] = {68, 65, 61, 67, 55, 67, 72};
 
 // Section weight and level (percent) per section code 0..4; quiet themes use their own levels.
 constexpr int32_t section_weights[5] = {0, 2, 3, 7, 4};
@@ -63,9 +63,9 @@ int32_t cadence_slot(const mc_state* s, int32_t code) {
 void mc_phrase(mc_state* s, int32_t phrase) {
     mc_phrase_ctx x{};
     x.phrase = phrase < 0 ? 0 : phrase;
-    x.theme = mc_clamp(s->theme, 0, 6);
+    x.theme = mc_clamp(s->theme, THEME_KEYS, THEME_DAWN);
     x.quiet = mc_quiet_theme(x.theme);
-    x.lofi = x.theme == mc_theme_lofi;
+    x.lofi = x.theme == THEME_LOFI;
     x.half = x.phrase % 2;
     x.chord_base = 4 * x.half;
     x.previous_last = x.phrase != 0 ? s->last_note : -1;

@@ -86,15 +86,15 @@ void mc_phrase_arrangement(mc_state* s, const mc_phrase_ctx& x) {
     for (int32_t i = 0; i < 4; ++i)
         lv[i] = 100;
     if (x.quiet) {
-        lv[1] = x.theme == mc_theme_night ? 0 : (phase == 2 ? 60 : 35);
+        lv[1] = x.theme == THEME_NIGHT ? 0 : (phase == 2 ? 60 : 35);
         lv[2] = phase == 3 ? 75 : 100;
         lv[3] = 0;
         lv[0] = phase == 3 ? 40 : 100;
-    } else if (x.theme == mc_theme_minimal) {
+    } else if (x.theme == THEME_MINIMAL) {
         copy_levels(lv, mc_arrangement_motor[phase]);
-    } else if (x.theme == mc_theme_desert) {
+    } else if (x.theme == THEME_DESERT) {
         copy_levels(lv, mc_arrangement_strings[phase]);
-    } else if (x.theme == mc_theme_keys) {
+    } else if (x.theme == THEME_KEYS) {
         copy_levels(lv, TL_KEYS_PARTS[phase]);
     } else {
         lofi_levels(lv, s->lofi_variant, phase, x.section);

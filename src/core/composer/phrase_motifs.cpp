@@ -7,7 +7,7 @@ namespace {
 
 // tp_studies: role 0..7 per slot; [theme][row][half][slot]. Themes other than lofi use rows
 // 0..9 (one per study) and leave rows 10..19 zero; lofi holds study s with flag f at row 2s + f.
-constexpr uint8_t tp_studies[7][20][2][16] = {
+constexpr uint8_t tp_studies[THEME_COUNT][20][2][16] = {
     // keys: study s at row s
     {
         {{0, 2, 0, 3, 0, 5, 2, 3, 0, 7, 3, 2, 0, 3, 2, 0},
@@ -193,7 +193,8 @@ constexpr uint8_t tp_studies[7][20][2][16] = {
 static_assert(sizeof(tp_studies) == 4480);
 
 // Cadence role of row 1 per theme in even and odd phrases (lofi is built apart).
-constexpr int32_t cadence_roles[7][2] = {{3, 2}, {0, 0}, {3, 2}, {2, 4}, {2, 5}, {2, 2}, {2, 2}};
+constexpr int32_t cadence_roles[THEME_COUNT][2] = {{3, 2}, {0, 0}, {3, 2}, {2, 4},
+                                                   {2, 5}, {2, 2}, {2, 2}};
 
 // The study of a slot: the seed's own study holds the first half-phrase once the opening
 // form is over.
@@ -215,7 +216,7 @@ void lofi_rows(mc_state* s, const mc_phrase_ctx& x) {
     const int32_t dir = f == 1 ? -1 : 1;
     for (int32_t i = 0; i < 16; ++i) {
         const int32_t st = study_of(s, x.phrase, i);
-        int32_t r = tp_studies[mc_theme_lofi][2 * st + f][x.half][i];
+        int32_t r = tp_studies[THEME_LOFI][2 * st + f][x.half][i];
         if (r != 0) {
             if (s->lofi_sub == 1 && i <= 3) r = mc_role_step(r, dir);
             if (i == 7 && s->lofi_sub == 2) r = mc_role_step(r, dir);
@@ -272,7 +273,7 @@ void theme_rows(mc_state* s, const mc_phrase_ctx& x) {
         s->motifs[0][i] = aux[i];
         s->motifs[1][i] = aux[i];
         s->motifs[3][i] = aux[i];
-        const bool lift = aux[i] != 0 && i <= 7 && (x.theme != mc_theme_minimal || (i & 1) == 1);
+        const bool lift = aux[i] != 0 && i <= 7 && (x.theme != THEME_MINIMAL || (i & 1) == 1);
         s->motifs[2][i] = lift ? mc_role_up(aux[i]) : aux[i];
         s->motifs[4][i] = (i == first || i == last) ? aux[i] : 0;
     }

@@ -22,16 +22,6 @@ struct mc_phrase_ctx {
     int32_t cad;           // cadence slot of the chosen variant
 };
 
-enum : int32_t {
-    mc_theme_keys,
-    mc_theme_lofi,
-    mc_theme_space,
-    mc_theme_minimal,
-    mc_theme_night,
-    mc_theme_desert,
-    mc_theme_dawn
-};
-
 inline constexpr mc_line_note mc_empty_note = {-1, 0, 100, 0, 0, 100, 0};
 
 inline int32_t mc_abs(int32_t v) {

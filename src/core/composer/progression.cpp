@@ -11,7 +11,7 @@ namespace {
 // mc_progression.wanted: semitones above the root for third, fifth, seventh and ninth.
 constexpr int32_t wanted[4] = {4, 7, 10, 14};
 // mc_progression.bassCenter: bass register per theme, MIDI note.
-constexpr int32_t bassCenter[7] = {36, 33, 33, 36, 33, 38, 38};
+constexpr int32_t bassCenter[THEME_COUNT] = {36, 33, 33, 36, 33, 38, 38};
 
 // Tone orders: chord tones a voicing uses, in order (0 root, 1 third, 2 fifth, 3 seventh, 4 ninth).
 constexpr int32_t order_upper[5] = {1, 3, 4, 2, 0};
@@ -32,12 +32,13 @@ bool in_scale(const mc_state* s, int32_t rel_pc) {
 } // namespace
 
 void mc_progression(mc_state* s) {
-    const int32_t theme = s->theme >= 0 && s->theme <= 6 ? s->theme : 0;
+    const int32_t theme = theme_row(s->theme);
     const bool quiet = mc_quiet_theme(theme);
     const int32_t code = s->section_code;
     const bool seven = s->scale_len == 7;
-    const int32_t default_size = s->scale_len < 7 ? 3 : (theme <= 1 ? 4 : 3);
-    const bool lofi7 = theme == 1 && seven;
+    const bool keys_or_lofi = theme == THEME_KEYS || theme == THEME_LOFI;
+    const int32_t default_size = s->scale_len < 7 ? 3 : (keys_or_lofi ? 4 : 3);
+    const bool lofi7 = theme == THEME_LOFI && seven;
 
     int32_t carried[6];
     std::copy(std::begin(s->voicings[7]), std::end(s->voicings[7]), carried);
@@ -86,7 +87,7 @@ void mc_progression(mc_state* s) {
 
         int32_t velocity = (b == 0 || b == 4) ? 80 : 72;
         velocity += static_cast<int32_t>(mc_next(s) % 13u);
-        if (theme == 1) {
+        if (theme == THEME_LOFI) {
             if (s->lofi_variant == 3) velocity += 3;
             if (s->lofi_variant == 4) velocity -= 10;
             if (s->lofi_variant == 5) velocity -= 3;
@@ -98,13 +99,13 @@ void mc_progression(mc_state* s) {
             mc_story_register(s->phrase_index) + mc_meel_voicing_center(theme, s->lofi_variant);
 
         const int32_t* order = order_plain;
-        if (seven && (theme == 1 || rich)) {
+        if (seven && (theme == THEME_LOFI || rich)) {
             order = order_upper;
-        } else if (theme == 0 && seven) {
+        } else if (theme == THEME_KEYS && seven) {
             order = order_keys;
-        } else if (theme == 2 || theme == 6) {
+        } else if (theme == THEME_SPACE || theme == THEME_DAWN) {
             order = order_open_third;
-        } else if (theme == 3 || theme == 4) {
+        } else if (theme == THEME_MINIMAL || theme == THEME_NIGHT) {
             order = order_open_fifth;
         } else if (s->scale_len < 7 && size == 3 && mc_mod(s->progression_count + b, 3) == 1) {
             order = order_rootless;

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "composer/composer.h"
+#include "music_theme.h"
 
 namespace {
 
@@ -46,12 +47,12 @@ void mc_intent_scale(mc_state* s) {
     }
     if (s->style < 1 || s->style > 4) {
         switch (s->theme) {
-        case 1:
-        case 2:
-        case 4:
+        case THEME_LOFI:
+        case THEME_SPACE:
+        case THEME_NIGHT:
             set_scale(s, lowered_367, 7);
             break;
-        case 5:
+        case THEME_DESERT:
             set_scale(s, lowered_37, 7);
             break;
         default:

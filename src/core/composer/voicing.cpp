@@ -4,11 +4,12 @@
 #include <cstdlib>
 
 #include "composer/composer.h"
+#include "music_theme.h"
 
 namespace {
 
 // mc_meel_voicing.centers: voicing register per theme, MIDI note.
-constexpr int32_t centers[7] = {55, 59, 49, 52, 43, 51, 55};
+constexpr int32_t centers[THEME_COUNT] = {55, 59, 49, 52, 43, 51, 55};
 
 // Lowest note of pitch class pc at or above `floor`.
 int32_t lowest_from(int32_t pc, int32_t floor) {
@@ -18,7 +19,7 @@ int32_t lowest_from(int32_t pc, int32_t floor) {
 } // namespace
 
 int32_t mc_meel_voicing_center(int32_t theme, int32_t lofi_variant) {
-    if (theme == 1) {
+    if (theme == THEME_LOFI) {
         switch (lofi_variant) {
         case 2:
             return 55;
@@ -30,7 +31,7 @@ int32_t mc_meel_voicing_center(int32_t theme, int32_t lofi_variant) {
             return 59;
         }
     }
-    return centers[theme >= 0 && theme <= 6 ? theme : 0];
+    return centers[theme_row(theme)];
 }
 
 void mc_meel_voicing(const int32_t* tones, int32_t size, int32_t centre, const int32_t* previous,

@@ -39,11 +39,11 @@ int32_t rw_drum_style(const mc_state* s) {
     const int32_t style = rw_intent_style(s);
     if (style != 0) return TL_INTENT_DRUMS[style - 1];
     switch (s->theme) {
-    case 3:
+    case THEME_MINIMAL:
         return 6 + static_cast<int32_t>(mix32(static_cast<uint32_t>(s->seed) ^ 0x51ED270Bu) % 4u);
-    case 1:
+    case THEME_LOFI:
         return (s->lofi_variant >= 0 && s->lofi_variant < 6) ? s->lofi_variant : 0;
-    case 5:
+    case THEME_DESERT:
         return 11;
     default:
         return 10;

@@ -13,8 +13,8 @@ struct flow_constants {
     double energy_scale;  // energy deviation that counts as one unit
 };
 
-// Per theme 0..6 (keys, lofi, space, minimal, night, desert, dawn); columns as in flow_constants.
-constexpr flow_constants flow_by_theme[7] = {
+// Per theme (keys, lofi, space, minimal, night, desert, dawn); columns as in flow_constants.
+constexpr flow_constants flow_by_theme[THEME_COUNT] = {
     {0.039, 0.016, 0.95, 0.45},   {0.06, 0.016, 0.95, 0.45},    {0.027, 0.008, 0.975, 0.225},
     {0.078, 0.016, 0.95, 0.45},   {0.027, 0.008, 0.975, 0.225}, {0.039, 0.016, 0.95, 0.45},
     {0.027, 0.008, 0.975, 0.225},
@@ -24,13 +24,13 @@ constexpr flow_constants flow_by_theme[7] = {
 constexpr int32_t TL_DEV_GROOVES[4][3] = {{2, 11, 4}, {0, 1, 4}, {4, 4, 4}, {1, 11, 4}};
 // Pocket by development section 0..5.
 constexpr int32_t TL_DEV_POCKETS[6] = {0, 1, 0, 2, 1, 0};
-// Groove of the airy section 3 by theme 0..6.
-constexpr int32_t TL_DEV_AIR[7] = {4, 4, -1, 9, -1, 13, -1};
+// Groove of the airy section 3 by theme.
+constexpr int32_t TL_DEV_AIR[THEME_COUNT] = {4, 4, -1, 9, -1, 13, -1};
 // Keys grooves in rotation order.
 constexpr int32_t keys_rotation[4] = {1, 4, 0, 10};
 
 int32_t theme_index(const mc_state* s) {
-    return (s->theme >= 0 && s->theme <= 6) ? s->theme : 0;
+    return theme_row(s->theme);
 }
 
 } // namespace
@@ -58,8 +58,10 @@ int32_t rw_flow_style(const mc_state* s, int32_t index) {
     if (section == 3) return TL_DEV_AIR[theme_index(s)];
 
     const int32_t theme = s->theme;
-    const int32_t r = theme == 1 ? 6 : (theme == 5 ? 3 : 4);
-    const int32_t base = theme == 1 ? rw_drum_style(s) : (theme == 3 ? rw_drum_style(s) - 6 : 0);
+    const int32_t r = theme == THEME_LOFI ? 6 : (theme == THEME_DESERT ? 3 : 4);
+    const int32_t base = theme == THEME_LOFI      ? rw_drum_style(s)
+                         : theme == THEME_MINIMAL ? rw_drum_style(s) - 6
+                                                  : 0;
     const int64_t q = rw_floor_div(index, r);
     int32_t offset = 0;
     if (q != 0) {
@@ -69,11 +71,11 @@ int32_t rw_flow_style(const mc_state* s, int32_t index) {
     }
     const int32_t v = rw_mod(static_cast<int64_t>(offset) + base + rw_mod(index, r), r);
     switch (theme) {
-    case 1:
+    case THEME_LOFI:
         return v;
-    case 3:
+    case THEME_MINIMAL:
         return v + 6;
-    case 5:
+    case THEME_DESERT:
         return v + 11;
     default:
         return keys_rotation[v];
@@ -98,7 +100,7 @@ rw_flow_frame rw_flow(const mc_state* s, double step) {
 
     rw_flow_frame f{};
     f.tempo = 1.0 + k.noise_depth * (0.32 * n257 + 0.55 * n97 + 0.13 * n37) + k.energy_weight * e;
-    if (s->theme == 3) {
+    if (s->theme == THEME_MINIMAL) {
         // Minimal warms up from 0.86 to the set tempo over 96 bars, then lets the drift in.
         f.tempo = (0.86 + 0.14 * smootherstep(b / 96.0)) +
                   (f.tempo - 1.0) * smootherstep((b - 96.0) / 96.0);

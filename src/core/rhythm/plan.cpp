@@ -12,8 +12,6 @@ constexpr int32_t kicks[3] = {0x0101, 0x0141, 0x4101};
 // Lofi comping masks by lofi groove 0..5; bit i = step i of the chord span.
 constexpr int32_t compStyles[6] = {0x41, 0x25, 0x49, 0x22, 0x01, 0xAA};
 
-constexpr int32_t theme_keys = 0, theme_lofi = 1, theme_minimal = 3, theme_desert = 5;
-
 // The pitch class raised by octaves to at least lo, then lowered while above hi.
 int32_t place(int32_t pc, int32_t lo, int32_t hi) {
     int32_t n = pc;
@@ -249,7 +247,7 @@ void level_gates(const mc_state* s, const position& at, const levels& lv, rw_pla
         clear_drums(p);
     } else if (lv.l3 <= 49) {
         if (at.cpos != 0) p.kick = 0;
-        if (!(s->theme == theme_desert && lv.l3 >= 35)) p.snare = p.hat = 0;
+        if (!(s->theme == THEME_DESERT && lv.l3 >= 35)) p.snare = p.hat = 0;
         p.fill = 0;
     } else if (lv.l3 <= 79) {
         p.fill = 0;
@@ -287,7 +285,7 @@ void chord_gates(const mc_state* s, const position& at, const levels& lv, double
                  rw_plan_step& p) {
     if (lv.l2 <= 0) p.chord_velocity = 0;
     const int32_t theme = s->theme;
-    const bool struck = theme == theme_keys || theme == theme_minimal || theme == theme_desert;
+    const bool struck = theme == THEME_KEYS || theme == THEME_MINIMAL || theme == THEME_DESERT;
     if (struck && at.cpos == 0) {
         // The phrase start always marks its chord, even with the comping part silent.
         if (at.pp == 0 || lv.l2 >= 50) {
@@ -304,7 +302,7 @@ void chord_gates(const mc_state* s, const position& at, const levels& lv, double
                 count = 2;
             }
             p.chord_count = std::min(count, at.size);
-            p.chord_length = theme == theme_minimal ? 80 : (theme == theme_desert ? 155 : 210);
+            p.chord_length = theme == THEME_MINIMAL ? 80 : (theme == THEME_DESERT ? 155 : 210);
         } else {
             p.chord_velocity = 0;
         }
@@ -406,17 +404,17 @@ rw_plan_step rw_plan_style(const mc_state* s, int32_t step, int32_t melody_on, i
     }
     if (at.fill_end && at.pp >= at.ps - at.u) p.chord_velocity = 0;
 
-    if (theme == theme_lofi) {
+    if (theme == THEME_LOFI) {
         lofi_plan(s, at, lv, style, bass, pad, drums, p);
     } else {
-        const bool patterned = theme == theme_minimal || theme == theme_desert ||
-                               (theme == theme_keys && style != 10 && style >= 0);
+        const bool patterned = theme == THEME_MINIMAL || theme == THEME_DESERT ||
+                               (theme == THEME_KEYS && style != 10 && style >= 0);
         if (patterned) {
             rw_drum_plan_style(s, &p, at.rel, at.ps, style < 0 ? rw_drum_style(s) : style, drums);
         }
         if (rw_quiet(s)) clear_drums(p);
         level_gates(s, at, lv, p);
-        if (theme == theme_keys && lv.w != 4 && lv.l1 >= 1) keys_bass(s, at, bass, p);
+        if (theme == THEME_KEYS && lv.w != 4 && lv.l1 >= 1) keys_bass(s, at, bass, p);
         chord_gates(s, at, lv, pad, p);
     }
 

@@ -24,7 +24,7 @@ struct swell_lanes {
     }
 };
 
-// Kind 2 without a timbre (space_tone).
+// Space without a timbre (space_tone).
 struct space_lanes {
     static constexpr bool uses_mod = false;
     partials_lanes<> partials;
@@ -60,7 +60,7 @@ struct space_lanes {
     }
 };
 
-// Kind 4 without a timbre (night_tone).
+// Night without a timbre (night_tone).
 struct night_lanes {
     static constexpr bool uses_mod = false;
     partials_lanes<3> partials;
@@ -89,25 +89,26 @@ struct night_lanes {
     }
 };
 
-// Kinds 2 and 4 without a timbre in one group, each lane with the sum of its own kind: their
+// Space and night without a timbre in one group, each lane with the sum of its own kind: their
 // partials, lookups, swells and bodies are the same operations with values of their own, so a
 // few voices of each can share a group rather than each kind running a group of its own.
 struct swelling_lanes {
     static constexpr bool uses_mod = false;
     partials_lanes<> partials;
     body_lanes body;
-    lane_mask space; // lanes of kind 2, the others of kind 4
+    lane_mask space; // lanes of space, the others of night
     lane_values enable2, enable3, smoothing, mix;
     swell_lanes swell; // its pan terms; the time terms by each lane's kind
 
     explicit swelling_lanes(const lane_voices& g)
         : partials(g), body(g), enable2(g.get(LANE_FIELD(enable[2]))),
-          enable3(g.get(LANE_FIELD(enable[3]))),
-          smoothing(g.get([](const voice_slot& v) { return v.kind == 2 ? 0.045 : 0.012; })),
-          mix(g.get([](const voice_slot& v) { return v.kind == 2 ? 0.22 : 0.1; })),
+          enable3(g.get(LANE_FIELD(enable[3]))), smoothing(g.get([](const voice_slot& v) {
+              return v.kind == INSTRUMENT_SPACE ? 0.045 : 0.012;
+          })),
+          mix(g.get([](const voice_slot& v) { return v.kind == INSTRUMENT_SPACE ? 0.22 : 0.1; })),
           swell(g, SWELL_SPACE) {
         for (int k = 0; k < VOICE_LANES; ++k)
-            space[k] = g.v[k]->kind == 2 ? -1 : 0;
+            space[k] = g.v[k]->kind == INSTRUMENT_SPACE ? -1 : 0;
     }
     void store(const lane_voices& g) const {
         partials.store(g);
@@ -130,7 +131,7 @@ struct swelling_lanes {
     }
 };
 
-// Kinds 2 and 4 with a timbre (timbre_additive_tone).
+// Space and night with a timbre (timbre_additive_tone).
 struct timbre_additive_lanes {
     static constexpr bool uses_mod = false;
     partials_lanes<> partials;
@@ -165,7 +166,7 @@ struct timbre_additive_lanes {
     }
 };
 
-// Kind 6 (dawn_tone): partials, body and a fading recording under a low-pass.
+// Dawn (dawn_tone): partials, body and a fading recording under a low-pass.
 struct dawn_lanes {
     static constexpr bool uses_mod = true;
     partials_lanes<3> partials;
@@ -213,7 +214,7 @@ struct dawn_lanes {
     }
 };
 
-// Kinds 3 and 5 (string_tone): each lane's string in its own delay line.
+// Minimal and desert (string_tone): each lane's string in its own delay line.
 struct string_lanes {
     static constexpr bool uses_mod = false;
     int32_t count;
@@ -226,8 +227,11 @@ struct string_lanes {
         : count(g.count), prev(g.get(LANE_FIELD(string_prev))),
           prev_avg(g.get(LANE_FIELD(string_prev_avg))), allpass(g.get(LANE_FIELD(allpass_state))),
           coef(g.get(LANE_FIELD(allpass_coef))), loop_gain(g.get(LANE_FIELD(loop_gain))),
-          direct(g.get([](const voice_slot& v) { return v.kind == 3 ? 1.6 : 1.55; })),
-          body_gain(g.get([](const voice_slot& v) { return v.kind == 3 ? 0.72 : 0.85; })), body(g) {
+          direct(
+              g.get([](const voice_slot& v) { return v.kind == INSTRUMENT_MINIMAL ? 1.6 : 1.55; })),
+          body_gain(g.get(
+              [](const voice_slot& v) { return v.kind == INSTRUMENT_MINIMAL ? 0.72 : 0.85; })),
+          body(g) {
         for (int k = 0; k < VOICE_LANES; ++k) {
             string[k] = g.v[k]->string;
             pos[k] = g.v[k]->string_pos;
@@ -263,7 +267,7 @@ struct string_lanes {
     }
 };
 
-// Kind 0 (keyboard_tone with one recording): the voice ends with its recording.
+// Keys (keyboard_tone with one recording): the voice ends with its recording.
 struct keys_lanes {
     static constexpr bool uses_mod = false;
     recording_lanes recording;
@@ -293,7 +297,7 @@ struct keys_lanes {
     }
 };
 
-// Kind 1 (keyboard_tone, lofi): the fading second recording blended in, both wandering with the
+// Lofi (keyboard_tone): the fading second recording blended in, both wandering with the
 // pitch drift.
 struct lofi_lanes {
     static constexpr bool uses_mod = false;

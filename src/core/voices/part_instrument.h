@@ -3,8 +3,10 @@
 
 #include <cstdint>
 
+#include "music_theme.h"
+
 struct part_instrument {
-    int32_t kind; // instrument_kind 0..6, numbered like the themes
+    int32_t kind; // instrument_kind
     int32_t
         allow_variant; // 1: the seed's timbre variant may apply (a lead on the theme's own kind)
     double level;

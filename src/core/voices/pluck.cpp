@@ -33,7 +33,7 @@ void pluck_start(voice_slot& v, int32_t kind, double f0, double rate, double vel
 
     const double vc = std::clamp(velocity, 0.0, 1.0);
     double ring; // s to fall by 60 dB
-    if (kind == 3)
+    if (kind == INSTRUMENT_MINIMAL)
         ring = 1.25;
     else
         ring = chord ? 2.2 + 0.9 * vc : 3.4 + 1.6 * vc;
@@ -44,15 +44,15 @@ void pluck_start(voice_slot& v, int32_t kind, double f0, double rate, double vel
     double o = pick_position;
     if (o < 0.0) {
         const double x = 0.21 + 0.07 * first;
-        o = kind == 3 ? x : (x - 0.21) * 0.5 + 0.18 + 0.12 * (1.0 - vc);
+        o = kind == INSTRUMENT_MINIMAL ? x : (x - 0.21) * 0.5 + 0.18 + 0.12 * (1.0 - vc);
     }
 
-    const double noise = 0.008 + 0.045 * vc * vc; // kind 5
+    const double noise = 0.008 + 0.045 * vc * vc; // desert
     for (int32_t k = 0; k < n; ++k) {
         const double x = static_cast<double>(k) / n;
         const double r = 2.0 * xorshift_unit(word) - 1.0;
         double s;
-        if (kind == 3) {
+        if (kind == INSTRUMENT_MINIMAL) {
             const double d = std::fabs(x - o);
             const double bump = d < 0.16 ? 0.5 + 0.5 * std::cos(M_PI * d / 0.16) : 0.0;
             s = 0.95 * bump + 0.025 * r;
@@ -64,7 +64,7 @@ void pluck_start(voice_slot& v, int32_t kind, double f0, double rate, double vel
     }
     remove_mean(v.string, n);
 
-    if (kind == 5) {
+    if (kind == INSTRUMENT_DESERT) {
         // A softer pick: one pass settles the low-pass, the second writes through it.
         const double c = 1.0 - std::exp(-2.0 * M_PI * (900.0 + 6500.0 * vc * vc) / rate);
         double state = 0.0;

@@ -1,4 +1,4 @@
-// Plucked strings (instrument kinds 3 and 5): excitation at note start (the loop runs in
+// Plucked strings (the minimal and desert instruments): excitation at note start (the loop runs in
 // voices/tones.h).
 #pragma once
 

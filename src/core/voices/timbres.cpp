@@ -11,10 +11,10 @@ struct variant_columns {
     double pluck_position;
     double pluck_decay_mul;
     double tremolo_hz;
-    double body_mix_plain; // rows 0, 1, 3, 5
-    double body_mix_airy;  // rows 2, 4, 6
+    double body_mix_plain; // keys, lofi, minimal, desert
+    double body_mix_airy;  // space, night, dawn
     double ratios[4];
-    double amps[4]; // row 4 plays 0.9 × these
+    double amps[4]; // night plays 0.9 × these
 };
 
 // decay ×, gain, second mix, second fade s, pluck position, pluck decay ×, tremolo Hz,
@@ -138,8 +138,9 @@ constexpr row_columns TL_row_columns[TP_ROWS][TP_VARIANTS] = {
 constexpr timbre_table build_timbres() {
     timbre_table t{};
     for (int row = 0; row < TP_ROWS; ++row) {
-        const bool airy = row == 2 || row == 4 || row == 6;
-        const double amp_scale = row == 4 ? 0.9 : 1.0;
+        const bool airy =
+            row == INSTRUMENT_SPACE || row == INSTRUMENT_NIGHT || row == INSTRUMENT_DAWN;
+        const double amp_scale = row == INSTRUMENT_NIGHT ? 0.9 : 1.0;
         for (int v = 0; v < TP_VARIANTS; ++v) {
             const variant_columns& c = TL_variant_columns[v];
             const row_columns& r = TL_row_columns[row][v];

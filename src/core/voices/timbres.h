@@ -5,7 +5,9 @@
 #include <array>
 #include <cstdint>
 
-inline constexpr int TP_ROWS = 7;
+#include "music_theme.h"
+
+inline constexpr int TP_ROWS = INSTRUMENT_KINDS;
 inline constexpr int TP_VARIANTS = 10;
 inline constexpr int32_t TP_FIRST_VARIANT_SEED = 104858; // seeds below play without a timbre
 

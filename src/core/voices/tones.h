@@ -60,7 +60,7 @@ struct sample_reader {
     bool past_end(double pos) const { return !samples || pos >= static_cast<double>(frames); }
 };
 
-// Sample playback through its low-pass, the front of kinds 0, 1 and 6.
+// Sample playback through its low-pass, the front of keys, lofi and dawn.
 struct sample_run {
     sample_reader primary, secondary;
     double primary_pos, primary_inc, secondary_pos, secondary_inc, secondary_mix;
@@ -84,7 +84,7 @@ struct sample_run {
         return lp;
     }
 
-    // Kinds 0 and 6: one recording at a fixed speed. With `stop_at_end`, stops after the frame
+    // Keys and dawn: one recording at a fixed speed. With `stop_at_end`, stops after the frame
     // that reaches the end of the recording.
     int32_t run_plain(int32_t from, int32_t to, double* x, bool stop_at_end, bool& ended) {
         for (int32_t i = from; i < to; ++i) {
@@ -98,7 +98,7 @@ struct sample_run {
         return to;
     }
 
-    // Kind 1: the fading second recording blended in, both wandering with the pitch drift.
+    // Lofi: the fading second recording blended in, both wandering with the pitch drift.
     int32_t run_lofi(const voice_inputs& in, int32_t from, int32_t to, double* x, bool& ended) {
         for (int32_t i = from; i < to; ++i) {
             const double wander = in.wander[i];
@@ -118,15 +118,15 @@ struct sample_run {
     }
 };
 
-// Kinds 0 and 1: the recording alone; the voice ends with it.
+// Keys and lofi: the recording alone; the voice ends with it.
 struct keyboard_tone {
     sample_run sample;
     partials_run partials; // only advance when there is no recording
     bool lofi, no_recording;
 
     explicit keyboard_tone(const voice_slot& v)
-        : sample(v, v.kind == 0 ? 2.3 : 1.8), partials(v), lofi(v.kind == 1),
-          no_recording(!v.primary) {}
+        : sample(v, v.kind == INSTRUMENT_KEYS ? 2.3 : 1.8), partials(v),
+          lofi(v.kind == INSTRUMENT_LOFI), no_recording(!v.primary) {}
     void store(voice_slot& v) const {
         sample.store(v);
         partials.store(v);
@@ -141,7 +141,7 @@ struct keyboard_tone {
     }
 };
 
-// Kind 6: a fading recording over partials and a noise-excited body that swell in.
+// Dawn: a fading recording over partials and a noise-excited body that swell in.
 struct dawn_tone {
     sample_run sample;
     partials_run partials;
@@ -188,7 +188,7 @@ struct dawn_tone {
     }
 };
 
-// Kinds 3 and 5: the plucked string through its body.
+// Minimal and desert: the plucked string through its body.
 struct string_tone {
     float* string;
     double prev, prev_avg, allpass, coef, loop_gain;
@@ -199,8 +199,8 @@ struct string_tone {
     explicit string_tone(voice_slot& v)
         : string(v.string), prev(v.string_prev), prev_avg(v.string_prev_avg),
           allpass(v.allpass_state), coef(v.allpass_coef), loop_gain(v.loop_gain), pos(v.string_pos),
-          len(v.string_len), body(v), direct(v.kind == 3 ? 1.6 : 1.55),
-          body_gain(v.kind == 3 ? 0.72 : 0.85) {}
+          len(v.string_len), body(v), direct(v.kind == INSTRUMENT_MINIMAL ? 1.6 : 1.55),
+          body_gain(v.kind == INSTRUMENT_MINIMAL ? 0.72 : 0.85) {}
     void store(voice_slot& v) const {
         v.string_prev = prev;
         v.string_prev_avg = prev_avg;
@@ -243,7 +243,7 @@ struct voice_swell {
     }
 };
 
-// Kinds 2 and 4 with a timbre: its partial amplitudes, a tremolo on the upper two, its body.
+// Space and night with a timbre: its partial amplitudes, a tremolo on the upper two, its body.
 struct timbre_additive_tone {
     partials_run partials;
     body_run body;
@@ -281,7 +281,7 @@ struct timbre_additive_tone {
     }
 };
 
-// Kind 2 without a timbre: a slow swell on the upper partials.
+// Space without a timbre: a slow swell on the upper partials.
 struct space_tone {
     partials_run partials;
     body_run body;
@@ -313,7 +313,7 @@ struct space_tone {
     }
 };
 
-// Kind 4 without a timbre: three partials, the third slowly moving; the fourth is silent.
+// Night without a timbre: three partials, the third slowly moving; the fourth is silent.
 struct night_tone {
     partials_run partials;
     body_run body;

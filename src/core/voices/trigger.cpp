@@ -24,11 +24,11 @@ struct instrument_constants {
     double body_bandwidths[VOICE_BODIES]; // Hz
 };
 
-// Per instrument kind 0..6 (keys, lofi, space, minimal, night, desert, dawn): attack s, decay s,
+// Per instrument kind (keys, lofi, space, minimal, night, desert, dawn): attack s, decay s,
 // release s, chord velocity factor, chord release s, partial ratios, body on note, body centres
 // (Hz or × f0), body bandwidths Hz
 // clang-format off
-constexpr instrument_constants TL_instrument_kinds[7] = {
+constexpr instrument_constants TL_instrument_kinds[INSTRUMENT_KINDS] = {
     {0.006, 2.9, 0.48, 0.64, 0.32, {1, 1.0017, 2.003, 3.011}, 0, {0, 0, 0}, {0, 0, 0}},
     {0.009, 2.0, 0.28, 0.68, -1, {1, 2, 1.0034, 7.006}, 0, {0, 0, 0}, {0, 0, 0}},
     {0.8, 14, 3.2, 0.48, 2.0, {1, 1.0014, 2, 3}, 1, {1, 2, 3}, {30, 50, 70}},
@@ -86,22 +86,24 @@ void start_samples(voice_slot& v, int32_t kind, int32_t note, const timbre_recor
     v.primary = pcm_bank_nearest(first_bank, note);
     v.primary_inc = increment(v.primary);
 
-    if (kind == 1) {
+    if (kind == INSTRUMENT_LOFI) {
         const pcm_bank_entry* other = lofi_first ? selvo_pcm_bank_keys : selvo_pcm_bank_lofi;
         v.secondary = pcm_bank_nearest(other, note);
         v.secondary_inc = increment(v.secondary);
         v.secondary_mix = timbre ? timbre->second_mix : (chord ? 0.1 : 0.18);
         v.fade = 1.0;
         v.fade_factor = per_sample(timbre ? timbre->second_fade : (chord ? 0.12 : 0.23), rate);
-    } else if (kind == 6) {
+    } else if (kind == INSTRUMENT_DAWN) {
         v.fade = 1.0;
         v.fade_factor = per_sample(1.6, rate);
     }
-    if (kind == 0 || kind == 1) v.decay_factor = 1.0; // the recording decays by itself
+    // The recording decays by itself.
+    if (kind == INSTRUMENT_KEYS || kind == INSTRUMENT_LOFI) v.decay_factor = 1.0;
 
-    double cutoff = kind == 1 ? 1100.0 + 5700.0 * vel * vel : 1700.0 + 6500.0 * vel * vel;
+    double cutoff =
+        kind == INSTRUMENT_LOFI ? 1100.0 + 5700.0 * vel * vel : 1700.0 + 6500.0 * vel * vel;
     cutoff *= (timbre ? timbre->cutoff_mul : 1.0) * (1.0 - 0.32 * send);
-    if (kind == 1) cutoff *= lofi_cutoff_scale(lofi_variant);
+    if (kind == INSTRUMENT_LOFI) cutoff *= lofi_cutoff_scale(lofi_variant);
     v.sample_lp_coef = one_pole_coef(cutoff, rate);
 }
 
@@ -110,7 +112,7 @@ void start_samples(voice_slot& v, int32_t kind, int32_t note, const timbre_recor
 voice_slot* trigger_part(sound_engine* e, int32_t note, int32_t part, const part_instrument& inst,
                          double duration, double velocity, double delay) {
     const double rate = e->rate;
-    const int32_t requested = std::clamp(inst.kind, 0, 6);
+    const int32_t requested = std::clamp<int32_t>(inst.kind, INSTRUMENT_KEYS, INSTRUMENT_DAWN);
     const timbre_record* timbre = inst.allow_variant ? tp_timbre(requested, e->last_seed) : nullptr;
     const int32_t kind = timbre ? timbre->kind : requested;
     const instrument_constants& k = TL_instrument_kinds[kind];
@@ -132,7 +134,7 @@ voice_slot* trigger_part(sound_engine* e, int32_t note, int32_t part, const part
         if (k.chord_release >= 0.0) release = k.chord_release;
     }
     const int32_t lofi_variant = e->composer.lofi_variant;
-    if (kind == 1) {
+    if (kind == INSTRUMENT_LOFI) {
         if (lofi_variant == 1) attack *= 1.3;
         if (lofi_variant == 4) {
             attack *= 2.5;
@@ -142,7 +144,7 @@ voice_slot* trigger_part(sound_engine* e, int32_t note, int32_t part, const part
     }
 
     const double send = inst.send;
-    const bool keyboard = kind == 0 || kind == 1;
+    const bool keyboard = kind == INSTRUMENT_KEYS || kind == INSTRUMENT_LOFI;
     // A wetter instrument starts a little softer.
     const double attack_time = attack + 0.018 * send + (keyboard ? 0.01 * (1.0 - vel) : 0.0);
     const double release_time = release * (keyboard ? 0.75 + 0.35 * vel : 1.0);
@@ -158,9 +160,11 @@ voice_slot* trigger_part(sound_engine* e, int32_t note, int32_t part, const part
     v.attack_factor = per_sample(attack_time, rate);
     v.decay_factor = per_sample(decay, rate);
     v.release_factor = per_sample(release_time, rate);
-    v.mod_factor = per_sample(0.48, rate); // only kind 6 listens to it
+    v.mod_factor = per_sample(0.48, rate); // only dawn listens to it
     v.timbre = timbre;
-    const double brightness = kind == 4 ? 2200.0 : kind == 2 ? 6500.0 : 9000.0;
+    const double brightness = kind == INSTRUMENT_NIGHT   ? 2200.0
+                              : kind == INSTRUMENT_SPACE ? 6500.0
+                                                         : 9000.0;
     v.timbre_lp_coef =
         one_pole_coef((1.0 - 0.32 * send) * brightness * (timbre ? timbre->cutoff_mul : 1.0), rate);
     v.dry_gain = 1.0 - 0.15 * send;
@@ -178,13 +182,14 @@ voice_slot* trigger_part(sound_engine* e, int32_t note, int32_t part, const part
         }
     }
 
-    if (kind == 0 || kind == 1 || kind == 6)
+    if (kind == INSTRUMENT_KEYS || kind == INSTRUMENT_LOFI || kind == INSTRUMENT_DAWN)
         start_samples(v, kind, note, timbre, chord, vel, send, lofi_variant, rate);
 
-    if (kind >= 2) {
+    // Every instrument but the two keyboards has a body.
+    if (!keyboard) {
         uint32_t& word = e->rng[chord ? 4 : 5];
         xorshift32(word);
-        if (kind == 3 || kind == 5)
+        if (kind == INSTRUMENT_MINIMAL || kind == INSTRUMENT_DESERT)
             pluck_start(v, kind, f0, rate, vel, chord, timbre ? timbre->pluck_position : -1.0,
                         timbre ? timbre->pluck_decay_mul : 1.0, word);
         const double body_mul = timbre ? timbre->body_freq_mul : 1.0;

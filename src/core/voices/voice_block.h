@@ -22,7 +22,7 @@ struct voice_inputs {
     double saturation[2][RENDER_CHUNK]; // 0.09 × (1 − warmth)
     double norm[2][RENDER_CHUNK];       // 1 / (1.035 − 0.035 × warmth)
 
-    // Worked out by voices_play: the time terms of the slow swells of kinds 2 and 4 without a
+    // Worked out by voices_play: the time terms of the slow swells of space and night without a
     // timbre, sin and cos of 2π × rate × t (see voice_swell in tones.h).
     double swell_sin[2][RENDER_CHUNK];
     double swell_cos[2][RENDER_CHUNK];

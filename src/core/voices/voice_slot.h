@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "music_theme.h"
+
 struct pcm_bank_entry;
 struct timbre_record;
 
@@ -72,7 +74,7 @@ struct voice_slot {
     double dry_gain;
     double send_gain;
 
-    int32_t kind;   // instrument kind that sounds, 0..6
+    int32_t kind;   // instrument_kind that sounds
     int32_t part;   // voice_part
     int32_t active; // 0 free, 1 pending, sounding or releasing
 };

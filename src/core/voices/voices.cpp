@@ -56,21 +56,21 @@ void sound_voice(voice_slot& v, Tone tone, const voice_inputs& in, int32_t from,
 
 void sound_kind(voice_slot& v, const voice_inputs& in, int32_t from, voice_output& out) {
     switch (v.kind) {
-    case 0:
-    case 1:
+    case INSTRUMENT_KEYS:
+    case INSTRUMENT_LOFI:
         sound_voice(v, keyboard_tone(v), in, from, out);
         break;
-    case 6:
+    case INSTRUMENT_DAWN:
         sound_voice(v, dawn_tone(v), in, from, out);
         break;
-    case 3:
-    case 5:
+    case INSTRUMENT_MINIMAL:
+    case INSTRUMENT_DESERT:
         sound_voice(v, string_tone(v), in, from, out);
         break;
-    default: // 2 and 4
+    default: // space and night
         if (v.timbre)
             sound_voice(v, timbre_additive_tone(v), in, from, out);
-        else if (v.kind == 2)
+        else if (v.kind == INSTRUMENT_SPACE)
             sound_voice(v, space_tone(v, in.sine), in, from, out);
         else
             sound_voice(v, night_tone(v, in.sine), in, from, out);
@@ -93,18 +93,18 @@ enum lane_family : int32_t {
 
 int32_t family_of(const voice_slot& v) {
     switch (v.kind) {
-    case 0:
+    case INSTRUMENT_KEYS:
         return v.primary ? FAMILY_KEYS : -1;
-    case 1:
+    case INSTRUMENT_LOFI:
         return v.primary ? FAMILY_LOFI : -1;
-    case 3:
-    case 5:
+    case INSTRUMENT_MINIMAL:
+    case INSTRUMENT_DESERT:
         return FAMILY_STRING;
-    case 6:
+    case INSTRUMENT_DAWN:
         return FAMILY_DAWN;
-    default: // 2 and 4
+    default: // space and night
         if (v.timbre) return FAMILY_TIMBRE_ADDITIVE;
-        return v.kind == 2 ? FAMILY_SPACE : FAMILY_NIGHT;
+        return v.kind == INSTRUMENT_SPACE ? FAMILY_SPACE : FAMILY_NIGHT;
     }
 }
 
@@ -279,8 +279,8 @@ void voices_play(sound_engine* e, voice_inputs& in, voice_play_block& play) {
     // The slow swells' time terms, each while a voice that swells at its rate sounds.
     bool swells[2] = {false, false};
     for (const voice_slot& v : e->voices)
-        if (v.active && !v.timbre && (v.kind == 2 || v.kind == 4))
-            swells[v.kind == 2 ? SWELL_SPACE : SWELL_NIGHT] = true;
+        if (v.active && !v.timbre && (v.kind == INSTRUMENT_SPACE || v.kind == INSTRUMENT_NIGHT))
+            swells[v.kind == INSTRUMENT_SPACE ? SWELL_SPACE : SWELL_NIGHT] = true;
     for (int32_t k = 0; k < 2; ++k)
         if (swells[k]) swell_terms(in, e->sine_steps, lanes, k);
     voice_output* out = play.out;

@@ -28,6 +28,9 @@
 #include <QUrl>
 #include <QVariantMap>
 
+class QScreen;
+class QWindow;
+
 namespace selvo {
 
 class ShellViews : public QObject {
@@ -38,9 +41,10 @@ class ShellViews : public QObject {
     static QUrl mainWindowUrl();
     static QUrl miniPlayerUrl();
 
-    // The dialogs outlive the views.
+    // The dialogs outlive the views. `makeExport` makes the station studio's WAV export (by
+    // default rendering into the user's temporary folder).
     ShellViews(Session& session, FileDialogs& dialogs, SleepWindowServices sleep = {},
-               QObject* parent = nullptr);
+               StationStudioModel::MakeExport makeExport = {}, QObject* parent = nullptr);
 
     ContentModel& content() { return content_; }
     HomeModel& home() { return home_; }
@@ -67,7 +71,13 @@ class ShellViews : public QObject {
     QVariantMap mainWindowProperties();
     QVariantMap miniPlayerProperties();
 
+    // Gives the main window, before it is first shown, its first size on its screen, and keeps
+    // its minimum size fitting the screen it is on.
+    void fitMainWindow(QWindow* window);
+
   private:
+    void followScreen(QScreen* screen);
+
     ContentModel content_;
     HomeModel home_;
     ModePlayerModel player_;
@@ -90,6 +100,7 @@ class ShellViews : public QObject {
     TimerPanelModel timer_;
     StudioFooterModel footer_;
     Session& session_;
+    QMetaObject::Connection screenArea_;
 };
 
 } // namespace selvo

@@ -45,25 +45,6 @@ int64_t sound_get_music_step(const sound_engine* engine);
  * Thread: audio (one at a time). Allocates: never; takes no lock. */
 void sound_render(sound_engine* engine, float* left, float* right, uint32_t frames);
 
-/* A second render thread for one engine, for offline rendering: while one chunk of a call
- * passes through the audio path on the calling thread, the voices of the next ones render on
- * that thread. Same samples as sound_render; the parameters are taken once per call, as there.
- * Null when no thread or memory can be had, or for a null engine.
- * Thread: control, not overlapping any other call on the engine. Allocates: its state and the
- * thread's. */
-typedef struct sound_offline sound_offline;
-sound_offline* sound_offline_create(sound_engine* engine);
-
-/* Renders as sound_render does, on the calling thread and the second one; returns when all
- * `frames` are written. Null pointers make it a no-op.
- * Thread: one at a time, never beside sound_render on the same engine. Allocates: never;
- * waits only while one thread is ahead of the other. */
-void sound_render_offline(sound_offline* offline, float* left, float* right, uint32_t frames);
-
-/* Stops the second thread and releases it; the engine stays. Null is accepted.
- * Thread: control, not overlapping a render on it. Allocates: never (frees). */
-void sound_offline_destroy(sound_offline* offline);
-
 /* Releases the engine; null is accepted. Must not overlap any other call on the handle.
  * Thread: control. Allocates: never (frees). */
 void sound_destroy(sound_engine* engine);

@@ -12,7 +12,8 @@ namespace line_voice_detail {
 
 inline constexpr double k_gain = 0.16;
 
-// Weights of harmonics 1..6 (amplitude) in the bright and dark spectra of themes 0, 1, 3 and 5.
+// Weights of harmonics 1..6 (amplitude) in the bright and dark spectra of keys, lofi, minimal and
+// desert.
 inline constexpr double k_bright[6] = {0.62, 0.43, 0.31, 0.22, 0.16, 0.1};
 inline constexpr double k_dark[6] = {0.0, 0.2, 0.18, 0.16, 0.12, 0.06};
 // Desert theme: harmonics 2..6 of the bright spectrum, opened by the transient.
@@ -37,13 +38,14 @@ inline void line_voice_advance(line_voice& v, const render_coeffs& c) {
     if (v.phase >= 1.0) v.phase -= std::floor(v.phase);
 }
 
-// The three spectra of the line: themes 0, 1 and 3 bright over dark, theme 5 opened by the
-// transient, themes 2, 4 and 6 three plain harmonics.
+// The three spectra of the line: keys, lofi and minimal bright over dark, desert opened by the
+// transient, space, night and dawn three plain harmonics.
 enum class line_family { bright, desert, plain };
 
 inline line_family line_family_of(int32_t theme) {
-    if (theme == 5) return line_family::desert;
-    if (theme == 2 || theme == 4 || theme == 6) return line_family::plain;
+    if (theme == THEME_DESERT) return line_family::desert;
+    if (theme == THEME_SPACE || theme == THEME_NIGHT || theme == THEME_DAWN)
+        return line_family::plain;
     return line_family::bright;
 }
 
@@ -54,8 +56,11 @@ struct line_shape {
 };
 
 inline line_shape line_shape_of(int32_t theme) {
-    const double g = theme == 0 ? 0.8 : theme == 1 ? 1.0 : theme == 5 ? 0.72 : 0.92;
-    return {g, theme == 6 ? 0.28 : 0.2, theme == 6 ? 0.09 : 0.045};
+    const double g = theme == THEME_KEYS     ? 0.8
+                     : theme == THEME_LOFI   ? 1.0
+                     : theme == THEME_DESERT ? 0.72
+                                             : 0.92;
+    return {g, theme == THEME_DAWN ? 0.28 : 0.2, theme == THEME_DAWN ? 0.09 : 0.045};
 }
 
 // The line's sample from the frame's state; `level` is the bass level, `warmth` the bass warmth

@@ -1,18 +1,18 @@
-#include "ambience/ambience.h"
+#include "mix/chunk_mix.h"
 
 #include <cmath>
 
-#include "ambience/music_mix.h"
 #include "ambience/noise.h"
 #include "ambience/ocean.h"
-#include "ambience/output_stage.h"
 #include "ambience/pulse.h"
 #include "ambience/rain.h"
 #include "ambience/tone.h"
+#include "bass_and_drums/drums.h"
+#include "bass_and_drums/line_voice.h"
 #include "dsp/sine_lanes.h"
 #include "fx/reverb.h"
-#include "synths/drums.h"
-#include "synths/line_voice.h"
+#include "mix/music_mix.h"
+#include "mix/output_stage.h"
 
 namespace {
 
@@ -290,8 +290,8 @@ __attribute__((noinline)) void layer_sum_run(const layer_sum& l, int32_t n,
 
 } // namespace
 
-void ambience_chunk(sound_engine* e, const render_coeffs& c, chunk_frames& f,
-                    const voice_bus_block& bus, const due_events& due, float* left, float* right) {
+void mix_chunk(sound_engine* e, const render_coeffs& c, chunk_frames& f, const voice_bus_block& bus,
+               const due_events& due, float* left, float* right) {
     const int32_t n = f.frames;
     const double* steps = e->sine_steps;
 

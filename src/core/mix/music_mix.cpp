@@ -1,4 +1,4 @@
-#include "ambience/music_mix.h"
+#include "mix/music_mix.h"
 
 namespace {
 
