@@ -18,6 +18,8 @@ packages=(
   # desktop integration: the global hot key on X11, the display's loss noticed through Xlib; an X
   # server, keys and a media client for tests
   libxcb1-dev libxcb-keysyms1-dev libx11-dev xvfb xauth xdotool playerctl
+  # Mesa's OpenGL on the processor: the screens under both scene graphs
+  libgl1-mesa-dri libglx-mesa0
   # the health export's streaming XML parser; time zones for the sleep diary's nights
   libexpat1-dev tzdata
   # a Bluetooth stack stand-in for tests; clang for the sanitizer and fuzzing builds

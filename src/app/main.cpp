@@ -2,6 +2,7 @@
 #include "app/FileArguments.h"
 #include "app/LostDisplay.h"
 #include "app/QtTranslations.h"
+#include "app/QuickBackend.h"
 #include "app/QuitSignals.h"
 #include "app/SelvoApplication.h"
 #include "app/SingleInstance.h"
@@ -37,6 +38,9 @@ int main(int argc, char** argv) {
     if (selvo::SingleInstance::claim(instance, QDBusConnection::sessionBus(), files) ==
         selvo::SingleInstance::Role::forwarded)
         return 0;
+
+    // Before the first window: the windows' scene graph, chosen for this desktop.
+    selvo::QuickBackend::apply();
 
     selvo::QuitSignals quitSignals;
     QObject::connect(&quitSignals, &selvo::QuitSignals::quitRequested, &app,

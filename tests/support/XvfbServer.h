@@ -12,7 +12,8 @@ namespace selvo::test {
 
 class XvfbServer {
   public:
-    XvfbServer() {
+    // `screen` as Xvfb takes it: width x height x depth.
+    explicit XvfbServer(const QString& screen = QStringLiteral("640x480x24")) {
         if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) {
             error_ = QStringLiteral("Xvfb is not installed (scripts/setup.sh)");
             return;
@@ -21,7 +22,7 @@ class XvfbServer {
                       {QStringLiteral("-displayfd"), QStringLiteral("1"),
                        QStringLiteral("-nolisten"), QStringLiteral("tcp"),
                        QStringLiteral("-noreset"), QStringLiteral("-screen"), QStringLiteral("0"),
-                       QStringLiteral("640x480x24")});
+                       screen});
         // The display number is written once the server accepts clients.
         if (!server_.waitForStarted(30000)) {
             error_ = QStringLiteral("Xvfb did not start: ") + server_.errorString();

@@ -139,22 +139,27 @@ ApplicationWindow {
                 onStationRequested: tab => window.content.openStation(tab)
             }
 
-            StudioView {
-                objectName: "studio"
-                model: window.studio
-                player: window.studioPlayer
-                soundField: window.soundField
-                music: window.music
-                rhythm: window.rhythm
-                appearance: window.appearance
-                viewState: window.content.viewState
-                adaptation: window.adaptation
-                mixer: window.mixer
-                favorites: window.favorites
-                timer: window.timer
-                footer: window.studioFooter
-                onBackRequested: window.content.closeStudio()
-                onDrumsRequested: window.content.openDrums()
+            // The studio's page, built in the background after the first frame.
+            LazyObject {
+                wanted: window.content.studioOpen
+                preload: true
+                StudioView {
+                    objectName: "studio"
+                    model: window.studio
+                    player: window.studioPlayer
+                    soundField: window.soundField
+                    music: window.music
+                    rhythm: window.rhythm
+                    appearance: window.appearance
+                    viewState: window.content.viewState
+                    adaptation: window.adaptation
+                    mixer: window.mixer
+                    favorites: window.favorites
+                    timer: window.timer
+                    footer: window.studioFooter
+                    onBackRequested: window.content.closeStudio()
+                    onDrumsRequested: window.content.openDrums()
+                }
             }
         }
 
@@ -216,20 +221,27 @@ ApplicationWindow {
         onShownChanged: if (shown) drawer.forceActiveFocus(); else window.contentItem.forceActiveFocus()
     }
 
-    StationStudioSheet {
-        objectName: "stationSheet"
-        appearance: window.appearance
-        studio: window.station
-        visible: window.content.stationOpen
-        onClosed: window.content.closeStation()
-        onPlayToggleRequested: window.commands.togglePlay()
+    // The sheets, built when first opened and kept.
+    LazyObject {
+        wanted: window.content.stationOpen
+        StationStudioSheet {
+            objectName: "stationSheet"
+            appearance: window.appearance
+            studio: window.station
+            visible: window.content.stationOpen
+            onClosed: window.content.closeStation()
+            onPlayToggleRequested: window.commands.togglePlay()
+        }
     }
-    DrumSheet {
-        objectName: "drumSheet"
-        drums: window.drums
-        appearance: window.appearance
-        visible: window.content.drumsOpen
-        onClosed: window.content.closeDrums()
+    LazyObject {
+        wanted: window.content.drumsOpen
+        DrumSheet {
+            objectName: "drumSheet"
+            drums: window.drums
+            appearance: window.appearance
+            visible: window.content.drumsOpen
+            onClosed: window.content.closeDrums()
+        }
     }
     // The sleep window, made for each opening (the view state's sleepOpen) with that opening's
     // model, which is handed over once rather than bound.
@@ -257,19 +269,26 @@ ApplicationWindow {
         function onWindowChanged() { window.followSleep() }
     }
     Component.onCompleted: followSleep()
-    RitualsSheet {
-        objectName: "ritualsSheet"
-        model: window.rituals
-        appearance: window.appearance
-        visible: window.content.ritualsOpen
-        onClosed: window.content.closeRituals()
+    LazyObject {
+        wanted: window.content.ritualsOpen
+        RitualsSheet {
+            objectName: "ritualsSheet"
+            model: window.rituals
+            appearance: window.appearance
+            visible: window.content.ritualsOpen
+            onClosed: window.content.closeRituals()
+        }
     }
 
-    ErrorAlert {
-        objectName: "errorAlert"
-        appearance: window.appearance
-        message: window.content.errorMessage
-        visible: window.content.errorPresented
-        onClosed: window.content.dismissError()
+    // The alert too, when the first error arrives.
+    LazyObject {
+        wanted: window.content.errorPresented
+        ErrorAlert {
+            objectName: "errorAlert"
+            appearance: window.appearance
+            message: window.content.errorMessage
+            visible: window.content.errorPresented
+            onClosed: window.content.dismissError()
+        }
     }
 }
