@@ -7,6 +7,8 @@
 #include "ui_session.h"
 #include "window_support.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -540,6 +542,57 @@ TEST_F(WindowTest, TheTimerPopoverShowsOnlyAtTheButtonThatOpenedIt) {
     click(window, item(window, "timerButton"));
     EXPECT_TRUE(barPopover->property("visible").toBool());
     EXPECT_FALSE(studioPopover->property("visible").toBool());
+}
+
+// A name field that does not hold the keyboard shows the start of its name, ended by "…".
+void expectStartShown(QQuickItem* field, const QString& name) {
+    ASSERT_NE(field, nullptr);
+    EXPECT_FALSE(field->hasActiveFocus());
+    EXPECT_EQ(field->property("color").value<QColor>().alpha(), 0) << "the input stays hidden";
+    auto* shown = field->property("shown").value<QQuickItem*>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->property("text").toString(), name);
+    EXPECT_EQ(shown->property("elide").toInt(), int(Qt::ElideRight));
+    EXPECT_TRUE(shown->property("truncated").toBool());
+}
+
+TEST_F(WindowTest, PastedBreaksBecomeSpacesAndLongNamesShowTheirStart) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    const QString longName = QStringLiteral("Начало: ") + QString(30, u'ш') +
+                             QStringLiteral(" шум моря и ветра в соснах");
+    const auto paste = [window](const QString& text) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(window, Qt::Key_V, Qt::ControlModifier);
+    };
+
+    // A favourite's name.
+    views.content().openAllSettings();
+    QCoreApplication::processEvents();
+    click(window, item(window, "tab4"));
+    click(window, item(window, "saveFavorite"));
+    QQuickItem* favourite = item(window, "favoriteName0");
+    clickShown(window, favourite);
+    paste(QStringLiteral("Вечер\r\nу\tморя\n"));
+    EXPECT_EQ(s.session->favorites()[0].name, "Вечер у моря ");
+    EXPECT_EQ(favourite->property("text").toString(), "Вечер у моря ");
+    paste(longName);
+    ASSERT_TRUE(tabTo(window, "favoritePlay0"));
+    expectStartShown(favourite, longName);
+
+    // A ritual's name and a step's name.
+    views.content().closeStudio();
+    QTest::keyClick(window, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(tabTo(window, "stepName0"));
+    paste(QStringLiteral("Тихо\tи\u2028медленно"));
+    EXPECT_EQ(views.rituals().editor()->steps().front().name, "Тихо и медленно");
+    paste(longName);
+    ASSERT_TRUE(tabTo(window, "ritualName"));
+    paste(QStringLiteral("Утро\nв лесу"));
+    EXPECT_EQ(views.rituals().editor()->name(), "Утро в лесу");
+    expectStartShown(item(window, "stepName0"), longName);
 }
 
 TEST_F(WindowTest, TheMixerOpensOneCardAtATimeAndItStaysOpenAcrossTabs) {

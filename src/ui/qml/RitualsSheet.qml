@@ -293,26 +293,15 @@ Popup {
                     }
                 }
 
-                TextField {
-                    id: nameField
+                NameField {
                     objectName: "ritualName"
                     Layout.fillWidth: true
+                    appearance: sheet.appearance
                     text: sheet.editor.name
                     placeholderText: "Название ритуала"
                     font.pixelSize: 20
                     font.weight: Font.Light
-                    color: sheet.appearance.text
-                    placeholderTextColor: sheet.appearance.muted
-                    selectionColor: sheet.appearance.accent
-                    selectedTextColor: sheet.appearance.background
-                    Accessible.name: "Название ритуала"
                     onTextEdited: sheet.editor.name = text
-                    background: Rectangle {
-                        color: "transparent"
-                        radius: Theme.buttonRadius
-                        border.width: nameField.activeFocus ? 1 : 0
-                        border.color: Theme.alpha(sheet.appearance.accent, 0.5)
-                    }
                 }
                 Label {
                     objectName: "ritualSummary"
