@@ -845,9 +845,26 @@ TEST_F(WindowTest, ARitualsOwnNamesShowAsTypedEverywhereNeverAsMarkup) {
         EXPECT_EQ(format, int(Qt::PlainText)) << "mini player";
 }
 
-TEST_F(WindowTest, EnterClosesTheAlertAndCtrlQAsksToQuit) {
+TEST_F(WindowTest, SpaceOnTheAlertPlaysAndPausesEnterClosesItAndCtrlQAsksToQuit) {
     QQuickWindow* window = showMainWindow();
     ASSERT_NE(window, nullptr);
+    s.session->play();
+    const QString refused =
+        QStringLiteral("Заверши текущую программу, чтобы применить профиль пространства.");
+    s.session->setErrorText(refused);
+    QCoreApplication::processEvents();
+    auto* alert = window->findChild<QObject*>(QStringLiteral("errorAlert"));
+    ASSERT_NE(alert, nullptr);
+    QTRY_VERIFY(alert->property("opened").toBool());
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_FALSE(s.session->playing());
+    EXPECT_EQ(s.session->error(), refused) << "Space is not a press of «Понятно»";
+    EXPECT_TRUE(alert->property("visible").toBool());
+    // Playing again clears the error, as every start of playback does.
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_TRUE(s.session->playing());
+    EXPECT_FALSE(s.session->error().has_value());
+
     s.session->setErrorText(QStringLiteral("Нет доступного аудиовыхода"));
     QCoreApplication::processEvents();
     QTest::keyClick(window, Qt::Key_Return);

@@ -271,5 +271,6 @@ ApplicationWindow {
         message: window.content.errorMessage
         visible: window.content.errorPresented
         onClosed: window.content.dismissError()
+        onPlayToggleRequested: window.commands.togglePlay()
     }
 }

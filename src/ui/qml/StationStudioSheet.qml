@@ -288,5 +288,6 @@ Popup {
         message: sheet.studio.errorText
         visible: sheet.studio.errorShown
         onClosed: sheet.studio.dismissError()
+        onPlayToggleRequested: sheet.playToggleRequested()
     }
 }
