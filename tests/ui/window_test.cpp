@@ -481,6 +481,38 @@ TEST_F(WindowTest, TheRitualsSheetEditsSavesStartsAndClosesWithoutEndingTheRitua
     EXPECT_FALSE(s.session->ritualsRequested());
 }
 
+TEST_F(WindowTest, TheFirstTabOnHomeReachesTheFirstCardAlsoAfterTheStudioAndTheDrawer) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    const auto firstTab = [window] {
+        QTest::keyClick(window, Qt::Key_Tab);
+        return window->activeFocusItem() ? window->activeFocusItem()->objectName() : QString();
+    };
+    EXPECT_EQ(firstTab(), "modeCard0") << "at start";
+
+    // Into the studio through the drawer, around its controls, and back with its own button.
+    ASSERT_TRUE(tabTo(window, "tuningButton"));
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(tabTo(window, "allSettings"));
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(views.content().studioOpen());
+    EXPECT_EQ(firstTab(), "sceneRow0") << "the studio starts at its first control too";
+    ASSERT_TRUE(tabTo(window, "sceneRow1"));
+    ASSERT_TRUE(tabTo(window, "backToModes"));
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_FALSE(views.content().studioOpen());
+    EXPECT_EQ(firstTab(), "modeCard0") << "after the studio";
+
+    // The drawer closed with Escape.
+    ASSERT_TRUE(tabTo(window, "tuningButton"));
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(views.content().tuningOpen());
+    QTest::keyClick(window, Qt::Key_Tab);
+    QTest::keyClick(window, Qt::Key_Escape);
+    ASSERT_FALSE(views.content().tuningOpen());
+    EXPECT_EQ(firstTab(), "modeCard0") << "after the drawer";
+}
+
 TEST_F(WindowTest, TheHomeCardsAreReachedWithTabAndStepWithTheArrows) {
     QQuickWindow* window = showMainWindow();
     ASSERT_NE(window, nullptr);

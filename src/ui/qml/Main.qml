@@ -213,8 +213,28 @@ ApplicationWindow {
             onAllSettingsRequested: window.content.openAllSettings()
         }
         // Opening hands the keyboard to the drawer; closing hands it back to the window.
-        onShownChanged: if (shown) drawer.forceActiveFocus(); else window.contentItem.forceActiveFocus()
+        onShownChanged: if (shown) drawer.forceActiveFocus(); else window.releaseKeyboard()
     }
+
+    // The keyboard back to the window itself when what held it hides (the drawer, the studio
+    // or the home screen), so that the next Tab starts at the top of what shows rather than
+    // after the hidden control. A sheet's control keeps it.
+    function releaseKeyboard() {
+        for (let i = 0; i < 32; ++i) {
+            const held = window.activeFocusItem
+            if (!held || held === window.contentItem)
+                break
+            let inside = held.parent
+            while (inside && inside !== window.contentItem)
+                inside = inside.parent
+            if (!inside)
+                return
+            held.focus = false
+        }
+        window.contentItem.forceActiveFocus()
+    }
+    readonly property bool studioShown: content.studioOpen
+    onStudioShownChanged: releaseKeyboard()
 
     StationStudioSheet {
         objectName: "stationSheet"
