@@ -86,7 +86,7 @@ Popup {
         leftPadding: 14
         rightPadding: 14
         Accessible.name: text
-        opacity: enabled ? 1 : 0.45
+        opacity: enabled ? 1 : Theme.disabledOpacity
         contentItem: RowLayout {
             spacing: 6
             Glyph {
@@ -111,6 +111,9 @@ Popup {
 
     contentItem: ColumnLayout {
         spacing: 0
+        // The sheet's palette follows the theme in force; its content, left to itself, would
+        // keep the colours the sheet had when it opened.
+        palette: sheet.palette
 
         RowLayout {
             Layout.fillWidth: true
@@ -328,7 +331,7 @@ Popup {
                     glyph: "plus.circle"
                     text: "Добавить текущий микс"
                     enabled: sheet.model.canAdd
-                    opacity: enabled ? 1 : 0.45
+                    opacity: enabled ? 1 : Theme.disabledOpacity
                     onClicked: sheet.model.addCurrent()
                 }
                 RowLayout {
@@ -338,7 +341,7 @@ Popup {
                         appearance: sheet.appearance
                         text: "Сохранить мой ритуал"
                         enabled: sheet.model.valid
-                        opacity: enabled ? 1 : 0.45
+                        opacity: enabled ? 1 : Theme.disabledOpacity
                         onClicked: sheet.model.save()
                     }
                     Item { Layout.fillWidth: true }

@@ -259,7 +259,7 @@ FocusScope {
                         appearance: drawer.appearance
                         text: "Сбросить тюнинг"
                         enabled: drawer.model.modeConfigured
-                        opacity: enabled ? 1 : 0.45
+                        opacity: enabled ? 1 : Theme.disabledOpacity
                         onClicked: drawer.model.resetTuning()
                     }
                     TextButton {
@@ -281,7 +281,7 @@ FocusScope {
                     glyph: "square.grid.3x3"
                     text: "Карта и свой бит"
                     enabled: !drawer.model.locked
-                    opacity: enabled ? 1 : 0.45
+                    opacity: enabled ? 1 : Theme.disabledOpacity
                     onClicked: drawer.drumsRequested()
                 }
                 RowLinkButton {
