@@ -49,7 +49,7 @@ SelvoApplication::SelvoApplication() : store_(FileSettingsStore::defaultPath(), 
     // The session shows what start-up could not read and every save that fails.
     session_ = std::make_unique<Session>(std::move(env));
 
-    views_ = std::make_unique<ShellViews>(*session_, dialogs_);
+    views_ = std::make_unique<ShellViews>(*session_, dialogs_, SleepWindowServices{}, &motion_);
     connect(&views_->miniPlayer(), &MiniPlayerModel::openMainWindowRequested, this,
             &SelvoApplication::showMainWindow);
     connect(&views_->miniPlayer(), &MiniPlayerModel::quitRequested, qApp, &QCoreApplication::quit,

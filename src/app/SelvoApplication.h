@@ -1,12 +1,14 @@
 #pragma once
 // The composition root: the settings file, the system clocks and scheduler, the live audio
-// output and the stand-ins of services still to come, the one session, the main window and
-// the tray's mini player, the commands and the documents handed to the program.
+// output and the stand-ins of services still to come, the one session, the desktop's
+// reduced-motion setting, the main window and the tray's mini player, the commands and the
+// documents handed to the program.
 #include "session/FileSettingsStore.h"
 #include "session/QtScheduler.h"
 #include "session/SystemMonotonicClock.h"
 #include "session/SystemWallClock.h"
 #include "ui/shell/DesktopFileDialogs.h"
+#include "ui/shell/ReducedMotionSetting.h"
 
 #include <QList>
 #include <QObject>
@@ -46,6 +48,7 @@ class SelvoApplication : public QObject {
     SystemMonotonicClock heartClock_;
     FileSettingsStore store_;
     DesktopFileDialogs dialogs_;
+    ReducedMotionSetting motion_{ReducedMotionSetting::desktop()};
     std::unique_ptr<Session> session_;
     std::unique_ptr<ShellViews> views_;
     std::unique_ptr<QQmlApplicationEngine> engine_;

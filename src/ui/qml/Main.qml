@@ -28,6 +28,8 @@ ApplicationWindow {
     required property FavoritesModel favorites
     required property TimerPanelModel timer
     required property StudioFooterModel studioFooter
+    // The desktop's reduced-motion setting: the orb stands still, the drawer does not slide.
+    required property ReducedMotionSetting motion
     required property url communityUrl
 
     readonly property AppearanceModel appearance: content.appearance
@@ -136,6 +138,7 @@ ApplicationWindow {
                 programme: window.programme
                 appearance: window.appearance
                 playing: window.player.playing
+                reduceMotion: window.motion.reduceMotion
                 communityUrl: window.communityUrl
                 onStationRequested: tab => window.content.openStation(tab)
             }
@@ -154,6 +157,7 @@ ApplicationWindow {
                 favorites: window.favorites
                 timer: window.timer
                 footer: window.studioFooter
+                reduceMotion: window.motion.reduceMotion
                 onBackRequested: window.content.closeStudio()
                 onDrumsRequested: window.content.openDrums()
             }
@@ -177,7 +181,7 @@ ApplicationWindow {
         readonly property bool shown: window.content.tuningOpen
         property real progress: shown ? 1 : 0
         Behavior on progress {
-            enabled: window.content.tuningAnimated
+            enabled: window.content.tuningAnimated && !window.motion.reduceMotion
             NumberAnimation {
                 id: drawerSlide
                 duration: Theme.drawerMoveMs

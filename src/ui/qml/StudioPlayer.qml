@@ -14,6 +14,7 @@ ScrollArea {
     required property AppearanceModel appearance
     required property ViewState viewState
     required property real orbHeight
+    required property bool reduceMotion
 
     horizontalPadding: Theme.playerSideMargin
 
@@ -48,6 +49,7 @@ ScrollArea {
         Layout.preferredHeight: player.orbHeight
         appearanceKey: player.appearance.key
         playing: player.model.playing
+        reduceMotion: player.reduceMotion
         Accessible.ignored: true
     }
 

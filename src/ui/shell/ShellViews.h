@@ -15,6 +15,7 @@
 #include "ui/shell/ContentModel.h"
 #include "ui/shell/FileDialogs.h"
 #include "ui/shell/MiniPlayerModel.h"
+#include "ui/shell/ReducedMotionSetting.h"
 #include "ui/sleep/SleepViews.h"
 #include "ui/station/StationStudioModel.h"
 #include "ui/studio/FavoritesModel.h"
@@ -38,9 +39,10 @@ class ShellViews : public QObject {
     static QUrl mainWindowUrl();
     static QUrl miniPlayerUrl();
 
-    // The dialogs outlive the views.
+    // The dialogs and `motion` (the desktop's reduced-motion setting) outlive the views;
+    // without `motion` the views move as usual.
     ShellViews(Session& session, FileDialogs& dialogs, SleepWindowServices sleep = {},
-               QObject* parent = nullptr);
+               ReducedMotionSetting* motion = nullptr, QObject* parent = nullptr);
 
     ContentModel& content() { return content_; }
     HomeModel& home() { return home_; }
@@ -89,6 +91,8 @@ class ShellViews : public QObject {
     FavoritesModel favorites_;
     TimerPanelModel timer_;
     StudioFooterModel footer_;
+    ReducedMotionSetting stillDesktop_;
+    ReducedMotionSetting* motion_;
     Session& session_;
 };
 
