@@ -122,7 +122,17 @@ TEST_F(ReadableControlsTest, HighlightedEntriesAndCheckmarksReadInEveryTheme) {
         views.content().closeStudio();
         drawer();
         expectReadableHighlight(window, item("stylePicker"), in(theme, "style picker"));
+        const int chosen = views.tuning().selectedPalette();
+        const std::string chip = "paletteChip" + std::to_string(chosen);
+        const std::string other = "paletteChip" + std::to_string(chosen == 0 ? 1 : chosen - 1);
+        expectMarkedApart(window, item(chip.c_str()), item(other.c_str()),
+                          in(theme, "the chosen palette chip"));
         views.content().closeTuning();
+        QTest::keyClick(window, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+        QCoreApplication::processEvents();
+        expectMarkedApart(window, item("builtInRitual0"), item("builtInRitual1"),
+                          in(theme, "the ritual being edited"));
+        views.content().closeRituals();
 
         station(0);
         views.station().retail()->apply(0);

@@ -166,6 +166,23 @@ inline void expectDisabledApart(QQuickWindow* window, QQuickItem* control,
     EXPECT_GE(contrastRatio(ink[0], ink[1]), 3.0) << where << ": disabled against enabled";
 }
 
+// The marked one of two items of a list (the chosen chip, the entry being edited) is told from
+// the other: the inks of their left edges differ 3:1.
+inline void expectMarkedApart(QQuickWindow* window, QQuickItem* marked, QQuickItem* plain,
+                              const std::string& where) {
+    ASSERT_NE(marked, nullptr) << where;
+    ASSERT_NE(plain, nullptr) << where;
+    const QImage image = window->grabWindow();
+    QColor ink[2];
+    for (QQuickItem* item : {marked, plain}) {
+        const QRectF r = sceneRect(item);
+        const QColor surface = colourAt(image, {r.left() - 4, r.center().y()});
+        ink[item == marked ? 0 : 1] =
+            inkOf(image, QRectF(r.left() - 1, r.center().y() - 2, 4, 4), surface);
+    }
+    EXPECT_GE(contrastRatio(ink[0], ink[1]), 3.0) << where << ": the marked one among the others";
+}
+
 // The highlighted entry of an open pop-up list: its text reads 4.5:1 on its fill, and the fill
 // stands out 3:1 from the entries around it.
 inline void expectReadableHighlight(QQuickWindow* window, QQuickItem* box,

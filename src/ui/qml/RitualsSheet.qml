@@ -69,6 +69,9 @@ Popup {
             radius: 10
             color: entry.edited ? Theme.alpha(sheet.appearance.accent, 0.1)
                                 : Qt.rgba(1, 1, 1, entry.hovered ? 0.05 : 0.025)
+            // The fill alone sets the lit entry apart by far less than 3:1.
+            border.width: entry.edited ? 1 : 0
+            border.color: sheet.appearance.accent
         }
     }
 

@@ -145,6 +145,10 @@ FocusScope {
                                         radius: height / 2
                                         color: Theme.alpha(drawer.appearance.accent,
                                                            chip.selected ? 0.23 : 0.07)
+                                        // The fill alone sets the chosen chip apart by far
+                                        // less than 3:1.
+                                        border.width: chip.selected ? 1 : 0
+                                        border.color: drawer.appearance.accent
                                     }
                                 }
                             }
