@@ -200,6 +200,11 @@ TEST_F(ReducedMotionPortalTest, TheOrbStandsStillAtItsFirstPhaseWhileTheDesktopA
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return home->property("reduceMotion").toBool(); }, capMs));
         EXPECT_FALSE(home->property("animating").toBool());
+        // Nor does the drawer slide: it stands in its place at once.
+        views.content().openTuning();
+        QQuickItem* drawer = findItem(window->contentItem(), QStringLiteral("tuningDrawerPanel"));
+        ASSERT_NE(drawer, nullptr);
+        EXPECT_EQ(drawer->opacity(), 1.0);
         views.content().openAllSettings();
         QCoreApplication::processEvents();
         EXPECT_TRUE(studio->property("reduceMotion").toBool());
