@@ -54,6 +54,9 @@ QVariantMap build(const NowPlayingPresentation& p, const QString& artUrl) {
     if (p.chapterIndex && p.chapterCount) {
         m.insert(QStringLiteral("selvo:chapterNumber"), *p.chapterIndex);
         m.insert(QStringLiteral("selvo:chapterCount"), *p.chapterCount);
+        // Players list a ritual's steps as its tracks, counted from 1.
+        if (*p.chapterIndex < std::numeric_limits<int>::max())
+            m.insert(QStringLiteral("xesam:trackNumber"), *p.chapterIndex + 1);
     }
     return m;
 }

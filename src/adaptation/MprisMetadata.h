@@ -14,7 +14,8 @@ namespace selvo::MprisMetadata {
 QDBusObjectPath trackId(const QString& contentID);
 
 // Track id, title, artist, album, the cover's address when there is one, the length only while a
-// duration and an elapsed time exist, and the chapter number and count of a ritual.
+// duration and an elapsed time exist, and the chapter number and count of a ritual, whose step
+// is also its track number (from 1).
 QVariantMap build(const NowPlayingPresentation& presentation, const QString& artUrl);
 
 // The elapsed time held to 0..duration (NaN reads 0); 0 without a duration.

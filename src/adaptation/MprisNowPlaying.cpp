@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QDBusMessage>
 #include <QStringList>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -46,36 +48,33 @@ void MprisNowPlaying::update(const NowPlayingPresentation& presentation, bool pl
         artUrl_ = covers_.publish(*art);
     }
 
-    QVariantMap changed;
     const QString status = playing ? QStringLiteral("Playing") : QStringLiteral("Paused");
-    if (status != status_) changed.insert(QStringLiteral("PlaybackStatus"), status);
     QVariantMap metadata = MprisMetadata::build(presentation, artUrl_);
     const bool sameTrack = metadata.value(QStringLiteral("mpris:trackid")) ==
                            metadata_.value(QStringLiteral("mpris:trackid"));
-    if (metadata != metadata_) changed.insert(QStringLiteral("Metadata"), metadata);
-    if (presentation.canChangeTheme != canChangeTheme_) {
-        changed.insert(QStringLiteral("CanGoNext"), presentation.canChangeTheme);
-        changed.insert(QStringLiteral("CanGoPrevious"), presentation.canChangeTheme);
-    }
 
     // Listeners move the position on by themselves; only a jump is announced.
     const qint64 position = MprisMetadata::positionMicroseconds(presentation);
     const qint64 course =
         position_ + (status_ == QLatin1String("Playing") ? positionClock_.elapsed() * 1000 : 0);
-    const bool jumped = sameTrack && std::llabs(position - course) > seekToleranceMicroseconds;
+    if (sameTrack && std::llabs(position - course) > seekToleranceMicroseconds) jumped_ = true;
 
     status_ = status;
     metadata_ = std::move(metadata);
     canChangeTheme_ = presentation.canChangeTheme;
     position_ = position;
     positionClock_.restart();
+    if (commands_.volume) volume_ = std::clamp(commands_.volume(), 0.0, 1.0);
 
-    const bool announced = !registeredName_.isEmpty();
+    const bool listed = !registeredName_.isEmpty();
     claimName();
-    if (announced) {
-        announce(changed);
-        if (jumped) emit seeked(position_);
+    // A player that has just appeared is read afresh by its listeners.
+    if (listed) {
+        scheduleAnnouncement();
+        return;
     }
+    markAnnounced();
+    jumped_ = false;
 }
 
 void MprisNowPlaying::invalidate() {
@@ -85,14 +84,11 @@ void MprisNowPlaying::invalidate() {
     desktop_.raise = nullptr;
     desktop_.quit = nullptr;
     // Listeners that do not watch the name still learn that nothing plays.
-    QVariantMap changed;
-    if (status_ != QLatin1String("Stopped"))
-        changed.insert(QStringLiteral("PlaybackStatus"), QStringLiteral("Stopped"));
-    if (!metadata_.isEmpty()) changed.insert(QStringLiteral("Metadata"), QVariantMap());
     status_ = QStringLiteral("Stopped");
     metadata_.clear();
     position_ = 0;
-    if (!registeredName_.isEmpty()) announce(changed);
+    jumped_ = false;
+    if (!registeredName_.isEmpty()) announceChanges();
     withdraw();
     covers_.clear();
 }
@@ -123,6 +119,11 @@ void MprisNowPlaying::raise() {
 
 void MprisNowPlaying::quit() {
     runLater(desktop_.quit);
+}
+
+void MprisNowPlaying::setVolume(double volume) {
+    if (std::isnan(volume) || !commands_.setVolume) return;
+    commands_.setVolume(volume);
 }
 
 void MprisNowPlaying::runLater(const std::function<void()>& action) {
@@ -162,13 +163,36 @@ void MprisNowPlaying::withdraw() {
     objectRegistered_ = false;
 }
 
-void MprisNowPlaying::announce(const QVariantMap& changed) {
-    if (changed.isEmpty()) return;
-    QDBusMessage signal = QDBusMessage::createSignal(
-        QString::fromLatin1(objectPath), QStringLiteral("org.freedesktop.DBus.Properties"),
-        QStringLiteral("PropertiesChanged"));
-    signal << playerInterface << changed << QStringList();
-    bus_.send(signal);
+void MprisNowPlaying::scheduleAnnouncement() {
+    if (announcing_) return;
+    announcing_ = true;
+    QMetaObject::invokeMethod(this, &MprisNowPlaying::announceChanges, Qt::QueuedConnection);
+}
+
+void MprisNowPlaying::announceChanges() {
+    announcing_ = false;
+    if (registeredName_.isEmpty()) return;
+    QVariantMap changed;
+    if (status_ != announced_.status) changed.insert(QStringLiteral("PlaybackStatus"), status_);
+    if (metadata_ != announced_.metadata) changed.insert(QStringLiteral("Metadata"), metadata_);
+    if (canChangeTheme_ != announced_.canChangeTheme) {
+        changed.insert(QStringLiteral("CanGoNext"), canChangeTheme_);
+        changed.insert(QStringLiteral("CanGoPrevious"), canChangeTheme_);
+    }
+    if (volume_ != announced_.volume) changed.insert(QStringLiteral("Volume"), volume_);
+    markAnnounced();
+    if (!changed.isEmpty()) {
+        QDBusMessage signal = QDBusMessage::createSignal(
+            QString::fromLatin1(objectPath), QStringLiteral("org.freedesktop.DBus.Properties"),
+            QStringLiteral("PropertiesChanged"));
+        signal << playerInterface << changed << QStringList();
+        bus_.send(signal);
+    }
+    if (std::exchange(jumped_, false)) emit seeked(position_);
+}
+
+void MprisNowPlaying::markAnnounced() {
+    announced_ = {status_, metadata_, canChangeTheme_, volume_};
 }
 
 } // namespace selvo

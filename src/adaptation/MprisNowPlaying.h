@@ -1,7 +1,12 @@
 #pragma once
 // The now-playing display on a Linux desktop: a media player on the session bus
 // (org.mpris.MediaPlayer2.selvo) whose track is what the session plays, whose cover is the
-// generated one, and whose commands play, pause and change the theme.
+// generated one, whose volume is the session's, and whose commands play, pause and change the
+// theme.
+//
+// What one action of the session changes in several steps (a new mode: its title, then its
+// sound and cover) reaches the desktop as one change: updates are gathered and announced once
+// the event loop runs again, while reads from the bus always see the latest state.
 #include "adaptation/CoverArt.h"
 #include "adaptation/CoverArtFolder.h"
 #include "adaptation/NowPlaying.h"
@@ -48,6 +53,7 @@ class MprisNowPlaying final : public QObject, public NowPlaying {
     const QVariantMap& metadata() const { return metadata_; }
     qint64 position() const { return position_; }
     bool canGoNext() const { return canChangeTheme_; }
+    double volume() const { return volume_; }
     bool canRaise() const { return bool(desktop_.raise); }
     bool canQuit() const { return bool(desktop_.quit); }
 
@@ -59,6 +65,9 @@ class MprisNowPlaying final : public QObject, public NowPlaying {
     void previous();
     void raise();
     void quit();
+    // Runs at once through the session's setter (which clamps it into 0..1); not a number is
+    // ignored.
+    void setVolume(double volume);
 
   signals:
     // The position jumped (a ritual step skipped, a new timer), not just moved on with time.
@@ -69,7 +78,10 @@ class MprisNowPlaying final : public QObject, public NowPlaying {
     void runLater(const std::function<void()>& action);
     void claimName();
     void withdraw();
-    void announce(const QVariantMap& changed);
+    // Sends what changed since the last announcement, once per turn of the event loop.
+    void scheduleAnnouncement();
+    void announceChanges();
+    void markAnnounced();
 
     QDBusConnection bus_;
     NowPlayingCommands commands_;
@@ -85,6 +97,16 @@ class MprisNowPlaying final : public QObject, public NowPlaying {
     QVariantMap metadata_;
     qint64 position_ = 0;
     bool canChangeTheme_ = false;
+    double volume_ = 1.0;
+    // What the desktop was last told, and whether a position jump awaits announcing.
+    struct Announced {
+        QString status = QStringLiteral("Stopped");
+        QVariantMap metadata;
+        bool canChangeTheme = false;
+        double volume = 1.0;
+    } announced_;
+    bool announcing_ = false;
+    bool jumped_ = false;
     std::shared_ptr<const CoverArtwork> artwork_;
     QString artUrl_;
     QElapsedTimer positionClock_; // since `position_` was published

@@ -17,6 +17,14 @@ QVariantMap MprisPlayerAdaptor::metadata() const {
     return owner_->metadata();
 }
 
+double MprisPlayerAdaptor::volume() const {
+    return owner_->volume();
+}
+
+void MprisPlayerAdaptor::setVolume(double volume) {
+    owner_->setVolume(volume);
+}
+
 qlonglong MprisPlayerAdaptor::position() const {
     return owner_->position();
 }

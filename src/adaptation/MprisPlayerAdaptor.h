@@ -1,7 +1,7 @@
 #pragma once
 // The player's transport on the bus. Play, pause and their toggle drive the session; next and
-// previous change the theme while that is offered. The sound is generated live, so stop, seek
-// and opening an address do nothing, and the rate and volume stay at 1.
+// previous change the theme while that is offered; the volume is the session's own. The sound
+// is generated live, so stop, seek and opening an address do nothing, and the rate stays at 1.
 #include <QDBusAbstractAdaptor>
 #include <QDBusObjectPath>
 #include <QVariantMap>
@@ -34,8 +34,8 @@ class MprisPlayerAdaptor final : public QDBusAbstractAdaptor {
     double rate() const { return 1.0; }
     void setRate(double) {}
     QVariantMap metadata() const;
-    double volume() const { return 1.0; }
-    void setVolume(double) {}
+    double volume() const;
+    void setVolume(double volume);
     qlonglong position() const;
     bool canGoNext() const;
     bool yes() const { return true; }

@@ -14,13 +14,17 @@ struct NowPlayingCommands {
     std::function<void()> toggle;
     std::function<void()> next;
     std::function<void()> previous;
+    // The player's volume, 0 to 1, as the owner holds it; a volume asked for from the desktop
+    // goes through the owner's own setter, which cleans and keeps it.
+    std::function<double()> volume;
+    std::function<void(double volume)> setVolume;
 };
 
 class NowPlaying {
   public:
     virtual ~NowPlaying();
-    // Publishes the presentation and the playing state; next and previous are offered only
-    // while the presentation allows a theme change.
+    // Publishes the presentation, the playing state and the volume; next and previous are
+    // offered only while the presentation allows a theme change.
     virtual void update(const NowPlayingPresentation& presentation, bool playing) = 0;
     // Withdraws the command handlers and the published information.
     virtual void invalidate() = 0;

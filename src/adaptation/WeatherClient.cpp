@@ -95,6 +95,9 @@ void WeatherClient::request(const QUrl& url, Step next) {
     QNetworkRequest req(url);
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                      QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Qt would follow fifty; a service that moved answers within a few hops, and a loop ends
+    // here as an unreachable service.
+    req.setMaximumRedirectsAllowed(maxRedirects);
     body_.clear();
     oversized_ = false;
     QNetworkReply* reply = network_.get(req);

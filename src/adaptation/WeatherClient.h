@@ -4,8 +4,9 @@
 // answers whether it rains there now. While following the weather is on, a successful forecast
 // starts a refresh every 30 minutes.
 //
-// Every request ends: a reply over 1 MiB is refused and one that takes longer than 10 s is
-// dropped, both ending in the offline status. Only http and https addresses are asked.
+// Every request ends: a reply over 1 MiB is refused, one that takes longer than 10 s is dropped
+// and one redirected more than 5 times is given up, all ending in the offline status. Only http
+// and https addresses are asked.
 #include "adaptation/ServiceTimers.h"
 #include "adaptation/Weather.h"
 #include "adaptation/WeatherEndpoints.h"
@@ -27,6 +28,7 @@ class WeatherClient final : public Weather {
   public:
     static constexpr double requestTimeoutSeconds = 10.0;
     static constexpr qint64 maxReplyBytes = 1024 * 1024;
+    static constexpr int maxRedirects = 5;
     static constexpr double refreshSeconds = 1800.0;
 
     // `storedCity` is the last city that produced a forecast; `storeCity` keeps the next one.

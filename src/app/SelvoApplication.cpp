@@ -5,6 +5,7 @@
 #include "app/TrayController.h"
 #include "session/AdaptationServices.h"
 #include "session/AudioEngine.h"
+#include "session/NativeMusicExport.h"
 #include "session/PortAudioBackend.h"
 #include "session/Session.h"
 #include "sleep/FileSleepStore.h"
@@ -49,7 +50,12 @@ SelvoApplication::SelvoApplication() : store_(FileSettingsStore::defaultPath(), 
     // The session shows what start-up could not read and every save that fails.
     session_ = std::make_unique<Session>(std::move(env));
 
-    views_ = std::make_unique<ShellViews>(*session_, dialogs_, SleepWindowServices{}, &motion_);
+    const auto makeExport = [this] {
+        return std::make_unique<NativeMusicExport>([this] { return renders_.folder(); },
+                                                   NativeMusicExportWriter::Core::real());
+    };
+    views_ = std::make_unique<ShellViews>(*session_, dialogs_, SleepWindowServices{}, makeExport,
+                                          &motion_);
     connect(&views_->miniPlayer(), &MiniPlayerModel::openMainWindowRequested, this,
             &SelvoApplication::showMainWindow);
     connect(&views_->miniPlayer(), &MiniPlayerModel::quitRequested, qApp, &QCoreApplication::quit,
@@ -59,7 +65,8 @@ SelvoApplication::SelvoApplication() : store_(FileSettingsStore::defaultPath(), 
 }
 
 SelvoApplication::~SelvoApplication() {
-    // Views go before the models they show, the models before the session.
+    // Views go before the models they show, the models before the session; the renders' folder
+    // goes last, once no export can write into it any more.
     tray_.reset();
     engine_.reset();
     views_.reset();
@@ -73,6 +80,7 @@ bool SelvoApplication::start() {
     mainWindow_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().constFirst());
     if (mainWindow_ == nullptr) return false;
     dialogs_.setParentWindow(mainWindow_);
+    views_->fitMainWindow(mainWindow_);
 
     engine_->setInitialProperties(views_->miniPlayerProperties());
     engine_->load(ShellViews::miniPlayerUrl());

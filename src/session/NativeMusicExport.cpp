@@ -43,7 +43,12 @@ NativeMusicExport::NativeMusicExport(QObject* parent)
 
 NativeMusicExport::NativeMusicExport(QString directory, NativeMusicExportWriter::Core core,
                                      QObject* parent)
-    : QObject(parent), directory_(std::move(directory)), core_(std::move(core)) {}
+    : NativeMusicExport([directory = std::move(directory)] { return directory; }, std::move(core),
+                        parent) {}
+
+NativeMusicExport::NativeMusicExport(Folder folder, NativeMusicExportWriter::Core core,
+                                     QObject* parent)
+    : QObject(parent), folder_(std::move(folder)), core_(std::move(core)) {}
 
 NativeMusicExport::~NativeMusicExport() {
     if (cancellation_) cancellation_->cancel();
@@ -64,7 +69,7 @@ void NativeMusicExport::start(const MusicExportSnapshot& snapshot, int seconds) 
     const std::uint64_t g = ++generation_;
     cancellation_ = std::make_shared<MusicExportCancellation>();
 
-    const QUrl target = QUrl::fromLocalFile(QDir(directory_).filePath(newTargetName()));
+    const QUrl target = QUrl::fromLocalFile(QDir(folder_()).filePath(newTargetName()));
     // The previous render has posted its outcome (that is what ended `busy`) and is at most
     // returning.
     if (worker_.joinable()) worker_.join();

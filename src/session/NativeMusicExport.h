@@ -9,6 +9,7 @@
 #include <QString>
 #include <QUrl>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -22,10 +23,14 @@ class NativeMusicExport : public QObject {
     Q_PROPERTY(QString message READ message NOTIFY messageChanged)
 
   public:
+    // Where each render goes, asked as it starts (the folder may be made then).
+    using Folder = std::function<QString()>;
+
     // Files go to the user's temporary folder.
     explicit NativeMusicExport(QObject* parent = nullptr);
     NativeMusicExport(QString directory, NativeMusicExportWriter::Core core,
                       QObject* parent = nullptr);
+    NativeMusicExport(Folder folder, NativeMusicExportWriter::Core core, QObject* parent = nullptr);
     // Stops a running render and waits for its thread (one block at most), so that no render
     // outlives the driver; the unfinished file is removed. A finished file stays.
     ~NativeMusicExport() override;
@@ -63,7 +68,7 @@ class NativeMusicExport : public QObject {
     void setUrl(const QUrl& value);
     void setMessage(const QString& value);
 
-    QString directory_;
+    Folder folder_;
     NativeMusicExportWriter::Core core_;
     double progress_ = 0.0;
     bool busy_ = false;

@@ -66,6 +66,13 @@ void Session::play() {
         commands.previous = [self] {
             if (Session* s = live(self)) s->changeNowPlayingTheme(-1);
         };
+        commands.volume = [self] {
+            const Session* s = live(self);
+            return s ? s->volume() : 0.0;
+        };
+        commands.setVolume = [self](double volume) {
+            if (Session* s = live(self)) s->setVolume(volume);
+        };
         nowPlaying_ = makeNowPlaying_(std::move(commands));
     }
     setPlaying(true);

@@ -6,8 +6,11 @@
 // made the speaker.
 //
 // The connection is opened on first use (speech-dispatcher starts its server on demand, which
-// can take a moment) and again after it was lost. Without speech-dispatcher every `speak`
-// fails and the voice list is empty.
+// can take a moment) and again after it was lost. A lost connection is noticed as it goes (the
+// socket's hang-up wakes the event loop; nothing is polled): what it was speaking ends as
+// cancelled, and the next use connects afresh, with the voices listed again. A send that fails
+// is tried once more on a fresh connection. Without speech-dispatcher every `speak` fails and
+// the voice list is empty.
 #include "station/Speaker.h"
 
 #include <QObject>
@@ -44,12 +47,20 @@ class SpeechDispatcherSpeaker final : public Speaker {
 
     bool open();
     void close();
-    void deliver(int message, SpeakerEvent event);
+    // Whether the server has hung up the connection held.
+    bool hungUp() const;
+    void connectionLost();
+    // The message number of `utterance` on the connection held; 0 or less when not sent.
+    int say(const Utterance& utterance);
+    void deliver(std::uint64_t generation, int message, SpeakerEvent event);
 
     QString address_;
     struct Connection; // the library's connection, kept out of this header
     std::unique_ptr<Connection> connection_;
     std::size_t client_ = 0;
+    // Counts connections, so that a late report of an earlier one (whose server numbered its
+    // messages afresh) is never taken for the current one's.
+    std::uint64_t generation_ = 0;
     // Receives the posted notifications; queued ones die with it.
     QObject events_;
     std::function<void(std::uint64_t, SpeakerEvent)> onEvent_ = [](std::uint64_t, SpeakerEvent) {};

@@ -203,6 +203,28 @@ TEST_F(WeatherClientTest, OnlyHttpAddressesAreAsked) {
     }
 }
 
+TEST_F(WeatherClientTest, RedirectsAreFollowedFiveTimesAtMost) {
+    const QJsonObject hop{{"status", 302}, {"body", ""}, {"location", "/v1/search?hop"}};
+    const struct {
+        int redirects; // before the place is answered; -1: a loop that never ends
+        qsizetype searches;
+        const char* status;
+    } cases[] = {{5, 6, "Москва · 3°C"}, {6, 6, nullptr}, {-1, 6, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.redirects);
+        QJsonArray search;
+        for (int i = 0; i < (c.redirects < 0 ? 1 : c.redirects); ++i)
+            search.append(hop);
+        if (c.redirects >= 0) search.append(reply(200, moscowPlaces));
+        serve(search, {reply(200, rainForecast)});
+        ASSERT_TRUE(fetch());
+        EXPECT_EQ(client->status(), c.status ? QString::fromUtf8(c.status) : offline);
+        // Every request is logged before it is answered, so all of them are in by now.
+        ASSERT_TRUE(server->waitForRequests(c.searches));
+        EXPECT_EQ(server->requests().filter(QStringLiteral("/v1/search")).size(), c.searches);
+    }
+}
+
 TEST_F(WeatherClientTest, AStalledRequestEndsAfterTenSeconds) {
     serve({QJsonObject{{"stall", true}}});
     client->setCity(QStringLiteral("Москва"));

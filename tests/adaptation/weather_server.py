@@ -3,8 +3,9 @@
 
 Argument: a JSON object mapping a path ("/v1/search", "/v1/forecast") to the list of replies
 it gives, one per request, the last one repeated. A reply is {"status": 200, "body": "..."},
-optionally with "padTo": n (the body padded with spaces to n bytes) or "stall": true (the
-request is read and never answered). Prints "port N" once listening, then "GET <path and
+optionally with "padTo": n (the body padded with spaces to n bytes), "location": an address
+(sent as the Location header, for a redirect) or "stall": true (the request is read and never
+answered). Prints "port N" once listening, then "GET <path and
 query>" for every request as it arrives, before answering it.
 """
 import http.server
@@ -36,6 +37,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         body += b" " * max(0, reply.get("padTo", 0) - len(body))
         self.send_response(reply.get("status", 200))
         self.send_header("Content-Type", "application/json")
+        if "location" in reply:
+            self.send_header("Location", reply["location"])
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
         self.wfile.write(body)

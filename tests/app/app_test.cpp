@@ -2,12 +2,20 @@
 #include "app/QtTranslations.h"
 #include "app/QuitSignals.h"
 #include "app/SingleInstance.h"
+#include "session/NativeMusicExport.h"
+#include "session/TemporaryRenders.h"
 #include "support/PrivateSessionBus.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <csignal>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace selvo {
@@ -108,6 +116,74 @@ TEST(QuitSignalsTest, AHangUpIgnoredAtStartStaysIgnoredAndEachHandlerIsPutBack) 
     ::sigaction(SIGTERM, nullptr, &after);
     EXPECT_EQ(after.sa_handler, SIG_DFL);
     ::sigaction(SIGHUP, &before, nullptr);
+}
+
+const char* const rendersFolderKey = "SELVO_RENDERS_TEST_FOLDER";
+
+// Runs inside the child that the renders' quit test starts: the quit signals wired as the
+// program's entry wires them, one render finished in this run's folder, then the event loop
+// until a signal ends it.
+TEST(RendersInChild, RenderThenRunUntilASignal) {
+    const QString parent = qEnvironmentVariable(rendersFolderKey);
+    if (parent.isEmpty()) GTEST_SKIP() << "runs in a child of the renders' quit test";
+    QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, qApp, &QCoreApplication::quit);
+    TemporaryRenders renders(parent);
+    NativeMusicExport driver([&] { return renders.folder(); },
+                             NativeMusicExportWriter::Core::real());
+    MusicExportSnapshot snapshot;
+    snapshot.character = 0.5;
+    snapshot.balance = 0.5;
+    snapshot.exportGain = 0.65;
+    driver.start(snapshot, 1);
+    ASSERT_TRUE(test::waitUntil([&] { return !driver.busy(); }));
+    ASSERT_FALSE(driver.url().isEmpty()) << driver.message().toStdString();
+    std::printf("rendered %s\n", qPrintable(driver.url().toLocalFile()));
+    std::fflush(stdout);
+    QCoreApplication::exec();
+}
+
+TEST(TemporaryRendersQuitTest, ASignalThatEndsTheProgramTakesItsRendersAKillLeavesThemToTheNext) {
+    const struct {
+        int signal;
+        bool endsTheOrdinaryWay;
+    } cases[] = {{SIGTERM, true}, {SIGHUP, true}, {SIGKILL, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.signal);
+        QTemporaryDir parent;
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(rendersFolderKey, parent.path());
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=RendersInChild.RenderThenRunUntilASignal")});
+        ASSERT_TRUE(child.waitForStarted());
+
+        // The event: the child has a finished render. A deadline only guards against a hang.
+        QByteArray line;
+        const QDeadlineTimer hang(hangMilliseconds);
+        while (!line.startsWith("rendered ") && !hang.hasExpired()) {
+            if (child.canReadLine() || child.waitForReadyRead(1000))
+                line = child.readLine().trimmed();
+            ASSERT_NE(child.state(), QProcess::NotRunning) << child.readAll().toStdString();
+        }
+        ASSERT_TRUE(line.startsWith("rendered ")) << line.toStdString();
+        const QString render = QString::fromLocal8Bit(line.mid(9));
+        const QString folder = QFileInfo(render).absolutePath();
+        ASSERT_TRUE(QFileInfo::exists(render));
+        EXPECT_EQ(TemporaryRenders::removeEnded(parent.path()), 0) << "a live run keeps its own";
+
+        ::kill(static_cast<pid_t>(child.processId()), c.signal);
+        ASSERT_TRUE(child.waitForFinished(hangMilliseconds));
+        if (c.endsTheOrdinaryWay) {
+            EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+            EXPECT_FALSE(QFileInfo::exists(folder));
+        } else {
+            ASSERT_TRUE(QFileInfo::exists(render));
+            const TemporaryRenders nextStart(parent.path());
+            EXPECT_FALSE(QFileInfo::exists(folder));
+        }
+    }
 }
 
 TEST(QtTranslationsTest, QtsOwnButtonsSpeakRussian) {

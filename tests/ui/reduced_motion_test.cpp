@@ -184,7 +184,7 @@ TEST_F(ReducedMotionPortalTest, TheOrbStandsStillAtItsFirstPhaseWhileTheDesktopA
     {
         UiSession s;
         FakeFileDialogs dialogs;
-        ShellViews views{*s.session, dialogs, {}, setting.get()};
+        ShellViews views{*s.session, dialogs, {}, {}, setting.get()};
         QQmlApplicationEngine engine;
         QQuickWindow* window = showMainWindow(engine, views);
         ASSERT_NE(window, nullptr);

@@ -422,6 +422,76 @@ TEST_F(ShareTest, TheFileManagerShowsTheFileElseItsFolderOpens) {
     EXPECT_EQ(opened.urls.size(), 1);
 }
 
+// The studio's own "Поделиться WAV" on a private bus, with the desktop's real handler for
+// folders (which the offscreen platform does not have).
+class StudioShareTest : public ::testing::Test {
+  protected:
+    PrivateSessionBus bus;
+    StationSession s;
+    FakeFileDialogs dialogs;
+    QTemporaryDir dir;
+    FakeExportCore core;
+    std::unique_ptr<StationStudioModel> studio;
+
+    void SetUp() override {
+        ASSERT_TRUE(bus.error().isEmpty()) << bus.error().toStdString();
+        studio = std::make_unique<StationStudioModel>(
+            s.session(), dialogs,
+            [this] { return std::make_unique<NativeMusicExport>(dir.path(), core.calls()); },
+            bus.connect(QStringLiteral("app")));
+    }
+
+    // A finished render, its file.
+    QString render() {
+        studio->startExport();
+        EXPECT_TRUE(waitUntil([&] { return !studio->exportBusy(); }));
+        EXPECT_TRUE(studio->wavReady());
+        return studio->musicExport()->url().toLocalFile();
+    }
+};
+
+TEST_F(StudioShareTest, WithNoFileManagerAndNoHandlerForFoldersTheAlertSaysWhereTheFileIs) {
+    const QString file = render();
+    ASSERT_FALSE(studio->errorShown());
+    studio->shareWav();
+    ASSERT_TRUE(waitUntil([&] { return studio->errorShown(); }));
+    EXPECT_EQ(studio->errorText(), StationStudioModel::unsharedMessage(file));
+    EXPECT_TRUE(studio->errorText().endsWith(file)) << studio->errorText().toStdString();
+    EXPECT_TRUE(studio->wavReady()) << "the file stays to be saved";
+}
+
+TEST_F(StudioShareTest, OnceSavedTheListenersCopyIsSharedUntilANewRender) {
+    QDBusConnection managerBus = bus.connect(QStringLiteral("manager"));
+    FakeFileManager manager;
+    ASSERT_TRUE(managerBus.registerObject("/org/freedesktop/FileManager1", &manager,
+                                          QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(managerBus.registerService("org.freedesktop.FileManager1"));
+    const auto shared = [&] {
+        const qsizetype before = manager.shown.size();
+        studio->shareWav();
+        EXPECT_TRUE(waitUntil([&] { return manager.shown.size() > before; }));
+        return QUrl(manager.shown.last()).toLocalFile();
+    };
+
+    const QString first = render();
+    EXPECT_EQ(shared(), first);
+    studio->saveWav();
+    const QString copy = dir.filePath(QStringLiteral("Вечер в кафе.wav"));
+    dialogs.choose(copy);
+    ASSERT_FALSE(studio->errorShown()) << studio->errorText().toStdString();
+    EXPECT_EQ(shared(), copy);
+
+    // A copy the listener has since removed: the render is shown again.
+    ASSERT_TRUE(QFile::remove(copy));
+    EXPECT_EQ(shared(), first);
+
+    studio->saveWav();
+    dialogs.choose(copy);
+    const QString second = render();
+    EXPECT_EQ(shared(), second) << "the copy was of the earlier composition";
+    EXPECT_FALSE(studio->errorShown());
+}
+
 TEST_F(ShareTest, TheCommunityLinkOpensItsPageInTheBrowser) {
     StationSession s(QStringLiteral("https://selvo.example/#community"));
     FakeFileDialogs dialogs;

@@ -13,6 +13,7 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace selvo::test {
@@ -174,6 +175,42 @@ TEST_F(StationWindowTest, TypedSpacesStayOnScreenWhileTheStoredTextIsCleaned) {
     QTest::keyClick(window, Qt::Key_Space);
     click("offerField");
     EXPECT_EQ(field->property("text").toString(), "Кофе бар");
+}
+
+TEST_F(StationWindowTest, TheScriptFieldGrowsFromTwoToFiveWholeLinesAndThenScrolls) {
+    open(1);
+    QQuickItem* field = item("scriptField");
+    ASSERT_NE(field, nullptr);
+    // The text area inside the field's scroll view.
+    const std::function<QQuickItem*(QQuickItem*)> edit = [&](QQuickItem* at) -> QQuickItem* {
+        if (at->inherits("QQuickTextEdit")) return at;
+        for (QQuickItem* child : at->childItems())
+            if (QQuickItem* hit = edit(child)) return hit;
+        return nullptr;
+    };
+    QQuickItem* area = edit(field);
+    ASSERT_NE(area, nullptr);
+    // While the field holds the keyboard it shows what was typed, line breaks included.
+    area->forceActiveFocus();
+    const double margins =
+        area->property("topPadding").toDouble() + area->property("bottomPadding").toDouble();
+    const auto linesShown = [&](int lines) {
+        QStringList text;
+        for (int i = 1; i <= lines; ++i)
+            text << QString::number(i);
+        area->setProperty("text", text.join('\n'));
+        settle();
+        EXPECT_EQ(area->property("lineCount").toInt(), lines);
+        return field->height();
+    };
+    const double two = linesShown(2);
+    const double twoLines = area->property("contentHeight").toDouble();
+    const double five = linesShown(5);
+    const double fiveLines = area->property("contentHeight").toDouble();
+    EXPECT_DOUBLE_EQ(linesShown(1), two) << "never lower than two lines";
+    EXPECT_NEAR(two, twoLines + margins, 0.5);
+    EXPECT_NEAR(five, fiveLines + margins, 0.5) << "five whole lines, no part of a sixth";
+    EXPECT_DOUBLE_EQ(linesShown(8), five) << "taller texts scroll";
 }
 
 TEST_F(StationWindowTest, TabReachesEveryControlOfTheBrandTab) {

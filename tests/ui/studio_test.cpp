@@ -43,6 +43,20 @@ TEST(StudioLayoutTest, TheOrbTakesWhatThePlayerAreaLeavesBetween84And260Points) 
         EXPECT_EQ(StudioModel::orbHeight(c.available), c.orb) << c.available;
 }
 
+TEST(StudioLayoutTest, ThePlayerAndTheControlsStackWhenEitherWouldBeCramped) {
+    const struct {
+        double playerWidth, rowHeight;
+        bool stacked;
+    } cases[] = {
+        {674, 587, false}, // the designed first size
+        {254, 507, true},  // 760 points wide: the player would be narrower than the column
+        {330, 300, false}, {329.5, 400, true}, {500, 299, true}, {nan, 400, true}, {500, nan, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StudioModel::stacked(c.playerWidth, c.rowHeight), c.stacked)
+            << c.playerWidth << " x " << c.rowHeight;
+}
+
 TEST(StudioTabsTest, ASectionThatNamesNoTabShowsTheFavouritesWithNothingUnderlined) {
     const struct {
         const char* section;

@@ -67,6 +67,7 @@ inline QQuickWindow* showMainWindow(QQmlApplicationEngine& engine, ShellViews& v
     QQuickWindow* window =
         loadWindow(engine, ShellViews::mainWindowUrl(), views.mainWindowProperties());
     if (window == nullptr) return nullptr;
+    views.fitMainWindow(window);
     window->show();
     return QTest::qWaitForWindowExposed(window) ? window : nullptr;
 }

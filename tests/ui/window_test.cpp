@@ -89,6 +89,24 @@ class WindowTest : public ::testing::Test {
     }
 
     QQuickWindow* showMainWindow() { return test::showMainWindow(*engine, views); }
+
+    // Lets layouts place what changed.
+    static void settle(QQuickWindow* window) {
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(QQuickTest::qWaitForPolish(window));
+    }
+
+    // Whether all of `target` shows inside the scroll area `area`.
+    static bool inView(QQuickItem* target, QQuickItem* area) {
+        const QRectF box =
+            target->mapRectToItem(area, QRectF(0, 0, target->width(), target->height()));
+        return box.top() >= -0.5 && box.bottom() <= area->height() + 0.5;
+    }
+
+    static void scrollToEnd(QQuickItem* area) {
+        area->setProperty(
+            "contentY", std::max(0.0, area->property("contentHeight").toDouble() - area->height()));
+    }
 };
 
 TEST_F(WindowTest, TheMainWindowOpensAtItsSizeAndACardAndPlayReachTheSession) {
@@ -511,6 +529,126 @@ TEST_F(WindowTest, TheFirstTabOnHomeReachesTheFirstCardAlsoAfterTheStudioAndTheD
     QTest::keyClick(window, Qt::Key_Escape);
     ASSERT_FALSE(views.content().tuningOpen());
     EXPECT_EQ(firstTab(), "modeCard0") << "after the drawer";
+}
+
+TEST_F(WindowTest, TheTuningDrawerOpensAtItsTopEachTime) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    click(window, item(window, "tuningButton"));
+    QQuickItem* scroll = item(window, "tuningScroll");
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_TRUE(tabTo(window, "allSettings"));
+    ASSERT_GT(scroll->property("contentY").toDouble(), 0.0) << "the keyboard scrolled it down";
+
+    QTest::keyClick(window, Qt::Key_Escape);
+    QQuickItem* layer = item(window, "tuningDrawer");
+    QTRY_VERIFY(!layer->isVisible());
+    click(window, item(window, "tuningButton"));
+    settle(window);
+    EXPECT_EQ(scroll->property("contentY").toDouble(), 0.0);
+    EXPECT_TRUE(inView(item(window, "paletteChip0"), scroll));
+}
+
+TEST_F(WindowTest, EveryStudioTabOpensAtItsTopWithTheRhythmPagePickerInView) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    views.content().openAllSettings();
+    settle(window);
+    QQuickItem* scroll = item(window, "tabScroll");
+    ASSERT_NE(scroll, nullptr);
+    scrollToEnd(scroll);
+    ASSERT_GT(scroll->property("contentY").toDouble(), 0.0) << "the music tab scrolls";
+
+    click(window, item(window, "tab2"));
+    settle(window);
+    EXPECT_EQ(scroll->property("contentY").toDouble(), 0.0);
+    QQuickItem* picker = item(window, "rhythmPagePicker");
+    ASSERT_NE(picker, nullptr);
+    EXPECT_TRUE(inView(picker, scroll));
+
+    // Reached from the sidebar, another page opens under the picker too.
+    scrollToEnd(scroll);
+    click(window, item(window, "biorhythmBlock"));
+    settle(window);
+    EXPECT_TRUE(item(window, "rhythmBiorhythmPage")->isVisible());
+    EXPECT_TRUE(inView(picker, scroll));
+}
+
+TEST_F(WindowTest, AResizedHomeShowsItsCentredColumnFromTheTop) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    window->resize(1180, 740);
+    settle(window);
+    QQuickItem* scroll = item(window, "homeScroll");
+    ASSERT_NE(scroll, nullptr);
+    scrollToEnd(scroll);
+    ASSERT_GT(scroll->property("contentY").toDouble(), 0.0);
+
+    window->resize(1600, 981);
+    settle(window);
+    QQuickItem* orb = item(window, "homeOrb");
+    EXPECT_TRUE(inView(orb, scroll)) << "the orb is not cut at the top";
+    const QRectF box = orb->mapRectToScene(QRectF(0, 0, orb->width(), orb->height()));
+    EXPECT_NEAR(box.center().x(), window->width() / 2.0, 1.0);
+    EXPECT_NEAR(box.width(), 760 - 0.0, 1.0) << "the column keeps its designed width";
+}
+
+TEST_F(WindowTest, TheStudioStacksInANarrowWindowAndStandsSideBySideAgainWhenWidened) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    views.content().openAllSettings();
+    settle(window);
+    QQuickItem* page = item(window, "studioPage");
+    QQuickItem* player = item(window, "studioPlayer");
+    QQuickItem* controls = item(window, "studioControls");
+    QQuickItem* footer = item(window, "studioFooter");
+    ASSERT_TRUE(page && player && controls && footer);
+    const auto sideBySide = [&] {
+        const QRectF p = player->mapRectToScene(QRectF(0, 0, player->width(), player->height()));
+        const QRectF c =
+            controls->mapRectToScene(QRectF(0, 0, controls->width(), controls->height()));
+        const QRectF f = footer->mapRectToScene(QRectF(0, 0, footer->width(), footer->height()));
+        EXPECT_LE(p.right(), c.left());
+        EXPECT_EQ(c.width(), 320);
+        EXPECT_LE(f.bottom(), window->height() - 80) << "the footer above the player bar";
+        EXPECT_FALSE(page->property("interactive").toBool()) << "the columns scroll, not the page";
+    };
+    sideBySide();
+
+    window->resize(760, 740);
+    settle(window);
+    const QRectF p = player->mapRectToScene(QRectF(0, 0, player->width(), player->height()));
+    const QRectF c = controls->mapRectToScene(QRectF(0, 0, controls->width(), controls->height()));
+    EXPECT_LE(p.bottom(), c.top()) << "the controls below the player";
+    EXPECT_EQ(c.width(), p.width());
+    EXPECT_TRUE(page->property("interactive").toBool());
+
+    // Scrolled past the tab bar, a tab opens at its top.
+    scrollToEnd(page);
+    views.studio().chooseTab(QStringLiteral("Ритмы"));
+    settle(window);
+    EXPECT_TRUE(inView(item(window, "tab2"), page));
+    EXPECT_TRUE(inView(item(window, "rhythmPagePicker"), page));
+
+    window->resize(1180, 820);
+    settle(window);
+    sideBySide();
+}
+
+TEST_F(WindowTest, ARitualOfOneStepKeepsItsRowsTogether) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    s.session->setRitualsRequested(true);
+    views.rituals().newRitual();
+    settle(window);
+    QQuickItem* card = item(window, "stepCard0");
+    QQuickItem* add = item(window, "addCurrentMix");
+    ASSERT_NE(card, nullptr);
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(item(window, "stepCard1"), nullptr);
+    EXPECT_DOUBLE_EQ(card->height(), card->implicitHeight());
+    const double below = add->mapToItem(card, QPointF(0, 0)).y() - card->height();
+    EXPECT_NEAR(below, 20, 0.5) << "the add button follows the card at the column's spacing";
 }
 
 TEST_F(WindowTest, TheHomeCardsAreReachedWithTabAndStepWithTheArrows) {

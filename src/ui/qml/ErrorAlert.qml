@@ -38,7 +38,7 @@ Dialog {
     }
     contentItem: Label {
         text: alert.message
-        wrapMode: Text.WordWrap
+        wrapMode: Text.Wrap // a long file path breaks too
         font.pixelSize: Theme.alertTextSize
         color: alert.appearance.text
     }

@@ -42,129 +42,130 @@ Item {
             }
         }
 
-        Flickable {
+        // One column, centred, at most 760 points wide. A resize lays the cards and texts out
+        // anew, so it shows the column from its top again, the orb in view.
+        ScrollArea {
             id: scroll
+            objectName: "homeScroll"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            clip: true
-            contentWidth: width
-            contentHeight: column.implicitHeight + Theme.columnSpacing
-            boundsBehavior: Flickable.StopAtBounds
+            horizontalPadding: Math.max(Theme.columnSideMargin, (width - Theme.columnMaxWidth) / 2)
+            spacing: Theme.columnSpacing
+            indicators: true
+            onWidthChanged: showTop()
+            onHeightChanged: showTop()
 
-            FocusReveal {
-                flickable: scroll
+            function showTop() {
+                contentY = 0
+                revealFocus()
             }
 
             ColumnLayout {
-                id: column
-                width: Math.max(0, Math.min(Theme.columnMaxWidth, scroll.width - 2 * Theme.columnSideMargin))
-                x: (scroll.width - width) / 2
-                spacing: Theme.columnSpacing
-
-                ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 9
+                ThemeOrb {
+                    objectName: "homeOrb"
                     Layout.fillWidth: true
-                    spacing: 9
-                    ThemeOrb {
-                        objectName: "homeOrb"
-                        Layout.fillWidth: true
-                        Layout.preferredHeight: Theme.orbHeight
-                        appearanceKey: screen.appearance.key
-                        playing: screen.playing
-                        reduceMotion: screen.reduceMotion
-                        Accessible.ignored: true
-                    }
+                    Layout.preferredHeight: Theme.orbHeight
+                    appearanceKey: screen.appearance.key
+                    playing: screen.playing
+                    reduceMotion: screen.reduceMotion
+                    Accessible.ignored: true
+                }
+                Label {
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    text: screen.home.title
+                    font.pixelSize: Theme.modeTitleSize
+                    font.weight: Font.Light
+                    color: screen.appearance.text
+                }
+                Label {
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.maximumWidth: Theme.summaryMaxWidth
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    text: screen.home.summary
+                    wrapMode: Text.WordWrap
+                    font.pixelSize: Theme.summarySize
+                    color: screen.appearance.muted
+                }
+            }
+
+            Repeater {
+                model: screen.home.categories
+                delegate: ColumnLayout {
+                    id: category
+                    required property var modelData
+                    Layout.fillWidth: true
+                    spacing: 12
                     Label {
-                        Layout.fillWidth: true
-                        horizontalAlignment: Text.AlignHCenter
-                        text: screen.home.title
-                        font.pixelSize: Theme.modeTitleSize
-                        font.weight: Font.Light
-                        color: screen.appearance.text
-                    }
-                    Label {
-                        Layout.alignment: Qt.AlignHCenter
-                        Layout.maximumWidth: Theme.summaryMaxWidth
-                        Layout.fillWidth: true
-                        horizontalAlignment: Text.AlignHCenter
-                        text: screen.home.summary
-                        wrapMode: Text.WordWrap
-                        font.pixelSize: Theme.summarySize
+                        text: category.modelData.name
+                        font.pixelSize: Theme.categorySize
+                        font.weight: Font.Medium
                         color: screen.appearance.muted
                     }
-                }
-
-                Repeater {
-                    model: screen.home.categories
-                    delegate: ColumnLayout {
-                        id: category
-                        required property var modelData
+                    // The cards of one row share the height of the tallest.
+                    GridLayout {
+                        id: grid
                         Layout.fillWidth: true
-                        spacing: 12
-                        Label {
-                            text: category.modelData.name
-                            font.pixelSize: Theme.categorySize
-                            font.weight: Font.Medium
-                            color: screen.appearance.muted
-                        }
-                        // The cards of one row share the height of the tallest.
-                        GridLayout {
-                            id: grid
-                            Layout.fillWidth: true
-                            readonly property real cellWidth: (column.width - 3 * Theme.gridSpacing) / 4
-                            columns: 4
-                            columnSpacing: Theme.gridSpacing
-                            rowSpacing: Theme.gridSpacing
-                            Repeater {
-                                model: category.modelData.modes
-                                delegate: ModeCard {
-                                    required property var modelData
-                                    objectName: "modeCard" + modelData.index
-                                    Layout.preferredWidth: Math.max(10, grid.cellWidth)
-                                    Layout.fillHeight: true
-                                    appearance: screen.appearance
-                                    modeIndex: modelData.index
-                                    modeTitle: modelData.title
-                                    modeDetail: modelData.detail
-                                    modeIcon: modelData.icon
-                                    selected: screen.home.selectedMode === modelData.index
-                                    onClicked: screen.home.chooseMode(modeIndex)
-                                }
+                        readonly property real cellWidth: (scroll.width - 2 * scroll.horizontalPadding
+                                                           - 3 * Theme.gridSpacing) / 4
+                        columns: 4
+                        columnSpacing: Theme.gridSpacing
+                        rowSpacing: Theme.gridSpacing
+                        Repeater {
+                            model: category.modelData.modes
+                            delegate: ModeCard {
+                                required property var modelData
+                                objectName: "modeCard" + modelData.index
+                                Layout.preferredWidth: Math.max(10, grid.cellWidth)
+                                Layout.fillHeight: true
+                                appearance: screen.appearance
+                                modeIndex: modelData.index
+                                modeTitle: modelData.title
+                                modeDetail: modelData.detail
+                                modeIcon: modelData.icon
+                                selected: screen.home.selectedMode === modelData.index
+                                onClicked: screen.home.chooseMode(modeIndex)
                             }
                         }
                     }
                 }
+            }
 
-                RowLayout {
-                    spacing: 12
-                    LinkButton {
-                        appearance: screen.appearance
-                        glyph: "storefront"
-                        text: "Для пространства"
-                        onClicked: screen.stationRequested(0)
-                    }
-                    LinkButton {
-                        appearance: screen.appearance
-                        glyph: "radio"
-                        text: "Станция бренда"
-                        onClicked: screen.stationRequested(1)
-                    }
-                    LinkButton {
-                        appearance: screen.appearance
-                        glyph: "person.2"
-                        text: "Сообщество"
-                        // Only a valid address reaches here; without one there is no link.
-                        visible: screen.communityUrl.toString() !== ""
-                        onClicked: Qt.openUrlExternally(screen.communityUrl)
-                    }
-                }
-
-                ProgrammeCard {
-                    objectName: "programmeCard"
-                    Layout.fillWidth: true
-                    model: screen.programme
+            RowLayout {
+                spacing: 12
+                LinkButton {
                     appearance: screen.appearance
+                    glyph: "storefront"
+                    text: "Для пространства"
+                    onClicked: screen.stationRequested(0)
+                }
+                LinkButton {
+                    appearance: screen.appearance
+                    glyph: "radio"
+                    text: "Станция бренда"
+                    onClicked: screen.stationRequested(1)
+                }
+                LinkButton {
+                    appearance: screen.appearance
+                    glyph: "person.2"
+                    text: "Сообщество"
+                    // Only a valid address reaches here; without one there is no link.
+                    visible: screen.communityUrl.toString() !== ""
+                    onClicked: Qt.openUrlExternally(screen.communityUrl)
                 }
             }
+
+            ProgrammeCard {
+                objectName: "programmeCard"
+                Layout.fillWidth: true
+                model: screen.programme
+                appearance: screen.appearance
+            }
+            // The space below the column.
+            Item { Layout.fillHeight: true }
         }
     }
 }

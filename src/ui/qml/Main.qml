@@ -34,9 +34,8 @@ ApplicationWindow {
 
     readonly property AppearanceModel appearance: content.appearance
 
+    // The first size comes from the screen (ShellViews.fitMainWindow), as the minimum does.
     title: "Selvo"
-    width: Theme.windowWidth
-    height: Theme.windowHeight
     minimumWidth: content.minimumWidth
     minimumHeight: content.minimumHeight
     color: appearance.background
@@ -206,6 +205,7 @@ ApplicationWindow {
             objectName: "tuningDrawerPanel"
             width: Math.min(Theme.drawerMaxWidth, parent.width - 2 * Theme.drawerSideMargin)
             height: implicitHeight
+            maximumHeight: parent.height - Theme.drawerBottomMargin - Theme.drawerTopMargin
             anchors.horizontalCenter: parent.horizontalCenter
             y: parent.height - height - Theme.drawerBottomMargin
                + (1 - drawerLayer.progress) * (height + Theme.drawerBottomMargin)

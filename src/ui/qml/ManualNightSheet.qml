@@ -9,15 +9,19 @@ SleepSheet {
     id: sheet
     required property ManualNightModel form
 
-    width: Theme.manualSheetWidth
+    width: Math.min(Theme.manualSheetWidth, parent ? parent.width - 40 : Theme.manualSheetWidth)
+    // In a short window the form scrolls inside the sheet.
+    height: Math.min(implicitHeight, parent ? parent.height - 40 : implicitHeight)
     padding: 28
     fill: Theme.sleepPanel
     edge: Theme.alpha(Theme.sleepAccent, 0.2)
 
     onClosed: form.cancel()
 
-    contentItem: ColumnLayout {
+    contentItem: ScrollArea {
+        implicitHeight: naturalHeight
         spacing: 20
+        indicators: true
         Label {
             text: "Добавить ночь"
             font.pixelSize: 22

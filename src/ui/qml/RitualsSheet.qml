@@ -320,6 +320,7 @@ Popup {
                 Repeater {
                     model: sheet.editor
                     delegate: RitualStepEditor {
+                        objectName: "stepCard" + index
                         Layout.fillWidth: true
                         editor: sheet.editor
                         appearance: sheet.appearance
@@ -373,6 +374,8 @@ Popup {
                     font.pixelSize: 10
                     color: sheet.appearance.muted
                 }
+                // What the few rows of a short ritual leave free stays below them.
+                Item { Layout.fillHeight: true }
             }
         }
     }

@@ -37,6 +37,12 @@ Flickable {
     }
 
     FocusReveal {
+        id: reveal
         flickable: area
+    }
+
+    // Brings the control holding the keyboard into view, when it lies in this area.
+    function revealFocus() {
+        reveal.show(reveal.focusItem)
     }
 }

@@ -86,7 +86,9 @@ ColumnLayout {
             }
         }
         Label {
+            Layout.fillWidth: true
             text: "Это время воспроизведения, а не измеренная длительность сна."
+            wrapMode: Text.WordWrap
             font.pixelSize: 10
             color: Theme.sleepSecondary
         }

@@ -13,7 +13,9 @@ ScrollView {
     property string placeholderText: ""
     signal edited(string text)
 
-    readonly property real lineHeight: area.font.pixelSize * 1.35
+    // The height of one line as the field lays its text out (never a guess from the font size,
+    // which shows a part of a sixth line on some fonts).
+    readonly property real lineHeight: area.contentHeight / Math.max(1, area.lineCount)
     readonly property real margins: area.topPadding + area.bottomPadding
     implicitHeight: Math.max(2 * lineHeight + margins,
                              Math.min(5 * lineHeight + margins, area.implicitHeight))

@@ -17,8 +17,13 @@ ColumnLayout {
     required property MusicControlsModel music
     required property MixerModel mixer
     required property FavoritesModel favorites
+    // Whether the tab's content scrolls in the column; when it does not, the column is as tall
+    // as the content and scrolls with what holds it.
+    property bool scrolls: true
     // The music tab asks for the drum editor.
     signal drumsRequested()
+    // Another tab's content shows, from its top.
+    signal tabShown()
 
     spacing: 0
 
@@ -71,15 +76,30 @@ ColumnLayout {
 
     ScrollArea {
         id: content
+        objectName: "tabScroll"
         Layout.fillWidth: true
-        Layout.fillHeight: true
+        Layout.fillHeight: controls.scrolls
+        implicitHeight: controls.scrolls ? 0 : naturalHeight
         horizontalPadding: 24
         verticalPadding: 24
         spacing: 22
 
+        function showTop() {
+            contentY = 0
+            controls.tabShown()
+        }
+        // Another rhythm page opens at its top too, under the page picker.
+        Connections {
+            target: controls.viewState
+            function onRhythmPageChanged() { content.showTop() }
+        }
+
         Loader {
             objectName: "tabContent"
             Layout.fillWidth: true
+            // Each tab opens at its top, its first controls (the rhythm tab's page picker) in
+            // view, whatever the tab before had been scrolled to.
+            onLoaded: content.showTop()
             sourceComponent: {
                 switch (controls.studio.shownTab) {
                 case "Музыка": return musicTab

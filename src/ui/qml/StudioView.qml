@@ -36,10 +36,20 @@ RowLayout {
     }
     Hairline { vertical: true }
 
-    ColumnLayout {
+    // The centre column. Where the player and the control column fit side by side they fill it
+    // and scroll on their own; where either would be cramped (a narrow or a short window) they
+    // stack, and the whole column scrolls as one.
+    ScrollArea {
+        id: page
+        objectName: "studioPage"
+        // Decided only while shown: this Qt drops what a hidden layout is told, and the
+        // hidden studio has no size to go by.
+        readonly property bool stacked: studio.visible && studio.model.stackedFor(
+            width - 1 - Theme.controlColumnWidth,
+            height - Theme.topBarHeight - Theme.footerHeight - 2)
         Layout.fillWidth: true
         Layout.fillHeight: true
-        spacing: 0
+        indicators: true
 
         // An item between the two layouts: this Qt lays a nested layout out again only when its
         // size changes, and the top bar's items come and go at a constant size.
@@ -57,35 +67,45 @@ RowLayout {
         }
         Hairline {}
 
-        RowLayout {
+        // Placed by hand rather than by a layout: this Qt does not lay a nested grid out again
+        // when its columns change.
+        Item {
+            id: mainRow
             Layout.fillWidth: true
-            Layout.fillHeight: true
-            spacing: 0
+            Layout.fillHeight: !page.stacked
+            implicitHeight: page.stacked ? player.naturalHeight + 1 + controls.implicitHeight : 0
 
-            Item {
-                id: playerArea
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                StudioPlayer {
-                    objectName: "studioPlayer"
-                    anchors.fill: parent
-                    model: studio.player
-                    timer: studio.timer
-                    soundField: studio.soundField
-                    appearance: studio.appearance
-                    viewState: studio.viewState
-                    reduceMotion: studio.reduceMotion
-                    orbHeight: studio.model.orbHeightFor(playerArea.height)
-                }
+            StudioPlayer {
+                id: player
+                objectName: "studioPlayer"
+                width: page.stacked ? mainRow.width : mainRow.width - 1 - Theme.controlColumnWidth
+                height: page.stacked ? naturalHeight : mainRow.height
+                model: studio.player
+                timer: studio.timer
+                soundField: studio.soundField
+                appearance: studio.appearance
+                viewState: studio.viewState
+                reduceMotion: studio.reduceMotion
+                orbHeight: studio.model.orbHeightFor(page.stacked ? page.height : height)
             }
-            Hairline { vertical: true }
+            Hairline {
+                x: page.stacked ? 0 : player.width
+                y: page.stacked ? player.height : 0
+                width: page.stacked ? mainRow.width : 1
+                height: page.stacked ? 1 : mainRow.height
+            }
             Rectangle {
-                Layout.preferredWidth: Theme.controlColumnWidth
-                Layout.fillHeight: true
+                id: controlPanel
+                x: page.stacked ? 0 : player.width + 1
+                y: page.stacked ? player.height + 1 : 0
+                width: page.stacked ? mainRow.width : Theme.controlColumnWidth
+                height: page.stacked ? controls.implicitHeight : mainRow.height
                 color: Theme.alpha(studio.appearance.panel, 0.35)
                 StudioControls {
+                    id: controls
                     objectName: "studioControls"
                     anchors.fill: parent
+                    scrolls: !page.stacked
                     studio: studio.model
                     music: studio.music
                     rhythm: studio.rhythm
@@ -95,6 +115,12 @@ RowLayout {
                     mixer: studio.mixer
                     favorites: studio.favorites
                     onDrumsRequested: studio.drumsRequested()
+                    // A tab opens at its top: stacked, the column scrolls back to the tab bar
+                    // when it lies above.
+                    onTabShown: {
+                        if (page.stacked && page.contentY > controlPanel.y + mainRow.y)
+                            page.contentY = controlPanel.y + mainRow.y
+                    }
                 }
             }
         }

@@ -5,9 +5,6 @@ import QtQuick
 // Sizes, spacings and the few fixed colours of the interface. The theme colours themselves come
 // from the appearance in force (AppearanceModel).
 QtObject {
-    readonly property int windowWidth: 1180
-    readonly property int windowHeight: 820
-
     readonly property color backdrop: Qt.rgba(0, 0, 0, 0.3)
     readonly property color dimText: Qt.rgba(1, 1, 1, 0.55)
     readonly property color focusRing: Qt.rgba(1, 1, 1, 0.8)
@@ -65,6 +62,8 @@ QtObject {
     // Drawer and sheets
     readonly property int drawerSideMargin: 20
     readonly property int drawerBottomMargin: 98
+    // The least room above the drawer in a short window.
+    readonly property int drawerTopMargin: 20
     readonly property int drawerMaxWidth: 640
     readonly property int drawerScrollMaxHeight: 435
     readonly property int drawerPadding: 22

@@ -11,12 +11,21 @@ FocusScope {
     id: drawer
     required property TuningDrawerModel model
     required property AppearanceModel appearance
+    // The drawer's height never passes this: in a short window its list scrolls sooner.
+    property real maximumHeight: Infinity
     signal closeRequested()
     signal drumsRequested()
     signal allSettingsRequested()
 
     implicitHeight: panel.implicitHeight
     Keys.onEscapePressed: closeRequested()
+    // It keeps nothing between openings: each opens at its top, the palette at its first chip.
+    onVisibleChanged: {
+        if (visible) {
+            scroll.contentY = 0
+            chips.contentX = 0
+        }
+    }
 
     // A soft shadow below the panel.
     Repeater {
@@ -50,6 +59,7 @@ FocusScope {
             spacing: 0
 
             RowLayout {
+                id: header
                 Layout.fillWidth: true
                 Layout.margins: Theme.drawerPadding
                 ColumnLayout {
@@ -86,8 +96,10 @@ FocusScope {
 
             ScrollArea {
                 id: scroll
+                objectName: "tuningScroll"
                 Layout.fillWidth: true
-                Layout.preferredHeight: Math.min(naturalHeight, Theme.drawerScrollMaxHeight)
+                Layout.preferredHeight: Math.max(0, Math.min(naturalHeight, Theme.drawerScrollMaxHeight,
+                    drawer.maximumHeight - header.implicitHeight - 2 * Theme.drawerPadding))
                 horizontalPadding: Theme.drawerPadding
                 spacing: 18
                 indicators: true

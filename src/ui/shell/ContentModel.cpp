@@ -4,16 +4,13 @@
 
 namespace selvo {
 
-int ContentModel::minimumWidthFor(bool tuningOpen) {
-    return tuningOpen ? drawerMinimumWidth : narrowMinimumWidth;
-}
-
 bool ContentModel::drumsAudibleAt(double drumsLevel) {
     return drumsLevel > 0.0001;
 }
 
 ContentModel::ContentModel(Session& session, QObject* parent) : QObject(parent), session_(session) {
     refreshAppearance();
+    connect(this, &ContentModel::flagsChanged, this, &ContentModel::minimumSizeChanged);
     connect(&session_, &Session::appearanceKeyChanged, this, &ContentModel::refreshAppearance);
     for (const auto signal :
          {&Session::programmeChanged, &Session::ritualsRequestedChanged, &Session::errorChanged,
@@ -39,6 +36,12 @@ QString ContentModel::errorMessage() const {
 
 bool ContentModel::drumsAudible() const {
     return drumsAudibleAt(session_.effectiveMix().drums);
+}
+
+void ContentModel::setWindowSizes(const WindowSizes& sizes) {
+    if (sizes == sizes_) return;
+    sizes_ = sizes;
+    emit minimumSizeChanged();
 }
 
 void ContentModel::openTuning() {

@@ -1,9 +1,11 @@
 #pragma once
 // The main window's root: which layout shows (mode home screen or studio), the tuning drawer
-// and its window width, the sheets and the error alert, and the appearance in force. It keeps
-// only view state; everything else is read from the session.
+// and its window width, the window's minimum size on its screen, the sheets and the error
+// alert, and the appearance in force. It keeps only view state; everything else is read from
+// the session.
 #include "ui/shell/AppearanceModel.h"
 #include "ui/shell/ViewState.h"
+#include "ui/shell/WindowSizes.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -25,8 +27,8 @@ class ContentModel : public QObject {
     Q_PROPERTY(bool drumsOpen READ drumsOpen NOTIFY flagsChanged)
     Q_PROPERTY(bool stationOpen READ stationOpen NOTIFY flagsChanged)
     Q_PROPERTY(int stationTab READ stationTab NOTIFY flagsChanged)
-    Q_PROPERTY(int minimumWidth READ minimumWidth NOTIFY flagsChanged)
-    Q_PROPERTY(int minimumHeight READ minimumHeight CONSTANT)
+    Q_PROPERTY(int minimumWidth READ minimumWidth NOTIFY minimumSizeChanged)
+    Q_PROPERTY(int minimumHeight READ minimumHeight NOTIFY minimumSizeChanged)
     Q_PROPERTY(bool basicLocked READ basicLocked NOTIFY sessionStateChanged)
     Q_PROPERTY(bool ritualsOpen READ ritualsOpen NOTIFY sessionStateChanged)
     Q_PROPERTY(bool errorPresented READ errorPresented NOTIFY sessionStateChanged)
@@ -34,12 +36,6 @@ class ContentModel : public QObject {
     Q_PROPERTY(bool drumsAudible READ drumsAudible NOTIFY sessionStateChanged)
 
   public:
-    static constexpr int narrowMinimumWidth = 760;
-    static constexpr int drawerMinimumWidth = 1060;
-    static constexpr int windowMinimumHeight = 740;
-
-    // The window is wide enough for the open tuning drawer beside the content.
-    static int minimumWidthFor(bool tuningOpen);
     // Drums count as audible only above this level of the effective mix.
     static bool drumsAudibleAt(double drumsLevel);
 
@@ -54,8 +50,14 @@ class ContentModel : public QObject {
     bool drumsOpen() const { return drumsOpen_; }
     bool stationOpen() const { return stationOpen_; }
     int stationTab() const { return stationTab_; }
-    int minimumWidth() const { return minimumWidthFor(tuningOpen_); }
-    int minimumHeight() const { return windowMinimumHeight; }
+    // While the drawer is open the window is wide enough for it beside the content.
+    int minimumWidth() const {
+        return tuningOpen_ ? sizes_.drawerMinimumWidth : sizes_.minimum.width();
+    }
+    int minimumHeight() const { return sizes_.minimum.height(); }
+    const WindowSizes& windowSizes() const { return sizes_; }
+    // The sizes for the screen the window is on.
+    void setWindowSizes(const WindowSizes& sizes);
 
     bool basicLocked() const;
     bool ritualsOpen() const;
@@ -83,6 +85,7 @@ class ContentModel : public QObject {
 
   signals:
     void flagsChanged();
+    void minimumSizeChanged();
     void sessionStateChanged();
 
   private:
@@ -93,6 +96,7 @@ class ContentModel : public QObject {
     Session& session_;
     ViewState viewState_;
     AppearanceModel appearance_;
+    WindowSizes sizes_;
     bool studioOpen_ = false;
     bool tuningOpen_ = false;
     bool tuningAnimated_ = true;

@@ -2,6 +2,9 @@
 
 #include "session/Session.h"
 
+#include <QScreen>
+#include <QWindow>
+
 namespace selvo {
 
 QUrl ShellViews::mainWindowUrl() {
@@ -13,13 +16,14 @@ QUrl ShellViews::miniPlayerUrl() {
 }
 
 ShellViews::ShellViews(Session& session, FileDialogs& dialogs, SleepWindowServices sleep,
-                       ReducedMotionSetting* motion, QObject* parent)
+                       StationStudioModel::MakeExport makeExport, ReducedMotionSetting* motion,
+                       QObject* parent)
     : QObject(parent), content_(session), home_(session), player_(session), tuning_(session),
       programme_(session), studio_(session, *content_.viewState()),
       studioPlayer_(session, *content_.viewState()), soundField_(session),
       adaptation_(session, session.weatherAttributionURL()), music_(session), drums_(session),
       miniPlayer_(session), rhythm_(session, *content_.viewState()), rituals_(session),
-      commands_(session, dialogs), station_(session, dialogs),
+      commands_(session, dialogs), station_(session, dialogs, std::move(makeExport)),
       sleep_(session.sleepLog(), *content_.viewState(), dialogs, std::move(sleep)), mixer_(session),
       favorites_(session, dialogs), timer_(session, *content_.viewState()), footer_(session),
       motion_(motion != nullptr ? motion : &stillDesktop_), session_(session) {
@@ -51,6 +55,25 @@ QVariantMap ShellViews::mainWindowProperties() {
             {QStringLiteral("studioFooter"), QVariant::fromValue(&footer_)},
             {QStringLiteral("motion"), QVariant::fromValue(motion_)},
             {QStringLiteral("communityUrl"), session_.communityURL()}};
+}
+
+void ShellViews::fitMainWindow(QWindow* window) {
+    if (window == nullptr) return;
+    followScreen(window->screen());
+    window->resize(content_.windowSizes().first);
+    connect(window, &QWindow::screenChanged, this, &ShellViews::followScreen, Qt::UniqueConnection);
+}
+
+void ShellViews::followScreen(QScreen* screen) {
+    disconnect(screenArea_);
+    if (screen == nullptr) return;
+    const auto fit = [this, screen] {
+        content_.setWindowSizes(
+            WindowSizes::forScreen(screen->availableGeometry().size(), screen->devicePixelRatio()));
+    };
+    fit();
+    // A panel that comes or goes, or another scale on the same screen.
+    screenArea_ = connect(screen, &QScreen::availableGeometryChanged, this, fit);
 }
 
 QVariantMap ShellViews::miniPlayerProperties() {

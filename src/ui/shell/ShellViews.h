@@ -29,6 +29,9 @@
 #include <QUrl>
 #include <QVariantMap>
 
+class QScreen;
+class QWindow;
+
 namespace selvo {
 
 class ShellViews : public QObject {
@@ -40,8 +43,10 @@ class ShellViews : public QObject {
     static QUrl miniPlayerUrl();
 
     // The dialogs and `motion` (the desktop's reduced-motion setting) outlive the views;
-    // without `motion` the views move as usual.
+    // without `motion` the views move as usual. `makeExport` makes the station studio's WAV
+    // export (by default rendering into the user's temporary folder).
     ShellViews(Session& session, FileDialogs& dialogs, SleepWindowServices sleep = {},
+               StationStudioModel::MakeExport makeExport = {},
                ReducedMotionSetting* motion = nullptr, QObject* parent = nullptr);
 
     ContentModel& content() { return content_; }
@@ -69,7 +74,13 @@ class ShellViews : public QObject {
     QVariantMap mainWindowProperties();
     QVariantMap miniPlayerProperties();
 
+    // Gives the main window, before it is first shown, its first size on its screen, and keeps
+    // its minimum size fitting the screen it is on.
+    void fitMainWindow(QWindow* window);
+
   private:
+    void followScreen(QScreen* screen);
+
     ContentModel content_;
     HomeModel home_;
     ModePlayerModel player_;
@@ -94,6 +105,7 @@ class ShellViews : public QObject {
     ReducedMotionSetting stillDesktop_;
     ReducedMotionSetting* motion_;
     Session& session_;
+    QMetaObject::Connection screenArea_;
 };
 
 } // namespace selvo

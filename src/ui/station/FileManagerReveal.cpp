@@ -13,9 +13,8 @@ FileManagerReveal::FileManagerReveal(QDBusConnection bus, QObject* parent)
     : QObject(parent), bus_(std::move(bus)) {}
 
 void FileManagerReveal::show(const QString& path) {
-    const QUrl folder = QUrl::fromLocalFile(QFileInfo(path).absolutePath());
     if (!bus_.isConnected()) {
-        QDesktopServices::openUrl(folder);
+        openFolder(path);
         return;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(
@@ -25,10 +24,15 @@ void FileManagerReveal::show(const QString& path) {
     call << QStringList{QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)} << QString();
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [folder](QDBusPendingCallWatcher* done) {
+            [this, path](QDBusPendingCallWatcher* done) {
                 done->deleteLater();
-                if (done->isError()) QDesktopServices::openUrl(folder);
+                if (done->isError()) openFolder(path);
             });
+}
+
+void FileManagerReveal::openFolder(const QString& path) {
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath())))
+        emit failed(path);
 }
 
 } // namespace selvo

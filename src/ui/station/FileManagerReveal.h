@@ -1,7 +1,8 @@
 #pragma once
 // "Поделиться WAV" on the Linux desktop, which has no sharing service: the finished file is
 // shown selected in the desktop's file manager through the FileManager1 interface on the
-// session bus; where no file manager answers, its folder opens with the desktop's handler.
+// session bus; where no file manager answers, its folder opens with the desktop's handler; where
+// that fails too, `failed` says so, so that the listener learns where the file is.
 #include <QDBusConnection>
 #include <QObject>
 #include <QString>
@@ -18,7 +19,13 @@ class FileManagerReveal : public QObject {
     // Returns at once; the file manager is asked without waiting for it.
     void show(const QString& path);
 
+  signals:
+    // Neither the file manager nor the desktop's handler for folders could show `path`.
+    void failed(const QString& path);
+
   private:
+    void openFolder(const QString& path);
+
     QDBusConnection bus_;
 };
 

@@ -5,6 +5,7 @@
 #include "ui/shell/FileDialogs.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -26,6 +27,12 @@ FileType packageType() {
 
 } // namespace
 
+QString StationStudioModel::unsharedMessage(const QString& path) {
+    return QStringLiteral("Не удалось показать файл: на компьютере не нашлось ни файлового "
+                          "менеджера, ни программы, открывающей папки. Файл находится здесь: ") +
+           QDir::toNativeSeparators(path);
+}
+
 MusicExportSnapshot StationStudioModel::exportSnapshot(const StationMixPackage& package) {
     MusicExportSnapshot s;
     s.mix = package.mix;
@@ -38,11 +45,13 @@ MusicExportSnapshot StationStudioModel::exportSnapshot(const StationMixPackage& 
 }
 
 StationStudioModel::StationStudioModel(Session& session, FileDialogs& dialogs,
-                                       MakeExport makeExport, QObject* parent)
+                                       MakeExport makeExport, QDBusConnection bus, QObject* parent)
     : QObject(parent), session_(session), dialogs_(dialogs),
       makeExport_(makeExport ? std::move(makeExport)
                              : [] { return std::make_unique<NativeMusicExport>(); }),
-      retail_(session), brand_(session) {
+      retail_(session), brand_(session), reveal_(std::move(bus)) {
+    connect(&reveal_, &FileManagerReveal::failed, this,
+            [this](const QString& path) { setFileError(unsharedMessage(path)); });
     renewExport();
 }
 
@@ -51,6 +60,9 @@ StationStudioModel::~StationStudioModel() = default;
 void StationStudioModel::renewExport() {
     // The old driver stops its render and removes the unfinished file as it goes.
     export_ = makeExport_();
+    savedWav_.clear();
+    // A new render is another composition: the copy saved of the last one is not its copy.
+    connect(export_.get(), &NativeMusicExport::urlChanged, this, [this] { savedWav_.clear(); });
     for (const auto signal : {&NativeMusicExport::progressChanged, &NativeMusicExport::busyChanged,
                               &NativeMusicExport::urlChanged, &NativeMusicExport::messageChanged})
         connect(export_.get(), signal, this, &StationStudioModel::exportChanged);
@@ -129,11 +141,15 @@ void StationStudioModel::saveWav() {
     request.title = QStringLiteral("Сохранить композицию WAV");
     request.types = {{QStringLiteral("Аудио WAV"), {QStringLiteral("wav")}}};
     request.suggestedName = wavName();
-    dialogs_.save(request, [this, bytes](const QString& path) { writeDocument(path, bytes); });
+    dialogs_.save(request, [this, bytes](const QString& path) {
+        if (writeDocument(path, bytes)) savedWav_ = path;
+    });
 }
 
 void StationStudioModel::shareWav() {
-    if (wavReady()) reveal_.show(export_->url().toLocalFile());
+    if (!wavReady()) return;
+    const bool saved = !savedWav_.isEmpty() && QFileInfo(savedWav_).isFile();
+    reveal_.show(saved ? savedWav_ : export_->url().toLocalFile());
 }
 
 void StationStudioModel::exportPackage() {
@@ -150,9 +166,10 @@ void StationStudioModel::exportPackage() {
                   [this, data = *bytes](const QString& path) { writeDocument(path, data); });
 }
 
-void StationStudioModel::writeDocument(const QString& path, const QByteArray& bytes) {
+bool StationStudioModel::writeDocument(const QString& path, const QByteArray& bytes) {
     const AtomicFileResult written = AtomicFile::write(path, bytes, FileAccess::shared);
     if (!written.ok()) setFileError(written.message);
+    return written.ok();
 }
 
 void StationStudioModel::importPackage() {

@@ -10,6 +10,7 @@
 #include "ui/station/FileManagerReveal.h"
 #include "ui/station/RetailTabModel.h"
 
+#include <QDBusConnection>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -49,13 +50,17 @@ class StationStudioModel : public QObject {
     static QString packageName() { return QStringLiteral("Мой эфир.selvo"); }
     static QString wavName() { return QStringLiteral("Selvo-композиция.wav"); }
     static QString cancellingMessage() { return QStringLiteral("Отменяем экспорт…"); }
+    // "Поделиться WAV" when no program could show the file.
+    static QString unsharedMessage(const QString& path);
 
     // What a render of `package` plays: its sound, its drums (else the default design), its
     // intent (else its portable copy's, else the default), at the studio's fixed level.
     static MusicExportSnapshot exportSnapshot(const StationMixPackage& package);
 
-    // Without `makeExport`, exports render into the user's temporary folder.
+    // Without `makeExport`, exports render into the user's temporary folder. `bus` is where the
+    // file manager is asked to show a shared file.
     StationStudioModel(Session& session, FileDialogs& dialogs, MakeExport makeExport = {},
+                       QDBusConnection bus = QDBusConnection::sessionBus(),
                        QObject* parent = nullptr);
     ~StationStudioModel() override;
 
@@ -83,7 +88,8 @@ class StationStudioModel : public QObject {
     Q_INVOKABLE void cancelExport();
     // "Сохранить WAV…": the finished file read, then the save dialog.
     Q_INVOKABLE void saveWav();
-    // "Поделиться WAV".
+    // "Поделиться WAV": the copy the listener saved of this render, while it is there; else the
+    // render itself.
     Q_INVOKABLE void shareWav();
     // "Экспорт .selvo": the package of what plays, then the save dialog.
     Q_INVOKABLE void exportPackage();
@@ -105,7 +111,7 @@ class StationStudioModel : public QObject {
   private:
     void renewExport();
     void setFileError(std::optional<QString> error);
-    void writeDocument(const QString& path, const QByteArray& bytes);
+    bool writeDocument(const QString& path, const QByteArray& bytes);
 
     Session& session_;
     FileDialogs& dialogs_;
@@ -114,6 +120,7 @@ class StationStudioModel : public QObject {
     BrandTabModel brand_;
     FileManagerReveal reveal_;
     std::unique_ptr<NativeMusicExport> export_;
+    QString savedWav_; // the listener's copy of the finished render
     bool shown_ = false;
     int tab_ = 0;
     int exportSeconds_ = 60;

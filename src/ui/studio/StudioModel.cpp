@@ -53,6 +53,11 @@ double StudioModel::orbHeight(double available) {
     return std::max(std::min(available - 522.0, 260.0), 84.0);
 }
 
+bool StudioModel::stacked(double playerWidth, double rowHeight) {
+    // A size that is not a number is no room at all.
+    return !(playerWidth >= playerMinimumWidth && rowHeight >= mainRowMinimumHeight);
+}
+
 QString StudioModel::ritualStatusFor(const RitualRun& run) {
     return joined({run.definition.name, run.sample().step.name, Session::clock(run.remaining())});
 }

@@ -46,6 +46,13 @@ class StudioModel : public QObject {
     static QString tabContent(const QString& section);
     // The orb's height for a player area H points high: H − 522, held to 84 to 260.
     static double orbHeight(double available);
+    // The narrowest player beside the control column, and the shortest row of the two, that
+    // still shows them well; below either they stack in one scrolling column.
+    static constexpr double playerMinimumWidth = 330;
+    static constexpr double mainRowMinimumHeight = 300;
+    // Whether the player and the control column stack, given the width the player would have
+    // beside the column and the height of the row they would share.
+    static bool stacked(double playerWidth, double rowHeight);
     // "<ritual> · <step> · mm:ss" of the time left.
     static QString ritualStatusFor(const RitualRun& run);
     // "<journey> · <phase> · mm:ss" of the time left.
@@ -71,6 +78,9 @@ class StudioModel : public QObject {
     QString shownTab() const { return tabContent(viewState_.section()); }
 
     Q_INVOKABLE double orbHeightFor(double available) const { return orbHeight(available); }
+    Q_INVOKABLE bool stackedFor(double playerWidth, double rowHeight) const {
+        return stacked(playerWidth, rowHeight);
+    }
     // A scene row; selecting the selected scene applies it again. Numbers outside the four
     // scenes are ignored.
     Q_INVOKABLE void selectScene(int index);

@@ -1,5 +1,6 @@
 // The session as a media player on a private session bus: what a desktop client reads, the
 // commands it sends, the changes it hears, and playerctl as the desktop's own client.
+#include "adaptation/CoverArt.h"
 #include "adaptation/MprisMetadata.h"
 #include "adaptation/MprisNowPlaying.h"
 #include "session/session_fixture.h"
@@ -15,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <algorithm>
 #include <deque>
 #include <limits>
 
@@ -153,6 +155,26 @@ class MprisTest : public SessionFixture {
         ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
     }
 
+    // Everything the player has queued is sent and heard: signals sent before a reply arrive
+    // before it.
+    void settle() {
+        QCoreApplication::processEvents();
+        property(QStringLiteral("PlaybackStatus"));
+        QCoreApplication::processEvents();
+    }
+
+    // playerctl, as the desktop's client of this bus, run to its end; what it printed.
+    QString playerctl(const QStringList& arguments) {
+        QProcess process;
+        process.setProcessEnvironment(bus.environment());
+        QSignalSpy finished(&process, &QProcess::finished);
+        process.start(QStringLiteral("playerctl"), QStringList{"--player=selvo"} + arguments);
+        // The player answers from this thread's event loop, so the wait must run it.
+        EXPECT_TRUE(finished.wait(30000)) << process.errorString().toStdString();
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    }
+
     void waitForPlaying(bool playing) {
         QSignalSpy changed(session.get(), &Session::playingChanged);
         if (session->playing() != playing) changed.wait(30000);
@@ -176,6 +198,7 @@ TEST_F(MprisTest, AModeReadsAsALiveTrackWithItsCover) {
     EXPECT_TRUE(m.value("xesam:album").toString().startsWith(QStringLiteral("Живая музыка · ")));
     EXPECT_FALSE(m.contains("mpris:length"));
     EXPECT_FALSE(m.contains("selvo:chapterNumber"));
+    EXPECT_FALSE(m.contains("xesam:trackNumber"));
     const QString cover = QUrl(m.value("mpris:artUrl").toString()).toLocalFile();
     EXPECT_TRUE(cover.startsWith(coverFolder())) << cover.toStdString();
     EXPECT_EQ(QImage(cover).size(), QSize(1024, 1024));
@@ -212,6 +235,7 @@ TEST_F(MprisTest, ARitualReadsAsChaptersOfOneProgramme) {
     EXPECT_EQ(m.value("mpris:length").toLongLong(), 240'000'000);
     EXPECT_EQ(m.value("selvo:chapterNumber").toInt(), 2);
     EXPECT_EQ(m.value("selvo:chapterCount").toInt(), 4);
+    EXPECT_EQ(m.value("xesam:trackNumber").toInt(), 3);
     EXPECT_TRUE(m.value("mpris:trackid").value<QDBusObjectPath>().path().endsWith("/2"));
     EXPECT_EQ(property("Position").toLongLong(), 130'000'000);
     EXPECT_FALSE(property("CanGoNext").toBool());
@@ -282,6 +306,40 @@ TEST_F(MprisTest, NextChangesTheThemeOnlyWhileThePresentationOffersIt) {
     EXPECT_EQ(session->mix().theme, 2.0);
 }
 
+TEST_F(MprisTest, ANextIsAnnouncedOnceWithTheTitleAlbumAndCoverOfWhatPlaysNext) {
+    for (const bool ownMix : {false, true}) {
+        SCOPED_TRACE(ownMix ? "own mix: the next theme" : "a mode: the next mode");
+        if (ownMix)
+            startWithOwnMix();
+        else
+            start();
+        session->play();
+        settle();
+        heard.changes.clear();
+
+        command(QStringLiteral("Next"));
+        const QVariantMap change = heard.nextChangeOf(QStringLiteral("Metadata"));
+        // The ticks that follow have nothing more to say about the track.
+        tick();
+        tick();
+        settle();
+        const auto more =
+            std::count_if(heard.changes.begin(), heard.changes.end(),
+                          [](const QVariantMap& c) { return c.contains("Metadata"); });
+        EXPECT_EQ(more, 0);
+
+        const QVariantMap m = qdbus_cast<QVariantMap>(change.value("Metadata"));
+        const NowPlayingPresentation now = session->nowPlayingPresentation();
+        EXPECT_EQ(m.value("xesam:title").toString(), now.title);
+        EXPECT_EQ(m.value("xesam:album").toString(), now.album);
+        EXPECT_EQ(
+            QUrl(m.value("mpris:artUrl").toString()).fileName(),
+            QStringLiteral("cover-%1.png").arg(CoverArt::key(now.theme, now.appearanceTheme)));
+        EXPECT_EQ(m, metadata());
+        session.reset();
+    }
+}
+
 TEST_F(MprisTest, ATimerStartedAgainIsAnnouncedAsAJump) {
     startWithOwnMix();
     session->play();
@@ -335,22 +393,46 @@ TEST_F(MprisTest, TheQuitWithdrawsThePlayerFromTheBus) {
 TEST_F(MprisTest, PlayerctlReadsAndDrivesIt) {
     start();
     session->play();
-    const auto playerctl = [this](const QStringList& arguments) {
-        QProcess process;
-        process.setProcessEnvironment(bus.environment());
-        QSignalSpy finished(&process, &QProcess::finished);
-        process.start(QStringLiteral("playerctl"), QStringList{"--player=selvo"} + arguments);
-        // The player answers from this thread's event loop, so the wait must run it.
-        EXPECT_TRUE(finished.wait(30000)) << process.errorString().toStdString();
-        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-    };
+    session->setVolume(0.5);
 
     EXPECT_EQ(playerctl({"status"}), QStringLiteral("Playing"));
     EXPECT_EQ(playerctl({"metadata", "title"}), session->modeTitle());
+    EXPECT_DOUBLE_EQ(playerctl({"volume"}).toDouble(), 0.5);
+
+    // The desktop's volume is the session's, kept as any change of it is, and heard back.
+    heard.changes.clear();
+    playerctl({"volume", "0.3"});
+    EXPECT_DOUBLE_EQ(session->volume(), 0.3);
+    EXPECT_DOUBLE_EQ(store.realValue(QStringLiteral("volume")), 0.3);
+    EXPECT_EQ(heard.nextChangeOf(QStringLiteral("Volume")).value("Volume").toDouble(), 0.3);
+    EXPECT_DOUBLE_EQ(playerctl({"volume"}).toDouble(), 0.3);
+
     playerctl({"play-pause"});
     waitForPlaying(false);
     EXPECT_EQ(playerctl({"status"}), QStringLiteral("Paused"));
+}
+
+TEST_F(MprisTest, TheVolumeIsHeldWithinItsRangeAndChangesInTheAppAreAnnounced) {
+    start();
+    session->play();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double written;
+        double kept;
+    } cases[] = {{0.25, 0.25}, {1.7, 1.0}, {-0.2, 0.0}, {nan, 0.0}};
+    for (const auto& c : cases) {
+        const QDBusMessage reply =
+            call(QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"),
+                 {playerInterface, QStringLiteral("Volume"),
+                  QVariant::fromValue(QDBusVariant(c.written))});
+        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+        EXPECT_DOUBLE_EQ(session->volume(), c.kept) << c.written;
+        EXPECT_DOUBLE_EQ(property(QStringLiteral("Volume")).toDouble(), c.kept) << c.written;
+    }
+
+    heard.changes.clear();
+    session->setVolume(0.8); // the window's slider
+    EXPECT_EQ(heard.nextChangeOf(QStringLiteral("Volume")).value("Volume").toDouble(), 0.8);
 }
 
 TEST(MprisMetadataTest, TrackIdsAreValidPathsAndDistinctForDistinctContent) {
