@@ -54,7 +54,8 @@ SelvoApplication::SelvoApplication() : store_(FileSettingsStore::defaultPath(), 
         return std::make_unique<NativeMusicExport>([this] { return renders_.folder(); },
                                                    NativeMusicExportWriter::Core::real());
     };
-    views_ = std::make_unique<ShellViews>(*session_, dialogs_, SleepWindowServices{}, makeExport);
+    views_ = std::make_unique<ShellViews>(*session_, dialogs_, SleepWindowServices{}, makeExport,
+                                          &motion_);
     connect(&views_->miniPlayer(), &MiniPlayerModel::openMainWindowRequested, this,
             &SelvoApplication::showMainWindow);
     connect(&views_->miniPlayer(), &MiniPlayerModel::quitRequested, qApp, &QCoreApplication::quit,

@@ -1,14 +1,15 @@
 #pragma once
 // The composition root: the settings file, the system clocks and scheduler, the live audio
-// output and the stand-ins of services still to come, the one session, the main window and
-// the tray's mini player, the commands and the documents handed to the program, and the folder
-// of this run's temporary WAV renders.
+// output and the stand-ins of services still to come, the one session, the desktop's
+// reduced-motion setting, the main window and the tray's mini player, the commands and the
+// documents handed to the program, and the folder of this run's temporary WAV renders.
 #include "session/FileSettingsStore.h"
 #include "session/QtScheduler.h"
 #include "session/SystemMonotonicClock.h"
 #include "session/SystemWallClock.h"
 #include "session/TemporaryRenders.h"
 #include "ui/shell/DesktopFileDialogs.h"
+#include "ui/shell/ReducedMotionSetting.h"
 
 #include <QList>
 #include <QObject>
@@ -50,6 +51,7 @@ class SelvoApplication : public QObject {
     SystemMonotonicClock heartClock_;
     FileSettingsStore store_;
     DesktopFileDialogs dialogs_;
+    ReducedMotionSetting motion_{ReducedMotionSetting::desktop()};
     // Outlives the views, whose exports render into it; goes with its files as the program ends.
     TemporaryRenders renders_;
     std::unique_ptr<Session> session_;

@@ -31,6 +31,32 @@ QString trimmedName(const QString& s, int limit) {
     return leftGraphemes(s.trimmed(), limit);
 }
 
+QString oneLineText(const QString& s) {
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        switch (c) {
+        case u'\r':
+            if (i + 1 < s.size() && s[i + 1] == u'\n') ++i;
+            out += u' ';
+            break;
+        case u'\n':
+        case u'\t':
+        case u'\v':
+        case u'\f':
+        case u'\u0085': // next line
+        case u'\u2028': // line separator
+        case u'\u2029': // paragraph separator
+            out += u' ';
+            break;
+        default:
+            out += QChar(c);
+        }
+    }
+    return out;
+}
+
 bool sameText(const QString& a, const QString& b) {
     if (a == b) return true;
     return a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);

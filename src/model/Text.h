@@ -11,6 +11,9 @@ int graphemeCount(const QString& s);
 QString leftGraphemes(const QString& s, int limit);
 // Trimmed of white space at both ends, then cut to `limit` user-perceived characters.
 QString trimmedName(const QString& s, int limit);
+// What a one-line field keeps of a typed or pasted text: every line break (CR LF as one) and
+// every tab becomes one space; nothing else changes, so spaces being typed stay.
+QString oneLineText(const QString& s);
 
 // Canonical equivalence: both texts in their composed form, compared scalar by scalar.
 bool sameText(const QString& a, const QString& b);

@@ -4,16 +4,15 @@
 #include "adaptation/BluezCentral.h"
 #include "adaptation/HeartRateClient.h"
 #include "session/AdaptationServices.h"
+#include "support/DbusMockService.h"
 #include "support/ManualClock.h"
 #include "support/ManualScheduler.h"
 #include "support/PrivateSessionBus.h"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QDBusVariant>
-#include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -31,29 +30,15 @@ class PrivateBluez {
   public:
     explicit PrivateBluez(bool withDaemon) {
         if (!bus_.error().isEmpty()) return;
-        driver_ = bus_.connect(QStringLiteral("driver"));
-        if (!withDaemon) return;
-        mock_.setProcessEnvironment(bus_.environment());
-        mock_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        mock_.start(QStringLiteral("/usr/bin/python3"),
-                    {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--session"),
-                     QStringLiteral("-t"), QStringLiteral(SELVO_BLUEZ_TEMPLATE)});
+        bluetoothd_ = std::make_unique<DbusMockService>(bus_, QStringLiteral(SELVO_BLUEZ_TEMPLATE),
+                                                        QStringLiteral("org.bluez"));
         // ready() tells whether it came up.
-        (void)QTest::qWaitFor(
-            [this] {
-                return driver_.interface()->isServiceRegistered(QStringLiteral("org.bluez"));
-            },
-            capMs);
-    }
-    ~PrivateBluez() {
-        // The stand-in goes first; the bus ends with its connections after this.
-        mock_.kill();
-        mock_.waitForFinished();
+        if (withDaemon) (void)bluetoothd_->start();
     }
 
     bool ready(bool withDaemon) const {
-        return driver_.isConnected() && (!withDaemon || driver_.interface()->isServiceRegistered(
-                                                            QStringLiteral("org.bluez")));
+        return bluetoothd_ && bluetoothd_->connected() &&
+               (!withDaemon || bluetoothd_->registered());
     }
     QDBusConnection clientBus() { return bus_.connect(QStringLiteral("client")); }
 
@@ -61,10 +46,7 @@ class PrivateBluez {
     QDBusMessage mock(const QString& method, const QVariantList& args = {},
                       const QString& path = QStringLiteral("/"),
                       const QString& interface = QStringLiteral("org.bluez.Mock")) {
-        QDBusMessage m =
-            QDBusMessage::createMethodCall(QStringLiteral("org.bluez"), path, interface, method);
-        m.setArguments(args);
-        const QDBusMessage reply = driver_.call(m, QDBus::Block, capMs);
+        const QDBusMessage reply = bluetoothd_->call(path, method, args, interface);
         EXPECT_NE(reply.type(), QDBusMessage::ErrorMessage)
             << method.toStdString() << ": " << reply.errorMessage().toStdString();
         return reply;
@@ -79,8 +61,8 @@ class PrivateBluez {
 
   private:
     PrivateSessionBus bus_;
-    QProcess mock_;
-    QDBusConnection driver_{QStringLiteral("none")};
+    // Goes before the bus, which ends with its connections.
+    std::unique_ptr<DbusMockService> bluetoothd_;
 };
 
 class BluezHeartRateTest : public ::testing::Test {

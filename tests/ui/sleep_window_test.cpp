@@ -1,6 +1,7 @@
 // The sleep window in the main window, offscreen: opened from the studio's sidebar, an export
 // imported through the file dialog, a night picked, the manual sheet and the keys; not a
 // single QML warning.
+#include "screen_colours.h"
 #include "sleep_fixture.h"
 #include "support/FakeFileDialogs.h"
 #include "ui/shell/ShellViews.h"
@@ -129,6 +130,28 @@ TEST_F(SleepWindowTest, OpensFromTheSidebarImportsAnExportAndShowsAPickedNight) 
 
     click(item("clearMessage"));
     EXPECT_EQ(store->message(), std::nullopt);
+}
+
+TEST_F(SleepWindowTest, TheSourcePickerHighlightsReadablyAndEndsALongSourceWithAnEllipsis) {
+    const char* longSource = "Часы Александры Константиновны Преображенской-Вишневецкой, вторые";
+    const QString watch = QString::fromUtf8(longSource);
+    store->importHealth(writeExport(
+        dir, {{"AsleepCore", "2026-03-16 23:30:00 +0100", "2026-03-17 02:00:00 +0100", longSource},
+              {"InBed", "2026-03-16 23:00:00 +0100", "2026-03-17 07:00:00 +0100", "Phone"}}));
+    finishImport(*store);
+    viewState().setSleepOpen(true);
+    settle();
+    click(item("day17"));
+    QQuickItem* picker = item("sourcePicker");
+    ASSERT_NE(picker, nullptr);
+    ASSERT_EQ(picker->property("count").toInt(), 2);
+    EXPECT_EQ(picker->property("currentText").toString(), watch);
+    auto* shown = picker->property("contentItem").value<QQuickItem*>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->property("text").toString(), watch);
+    EXPECT_TRUE(shown->property("truncated").toBool()) << "the box ends the name with «…»";
+
+    expectReadableHighlight(window, picker, "the sleep window's source picker");
 }
 
 TEST_F(SleepWindowTest, EscapeClosesOnlyTheTopSheetAndSpaceStillPlays) {

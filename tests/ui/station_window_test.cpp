@@ -253,12 +253,17 @@ TEST_F(StationWindowTest, PreviewSpeaksAndTheStatusLineShowsIt) {
     EXPECT_TRUE(shown("stationStatus"));
 }
 
-TEST_F(StationWindowTest, EscapeClosesTheAlertBeforeTheSheet) {
+TEST_F(StationWindowTest, SpaceOnTheAlertPlaysAndEscapeClosesTheAlertBeforeTheSheet) {
     open(1);
     views->station().importFile(QStringLiteral("/nonexistent/файл.selvo"));
     QObject* alert = window->findChild<QObject*>("stationAlert");
     ASSERT_NE(alert, nullptr);
     QTRY_VERIFY(alert->property("opened").toBool());
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_TRUE(session->playing());
+    EXPECT_TRUE(views->station().errorShown()) << "Space is not a press of its button";
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_FALSE(session->playing());
     QTest::keyClick(window, Qt::Key_Escape);
     QTRY_VERIFY(!views->station().errorShown());
     EXPECT_TRUE(views->content().stationOpen());

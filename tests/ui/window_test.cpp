@@ -7,6 +7,8 @@
 #include "ui_session.h"
 #include "window_support.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -497,6 +499,38 @@ TEST_F(WindowTest, TheRitualsSheetEditsSavesStartsAndClosesWithoutEndingTheRitua
     EXPECT_FALSE(s.session->ritualsRequested());
 }
 
+TEST_F(WindowTest, TheFirstTabOnHomeReachesTheFirstCardAlsoAfterTheStudioAndTheDrawer) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    const auto firstTab = [window] {
+        QTest::keyClick(window, Qt::Key_Tab);
+        return window->activeFocusItem() ? window->activeFocusItem()->objectName() : QString();
+    };
+    EXPECT_EQ(firstTab(), "modeCard0") << "at start";
+
+    // Into the studio through the drawer, around its controls, and back with its own button.
+    ASSERT_TRUE(tabTo(window, "tuningButton"));
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(tabTo(window, "allSettings"));
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(views.content().studioOpen());
+    EXPECT_EQ(firstTab(), "sceneRow0") << "the studio starts at its first control too";
+    ASSERT_TRUE(tabTo(window, "sceneRow1"));
+    ASSERT_TRUE(tabTo(window, "backToModes"));
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_FALSE(views.content().studioOpen());
+    EXPECT_EQ(firstTab(), "modeCard0") << "after the studio";
+
+    // The drawer closed with Escape.
+    ASSERT_TRUE(tabTo(window, "tuningButton"));
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(views.content().tuningOpen());
+    QTest::keyClick(window, Qt::Key_Tab);
+    QTest::keyClick(window, Qt::Key_Escape);
+    ASSERT_FALSE(views.content().tuningOpen());
+    EXPECT_EQ(firstTab(), "modeCard0") << "after the drawer";
+}
+
 TEST_F(WindowTest, TheTuningDrawerOpensAtItsTopEachTime) {
     QQuickWindow* window = showMainWindow();
     ASSERT_NE(window, nullptr);
@@ -678,6 +712,57 @@ TEST_F(WindowTest, TheTimerPopoverShowsOnlyAtTheButtonThatOpenedIt) {
     click(window, item(window, "timerButton"));
     EXPECT_TRUE(barPopover->property("visible").toBool());
     EXPECT_FALSE(studioPopover->property("visible").toBool());
+}
+
+// A name field that does not hold the keyboard shows the start of its name, ended by "…".
+void expectStartShown(QQuickItem* field, const QString& name) {
+    ASSERT_NE(field, nullptr);
+    EXPECT_FALSE(field->hasActiveFocus());
+    EXPECT_EQ(field->property("color").value<QColor>().alpha(), 0) << "the input stays hidden";
+    auto* shown = field->property("shown").value<QQuickItem*>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->property("text").toString(), name);
+    EXPECT_EQ(shown->property("elide").toInt(), int(Qt::ElideRight));
+    EXPECT_TRUE(shown->property("truncated").toBool());
+}
+
+TEST_F(WindowTest, PastedBreaksBecomeSpacesAndLongNamesShowTheirStart) {
+    QQuickWindow* window = showMainWindow();
+    ASSERT_NE(window, nullptr);
+    const QString longName = QStringLiteral("Начало: ") + QString(30, u'ш') +
+                             QStringLiteral(" шум моря и ветра в соснах");
+    const auto paste = [window](const QString& text) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(window, Qt::Key_V, Qt::ControlModifier);
+    };
+
+    // A favourite's name.
+    views.content().openAllSettings();
+    QCoreApplication::processEvents();
+    click(window, item(window, "tab4"));
+    click(window, item(window, "saveFavorite"));
+    QQuickItem* favourite = item(window, "favoriteName0");
+    clickShown(window, favourite);
+    paste(QStringLiteral("Вечер\r\nу\tморя\n"));
+    EXPECT_EQ(s.session->favorites()[0].name, "Вечер у моря ");
+    EXPECT_EQ(favourite->property("text").toString(), "Вечер у моря ");
+    paste(longName);
+    ASSERT_TRUE(tabTo(window, "favoritePlay0"));
+    expectStartShown(favourite, longName);
+
+    // A ritual's name and a step's name.
+    views.content().closeStudio();
+    QTest::keyClick(window, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(tabTo(window, "stepName0"));
+    paste(QStringLiteral("Тихо\tи\u2028медленно"));
+    EXPECT_EQ(views.rituals().editor()->steps().front().name, "Тихо и медленно");
+    paste(longName);
+    ASSERT_TRUE(tabTo(window, "ritualName"));
+    paste(QStringLiteral("Утро\nв лесу"));
+    EXPECT_EQ(views.rituals().editor()->name(), "Утро в лесу");
+    expectStartShown(item(window, "stepName0"), longName);
 }
 
 TEST_F(WindowTest, TheMixerOpensOneCardAtATimeAndItStaysOpenAcrossTabs) {
@@ -930,9 +1015,26 @@ TEST_F(WindowTest, ARitualsOwnNamesShowAsTypedEverywhereNeverAsMarkup) {
         EXPECT_EQ(format, int(Qt::PlainText)) << "mini player";
 }
 
-TEST_F(WindowTest, EnterClosesTheAlertAndCtrlQAsksToQuit) {
+TEST_F(WindowTest, SpaceOnTheAlertPlaysAndPausesEnterClosesItAndCtrlQAsksToQuit) {
     QQuickWindow* window = showMainWindow();
     ASSERT_NE(window, nullptr);
+    s.session->play();
+    const QString refused =
+        QStringLiteral("Заверши текущую программу, чтобы применить профиль пространства.");
+    s.session->setErrorText(refused);
+    QCoreApplication::processEvents();
+    auto* alert = window->findChild<QObject*>(QStringLiteral("errorAlert"));
+    ASSERT_NE(alert, nullptr);
+    QTRY_VERIFY(alert->property("opened").toBool());
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_FALSE(s.session->playing());
+    EXPECT_EQ(s.session->error(), refused) << "Space is not a press of «Понятно»";
+    EXPECT_TRUE(alert->property("visible").toBool());
+    // Playing again clears the error, as every start of playback does.
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_TRUE(s.session->playing());
+    EXPECT_FALSE(s.session->error().has_value());
+
     s.session->setErrorText(QStringLiteral("Нет доступного аудиовыхода"));
     QCoreApplication::processEvents();
     QTest::keyClick(window, Qt::Key_Return);

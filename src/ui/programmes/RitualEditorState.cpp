@@ -2,6 +2,7 @@
 
 #include "model/MusicTheme.h"
 #include "model/Numbers.h"
+#include "model/Text.h"
 #include "ui/controls/MusicMovementSummary.h"
 
 #include <algorithm>
@@ -72,8 +73,10 @@ void RitualEditorState::setId(const QUuid& id) {
     emit edited();
 }
 
-void RitualEditorState::setName(const QString& name) {
-    // Kept as typed: the buttons judge the trimmed name, the stored one keeps its spaces.
+void RitualEditorState::setName(const QString& typed) {
+    // Kept as typed but on one line: the buttons judge the trimmed name, the stored one keeps
+    // its spaces.
+    const QString name = oneLineText(typed);
     if (name == name_) return;
     name_ = name;
     emit nameChanged();
@@ -140,7 +143,7 @@ template <typename Change> void RitualEditorState::editStep(int row, Change chan
 }
 
 void RitualEditorState::setStepName(int row, const QString& name) {
-    editStep(row, [&name](RitualStep& s) { s.name = name; });
+    editStep(row, [line = oneLineText(name)](RitualStep& s) { s.name = line; });
 }
 
 void RitualEditorState::setStepIntent(int row, int intent) {

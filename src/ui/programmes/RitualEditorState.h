@@ -59,7 +59,8 @@ class RitualEditorState : public QAbstractListModel {
     QString idText() const;
     void setId(const QUuid& id);
     const QString& name() const { return name_; }
-    void setName(const QString& name);
+    // Names are kept as typed, on one line (breaks and tabs become spaces).
+    void setName(const QString& typed);
     int count() const { return static_cast<int>(steps_.size()); }
     const std::vector<RitualStep>& steps() const { return steps_; }
     bool canAdd() const { return steps_.size() < RitualDefinition::maxSteps; }

@@ -27,6 +27,12 @@ Item {
         Keys.onEnterPressed: { control.toggle(); control.toggled() }
         Keys.onSpacePressed: (event) => event.accepted = true
         Keys.onReleased: (event) => event.accepted = event.key === Qt.Key_Space
+        indicator: SwitchTrack {
+            x: control.leftPadding
+            y: control.topPadding + (control.availableHeight - height) / 2
+            appearance: tab.appearance
+            on: control.checked
+        }
         contentItem: Text {
             leftPadding: control.indicator.width + control.spacing
             verticalAlignment: Text.AlignVCenter
@@ -45,6 +51,7 @@ Item {
         property bool bordered: true
         focusPolicy: Qt.TabFocus
         hoverEnabled: true
+        opacity: enabled ? 1 : Theme.disabledOpacity
         padding: 6
         leftPadding: 10
         rightPadding: 10
@@ -61,14 +68,14 @@ Item {
                 Layout.preferredWidth: button.textSize + 2
                 Layout.preferredHeight: button.textSize + 2
                 name: button.glyph
-                color: button.enabled ? tab.appearance.accent : tab.appearance.muted
+                color: tab.appearance.accent
             }
             Label {
                 visible: button.text.length > 0
                 text: button.text
                 textFormat: Text.PlainText
                 font.pixelSize: button.textSize
-                color: button.enabled ? tab.appearance.text : tab.appearance.muted
+                color: tab.appearance.text
                 elide: Text.ElideRight
                 Layout.fillWidth: true
             }

@@ -27,6 +27,9 @@ Popup {
 
     contentItem: ColumnLayout {
         spacing: 0
+        // The sheet's palette follows the theme in force; its content, left to itself, would
+        // keep the colours the sheet had when it opened.
+        palette: sheet.palette
         RowLayout {
             Layout.fillWidth: true
             Layout.margins: Theme.sheetPadding

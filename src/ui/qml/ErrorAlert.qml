@@ -4,11 +4,15 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Selvo
 
-// The window's one error surface: shown while the session holds an error text.
+// The window's one error surface: shown while the session holds an error text. Enter and
+// Escape close it; Space stays play / pause, as everywhere outside a text field.
 Dialog {
     id: alert
     required property AppearanceModel appearance
     required property string message
+    // Space: the window's play and pause, which a modal alert would otherwise hold back (its
+    // button would take it as a press).
+    signal playToggleRequested()
 
     title: "Selvo"
     modal: true
@@ -40,6 +44,12 @@ Dialog {
     }
     // The one button holds the keyboard: Enter dismisses the alert, as Escape does.
     onOpened: okButton.forceActiveFocus()
+    Shortcut {
+        sequence: "Space"
+        // Only while shown: the window's own Space would otherwise be ambiguous.
+        enabled: alert.opened
+        onActivated: alert.playToggleRequested()
+    }
 
     footer: RowLayout {
         Item { Layout.fillWidth: true }

@@ -67,27 +67,16 @@ ColumnLayout {
                 anchors.margins: 12
                 spacing: 10
 
-                TextField {
-                    id: nameField
+                NameField {
                     objectName: "favoriteName" + card.index
                     Layout.fillWidth: true
+                    appearance: tab.appearance
                     text: card.name
                     placeholderText: "Название микса"
-                    Accessible.name: "Название микса"
                     font.pixelSize: 12
-                    color: tab.appearance.text
-                    placeholderTextColor: tab.appearance.muted
-                    selectionColor: tab.appearance.accent
-                    selectedTextColor: tab.appearance.background
                     leftPadding: 4
                     rightPadding: 4
                     onTextEdited: tab.favorites.rename(card.index, text)
-                    background: Rectangle {
-                        radius: 5
-                        color: "transparent"
-                        border.width: nameField.activeFocus ? 1 : 0
-                        border.color: tab.appearance.accent
-                    }
                 }
                 RowLayout {
                     Layout.fillWidth: true

@@ -12,6 +12,7 @@ Item {
     required property ProgrammeCardModel programme
     required property AppearanceModel appearance
     required property bool playing
+    required property bool reduceMotion
     required property url communityUrl
     signal stationRequested(int tab)
 
@@ -68,6 +69,7 @@ Item {
                     Layout.preferredHeight: Theme.orbHeight
                     appearanceKey: screen.appearance.key
                     playing: screen.playing
+                    reduceMotion: screen.reduceMotion
                     Accessible.ignored: true
                 }
                 Label {

@@ -28,6 +28,8 @@ ApplicationWindow {
     required property FavoritesModel favorites
     required property TimerPanelModel timer
     required property StudioFooterModel studioFooter
+    // The desktop's reduced-motion setting: the orb stands still, the drawer does not slide.
+    required property ReducedMotionSetting motion
     required property url communityUrl
 
     readonly property AppearanceModel appearance: content.appearance
@@ -135,6 +137,7 @@ ApplicationWindow {
                 programme: window.programme
                 appearance: window.appearance
                 playing: window.player.playing
+                reduceMotion: window.motion.reduceMotion
                 communityUrl: window.communityUrl
                 onStationRequested: tab => window.content.openStation(tab)
             }
@@ -157,6 +160,7 @@ ApplicationWindow {
                     favorites: window.favorites
                     timer: window.timer
                     footer: window.studioFooter
+                    reduceMotion: window.motion.reduceMotion
                     onBackRequested: window.content.closeStudio()
                     onDrumsRequested: window.content.openDrums()
                 }
@@ -181,7 +185,7 @@ ApplicationWindow {
         readonly property bool shown: window.content.tuningOpen
         property real progress: shown ? 1 : 0
         Behavior on progress {
-            enabled: window.content.tuningAnimated
+            enabled: window.content.tuningAnimated && !window.motion.reduceMotion
             NumberAnimation {
                 id: drawerSlide
                 duration: Theme.drawerMoveMs
@@ -218,8 +222,28 @@ ApplicationWindow {
             onAllSettingsRequested: window.content.openAllSettings()
         }
         // Opening hands the keyboard to the drawer; closing hands it back to the window.
-        onShownChanged: if (shown) drawer.forceActiveFocus(); else window.contentItem.forceActiveFocus()
+        onShownChanged: if (shown) drawer.forceActiveFocus(); else window.releaseKeyboard()
     }
+
+    // The keyboard back to the window itself when what held it hides (the drawer, the studio
+    // or the home screen), so that the next Tab starts at the top of what shows rather than
+    // after the hidden control. A sheet's control keeps it.
+    function releaseKeyboard() {
+        for (let i = 0; i < 32; ++i) {
+            const held = window.activeFocusItem
+            if (!held || held === window.contentItem)
+                break
+            let inside = held.parent
+            while (inside && inside !== window.contentItem)
+                inside = inside.parent
+            if (!inside)
+                return
+            held.focus = false
+        }
+        window.contentItem.forceActiveFocus()
+    }
+    readonly property bool studioShown: content.studioOpen
+    onStudioShownChanged: releaseKeyboard()
 
     // The sheets, built when first opened and kept.
     LazyObject {
@@ -289,6 +313,7 @@ ApplicationWindow {
             message: window.content.errorMessage
             visible: window.content.errorPresented
             onClosed: window.content.dismissError()
+            onPlayToggleRequested: window.commands.togglePlay()
         }
     }
 }

@@ -33,6 +33,8 @@ RowLayout {
         focusPolicy: Qt.StrongFocus
         Accessible.name: picker.title
         onActivated: index => picker.chosen(index)
+        delegate: ChoiceEntry { comboBox: box }
+        contentItem: ChoiceText { comboBox: box }
         // The window's play / pause takes Space; the list opens on the release of Enter (the
         // box itself would close it again there).
         Keys.onSpacePressed: event => event.accepted = true

@@ -18,7 +18,7 @@ FocusScope {
     implicitWidth: row.implicitWidth + 4
     implicitHeight: row.implicitHeight + 4
     activeFocusOnTab: true
-    opacity: enabled ? 1 : 0.45
+    opacity: enabled ? 1 : Theme.disabledOpacity
     Accessible.role: Accessible.PageTabList
     Accessible.name: label
 

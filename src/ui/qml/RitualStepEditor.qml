@@ -47,25 +47,15 @@ Rectangle {
                 font.family: "monospace"
                 color: card.appearance.accent
             }
-            TextField {
-                id: nameField
+            NameField {
                 objectName: "stepName" + card.index
                 Layout.fillWidth: true
+                appearance: card.appearance
                 text: card.name
                 placeholderText: "Название этапа"
                 font.pixelSize: 13
-                color: card.appearance.text
-                placeholderTextColor: card.appearance.muted
-                selectionColor: card.appearance.accent
-                selectedTextColor: card.appearance.background
                 Accessible.name: "Название этапа " + card.number
                 onTextEdited: card.editor.setStepName(card.index, text)
-                background: Rectangle {
-                    color: "transparent"
-                    radius: Theme.buttonRadius
-                    border.width: nameField.activeFocus ? 1 : 0
-                    border.color: Theme.alpha(card.appearance.accent, 0.5)
-                }
             }
             IconButton {
                 objectName: "stepUp" + card.index

@@ -69,6 +69,9 @@ Popup {
             radius: 10
             color: entry.edited ? Theme.alpha(sheet.appearance.accent, 0.1)
                                 : Qt.rgba(1, 1, 1, entry.hovered ? 0.05 : 0.025)
+            // The fill alone sets the lit entry apart by far less than 3:1.
+            border.width: entry.edited ? 1 : 0
+            border.color: sheet.appearance.accent
         }
     }
 
@@ -86,7 +89,7 @@ Popup {
         leftPadding: 14
         rightPadding: 14
         Accessible.name: text
-        opacity: enabled ? 1 : 0.45
+        opacity: enabled ? 1 : Theme.disabledOpacity
         contentItem: RowLayout {
             spacing: 6
             Glyph {
@@ -111,6 +114,9 @@ Popup {
 
     contentItem: ColumnLayout {
         spacing: 0
+        // The sheet's palette follows the theme in force; its content, left to itself, would
+        // keep the colours the sheet had when it opened.
+        palette: sheet.palette
 
         RowLayout {
             Layout.fillWidth: true
@@ -293,26 +299,15 @@ Popup {
                     }
                 }
 
-                TextField {
-                    id: nameField
+                NameField {
                     objectName: "ritualName"
                     Layout.fillWidth: true
+                    appearance: sheet.appearance
                     text: sheet.editor.name
                     placeholderText: "Название ритуала"
                     font.pixelSize: 20
                     font.weight: Font.Light
-                    color: sheet.appearance.text
-                    placeholderTextColor: sheet.appearance.muted
-                    selectionColor: sheet.appearance.accent
-                    selectedTextColor: sheet.appearance.background
-                    Accessible.name: "Название ритуала"
                     onTextEdited: sheet.editor.name = text
-                    background: Rectangle {
-                        color: "transparent"
-                        radius: Theme.buttonRadius
-                        border.width: nameField.activeFocus ? 1 : 0
-                        border.color: Theme.alpha(sheet.appearance.accent, 0.5)
-                    }
                 }
                 Label {
                     objectName: "ritualSummary"
@@ -340,7 +335,7 @@ Popup {
                     glyph: "plus.circle"
                     text: "Добавить текущий микс"
                     enabled: sheet.model.canAdd
-                    opacity: enabled ? 1 : 0.45
+                    opacity: enabled ? 1 : Theme.disabledOpacity
                     onClicked: sheet.model.addCurrent()
                 }
                 RowLayout {
@@ -350,7 +345,7 @@ Popup {
                         appearance: sheet.appearance
                         text: "Сохранить мой ритуал"
                         enabled: sheet.model.valid
-                        opacity: enabled ? 1 : 0.45
+                        opacity: enabled ? 1 : Theme.disabledOpacity
                         onClicked: sheet.model.save()
                     }
                     Item { Layout.fillWidth: true }

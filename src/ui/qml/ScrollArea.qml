@@ -23,7 +23,7 @@ Flickable {
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     interactive: contentHeight > height
-    ScrollBar.vertical: ScrollBar {
+    ScrollBar.vertical: ThemeScrollBar {
         policy: area.indicators && area.interactive ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
     }
 

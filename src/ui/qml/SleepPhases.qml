@@ -79,6 +79,8 @@ ColumnLayout {
                 font.pixelSize: 11
                 Accessible.name: "Источник"
                 onActivated: index => phases.model.chooseSource(textAt(index))
+                delegate: ChoiceEntry { comboBox: picker }
+                contentItem: ChoiceText { comboBox: picker }
             }
         }
         Label {

@@ -83,6 +83,8 @@ ColumnLayout {
             model: tab.brand.voiceNames
             currentIndex: tab.brand.voiceIndex
             onActivated: index => tab.brand.voiceIndex = index
+            delegate: ChoiceEntry { comboBox: voicePicker }
+            contentItem: ChoiceText { comboBox: voicePicker }
             focusPolicy: Qt.StrongFocus
             Accessible.name: "Голос устройства"
             FocusRing {

@@ -11,6 +11,8 @@ KeyButton {
     property bool prominent: false
     property string glyph: ""
 
+    // Disabled, the whole button dims: text and frame alike.
+    opacity: enabled ? 1 : Theme.disabledOpacity
     padding: 8
     leftPadding: 14
     rightPadding: 14
@@ -37,7 +39,6 @@ KeyButton {
     }
     background: Rectangle {
         radius: Theme.buttonRadius
-        opacity: button.enabled ? 1 : 0.45
         color: button.prominent
                ? (button.pressed ? Qt.darker(button.appearance.accent, 1.2) : button.appearance.accent)
                : button.pressed ? Theme.alpha(button.appearance.accent, 0.2)

@@ -58,6 +58,9 @@ Slider {
         height: 16
         radius: 8
         color: slider.appearance.text
+        // A rim in the window's colour sets the handle off the accent of the filled track.
+        border.width: 1.5
+        border.color: slider.appearance.background
         FocusRing {
             shown: slider.visualFocus
             radius: 11

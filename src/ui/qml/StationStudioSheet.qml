@@ -55,6 +55,9 @@ Popup {
 
     contentItem: ColumnLayout {
         spacing: 0
+        // The sheet's palette follows the theme in force; its content, left to itself, would
+        // keep the colours the sheet had when it opened.
+        palette: sheet.palette
         // A text field keeps Space for itself; every other control leaves it to playback.
         Shortcut {
             sequence: "Space"
@@ -288,5 +291,6 @@ Popup {
         message: sheet.studio.errorText
         visible: sheet.studio.errorShown
         onClosed: sheet.studio.dismissError()
+        onPlayToggleRequested: sheet.playToggleRequested()
     }
 }

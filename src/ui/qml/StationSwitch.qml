@@ -22,25 +22,12 @@ Switch {
     Keys.onEnterPressed: control.toggledTo(!control.on)
     Accessible.name: text
 
-    indicator: Rectangle {
+    indicator: SwitchTrack {
         x: control.leftPadding
         y: control.topPadding + (control.availableHeight - height) / 2
-        implicitWidth: 38
-        implicitHeight: 22
-        radius: 11
-        color: control.checked ? control.appearance.accent : Theme.alpha(control.appearance.muted, 0.35)
-        Rectangle {
-            x: control.checked ? parent.width - width - 3 : 3
-            anchors.verticalCenter: parent.verticalCenter
-            width: 16
-            height: 16
-            radius: 8
-            color: control.checked ? control.appearance.background : control.appearance.text
-        }
-        FocusRing {
-            shown: control.visualFocus
-            radius: 14
-        }
+        appearance: control.appearance
+        on: control.checked
+        ring: control.visualFocus
     }
     contentItem: Label {
         leftPadding: control.indicator.width + control.spacing

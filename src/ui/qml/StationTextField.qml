@@ -7,9 +7,8 @@ import Selvo
 // field is being edited it keeps showing what was typed: the stored text is cleaned (no space
 // at its end), and showing it mid-typing would swallow the space before the next word. The
 // stored text returns when editing ends, or when it changes while the field is not edited.
-TextField {
+NameField {
     id: field
-    required property AppearanceModel appearance
     required property string stored
     signal edited(string text)
 
@@ -24,12 +23,7 @@ TextField {
     onActiveFocusChanged: if (!activeFocus) show(stored)
     onTextChanged: if (!showing) edited(text)
 
-    Accessible.name: placeholderText
     font.pixelSize: Theme.summarySize
-    color: appearance.text
-    placeholderTextColor: appearance.muted
-    selectionColor: appearance.accent
-    selectedTextColor: appearance.background
     background: Rectangle {
         radius: Theme.buttonRadius
         color: Theme.alpha(field.appearance.background, 0.5)

@@ -15,6 +15,7 @@ Item {
     required property AppearanceModel appearance
     required property ViewState viewState
     required property real orbHeight
+    required property bool reduceMotion
 
     // The height that shows everything without scrolling.
     readonly property real naturalHeight: upper.naturalHeight + transport.implicitHeight
@@ -59,6 +60,7 @@ Item {
             Layout.preferredHeight: player.orbHeight
             appearanceKey: player.appearance.key
             playing: player.model.playing
+            reduceMotion: player.reduceMotion
             Accessible.ignored: true
         }
 

@@ -20,6 +20,7 @@ RowLayout {
     required property FavoritesModel favorites
     required property TimerPanelModel timer
     required property StudioFooterModel footer
+    required property bool reduceMotion
     signal backRequested()
     signal drumsRequested()
 
@@ -84,6 +85,7 @@ RowLayout {
                 soundField: studio.soundField
                 appearance: studio.appearance
                 viewState: studio.viewState
+                reduceMotion: studio.reduceMotion
                 orbHeight: studio.model.orbHeightFor(page.stacked ? page.height : height)
             }
             Hairline {

@@ -12,6 +12,8 @@ ComboBox {
     focusPolicy: Qt.StrongFocus
     implicitWidth: 170
     font.pixelSize: 12
+    delegate: ChoiceEntry { comboBox: picker }
+    contentItem: ChoiceText { comboBox: picker }
     // Enter opens the list when it is closed (on the key's release, which the list would
     // otherwise take as the choice); with the list open the picker handles Enter itself.
     property bool opening: false

@@ -42,24 +42,11 @@ Switch {
             color: row.appearance.muted
         }
     }
-    indicator: Rectangle {
+    indicator: SwitchTrack {
         x: row.width - width
         y: row.topPadding + (row.availableHeight - height) / 2
-        implicitWidth: 38
-        implicitHeight: 22
-        radius: height / 2
-        color: row.checked ? row.appearance.accent : Theme.alpha(row.appearance.muted, 0.3)
-        Rectangle {
-            x: row.checked ? parent.width - width - 2 : 2
-            y: 2
-            width: parent.height - 4
-            height: width
-            radius: width / 2
-            color: row.checked ? row.appearance.background : row.appearance.text
-        }
-        FocusRing {
-            shown: row.visualFocus
-            radius: parent.radius + 3
-        }
+        appearance: row.appearance
+        on: row.checked
+        ring: row.visualFocus
     }
 }

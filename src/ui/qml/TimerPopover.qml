@@ -40,6 +40,9 @@ Popup {
     }
     contentItem: TimerPanel {
         objectName: popover.objectName + "Panel"
+        // The popover's palette follows the theme in force; its content, left to itself, would
+        // keep the colours the popover had when it opened.
+        palette: popover.palette
         timer: popover.timer
         appearance: popover.appearance
     }

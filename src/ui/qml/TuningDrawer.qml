@@ -157,6 +157,10 @@ FocusScope {
                                         radius: height / 2
                                         color: Theme.alpha(drawer.appearance.accent,
                                                            chip.selected ? 0.23 : 0.07)
+                                        // The fill alone sets the chosen chip apart by far
+                                        // less than 3:1.
+                                        border.width: chip.selected ? 1 : 0
+                                        border.color: drawer.appearance.accent
                                     }
                                 }
                             }
@@ -271,7 +275,7 @@ FocusScope {
                         appearance: drawer.appearance
                         text: "Сбросить тюнинг"
                         enabled: drawer.model.modeConfigured
-                        opacity: enabled ? 1 : 0.45
+                        opacity: enabled ? 1 : Theme.disabledOpacity
                         onClicked: drawer.model.resetTuning()
                     }
                     TextButton {
@@ -293,7 +297,7 @@ FocusScope {
                     glyph: "square.grid.3x3"
                     text: "Карта и свой бит"
                     enabled: !drawer.model.locked
-                    opacity: enabled ? 1 : 0.45
+                    opacity: enabled ? 1 : Theme.disabledOpacity
                     onClicked: drawer.drumsRequested()
                 }
                 RowLinkButton {

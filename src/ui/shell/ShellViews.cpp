@@ -16,7 +16,8 @@ QUrl ShellViews::miniPlayerUrl() {
 }
 
 ShellViews::ShellViews(Session& session, FileDialogs& dialogs, SleepWindowServices sleep,
-                       StationStudioModel::MakeExport makeExport, QObject* parent)
+                       StationStudioModel::MakeExport makeExport, ReducedMotionSetting* motion,
+                       QObject* parent)
     : QObject(parent), content_(session), home_(session), player_(session), tuning_(session),
       programme_(session), studio_(session, *content_.viewState()),
       studioPlayer_(session, *content_.viewState()), soundField_(session),
@@ -25,7 +26,7 @@ ShellViews::ShellViews(Session& session, FileDialogs& dialogs, SleepWindowServic
       commands_(session, dialogs), station_(session, dialogs, std::move(makeExport)),
       sleep_(session.sleepLog(), *content_.viewState(), dialogs, std::move(sleep)), mixer_(session),
       favorites_(session, dialogs), timer_(session, *content_.viewState()), footer_(session),
-      session_(session) {
+      motion_(motion != nullptr ? motion : &stillDesktop_), session_(session) {
     // The station sheet's state lives while the sheet is shown.
     connect(&content_, &ContentModel::flagsChanged, this,
             [this] { station_.present(content_.stationOpen(), content_.stationTab()); });
@@ -52,6 +53,7 @@ QVariantMap ShellViews::mainWindowProperties() {
             {QStringLiteral("favorites"), QVariant::fromValue(&favorites_)},
             {QStringLiteral("timer"), QVariant::fromValue(&timer_)},
             {QStringLiteral("studioFooter"), QVariant::fromValue(&footer_)},
+            {QStringLiteral("motion"), QVariant::fromValue(motion_)},
             {QStringLiteral("communityUrl"), session_.communityURL()}};
 }
 

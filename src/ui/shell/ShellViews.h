@@ -15,6 +15,7 @@
 #include "ui/shell/ContentModel.h"
 #include "ui/shell/FileDialogs.h"
 #include "ui/shell/MiniPlayerModel.h"
+#include "ui/shell/ReducedMotionSetting.h"
 #include "ui/sleep/SleepViews.h"
 #include "ui/station/StationStudioModel.h"
 #include "ui/studio/FavoritesModel.h"
@@ -41,10 +42,12 @@ class ShellViews : public QObject {
     static QUrl mainWindowUrl();
     static QUrl miniPlayerUrl();
 
-    // The dialogs outlive the views. `makeExport` makes the station studio's WAV export (by
-    // default rendering into the user's temporary folder).
+    // The dialogs and `motion` (the desktop's reduced-motion setting) outlive the views;
+    // without `motion` the views move as usual. `makeExport` makes the station studio's WAV
+    // export (by default rendering into the user's temporary folder).
     ShellViews(Session& session, FileDialogs& dialogs, SleepWindowServices sleep = {},
-               StationStudioModel::MakeExport makeExport = {}, QObject* parent = nullptr);
+               StationStudioModel::MakeExport makeExport = {},
+               ReducedMotionSetting* motion = nullptr, QObject* parent = nullptr);
 
     ContentModel& content() { return content_; }
     HomeModel& home() { return home_; }
@@ -99,6 +102,8 @@ class ShellViews : public QObject {
     FavoritesModel favorites_;
     TimerPanelModel timer_;
     StudioFooterModel footer_;
+    ReducedMotionSetting stillDesktop_;
+    ReducedMotionSetting* motion_;
     Session& session_;
     QMetaObject::Connection screenArea_;
 };

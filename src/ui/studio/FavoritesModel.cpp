@@ -1,5 +1,6 @@
 #include "ui/studio/FavoritesModel.h"
 
+#include "model/Text.h"
 #include "session/Session.h"
 #include "ui/shell/FileDialogs.h"
 
@@ -114,7 +115,7 @@ void FavoritesModel::rename(int row, const QString& name) {
     // The favourite at this place, as the field shows it; the session stores the whole list.
     QList<Favorite> list = session_.favorites();
     if (row >= list.size() || list[row].id != rows_[row].id) return;
-    list[row].name = name;
+    list[row].name = oneLineText(name);
     session_.setFavorites(list);
 }
 

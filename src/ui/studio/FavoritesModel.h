@@ -41,7 +41,7 @@ class FavoritesModel : public QAbstractListModel {
     // "Импортировать .selvo": the open dialog of mix files; the file chosen is imported.
     Q_INVOKABLE void importMix();
     // Every keystroke of a row's name: that favourite takes the text as it stands, an empty
-    // one included.
+    // one included, on one line (line breaks and tabs become spaces).
     Q_INVOKABLE void rename(int row, const QString& name);
     // "Включить".
     Q_INVOKABLE void play(int row);
