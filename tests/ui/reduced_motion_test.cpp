@@ -189,9 +189,7 @@ TEST_F(ReducedMotionPortalTest, TheOrbStandsStillAtItsFirstPhaseWhileTheDesktopA
         QQuickWindow* window = showMainWindow(engine, views);
         ASSERT_NE(window, nullptr);
         QQuickItem* home = findItem(window->contentItem(), QStringLiteral("homeOrb"));
-        QQuickItem* studio = findItem(window->contentItem(), QStringLiteral("studioOrb"));
         ASSERT_NE(home, nullptr);
-        ASSERT_NE(studio, nullptr);
         s.session->play();
         QCoreApplication::processEvents();
         ASSERT_TRUE(home->property("animating").toBool());
@@ -205,8 +203,11 @@ TEST_F(ReducedMotionPortalTest, TheOrbStandsStillAtItsFirstPhaseWhileTheDesktopA
         QQuickItem* drawer = findItem(window->contentItem(), QStringLiteral("tuningDrawerPanel"));
         ASSERT_NE(drawer, nullptr);
         EXPECT_EQ(drawer->opacity(), 1.0);
+        // The studio is built when first opened.
         views.content().openAllSettings();
         QCoreApplication::processEvents();
+        QQuickItem* studio = findItem(window->contentItem(), QStringLiteral("studioOrb"));
+        ASSERT_NE(studio, nullptr);
         EXPECT_TRUE(studio->property("reduceMotion").toBool());
         EXPECT_FALSE(studio->property("animating").toBool());
 

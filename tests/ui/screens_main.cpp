@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -103,16 +104,27 @@ class Screens {
     }
 
   private:
-    // Closed views gone, the drawer's slide over, layouts placed.
+    // Whether no scroll bar's thumb is fading: one caught halfway would differ between two
+    // drawings.
+    static bool scrollBarsResting(const QQuickItem* item) {
+        if (item->isVisible() && item->property("fading").toBool()) return false;
+        const QList<QQuickItem*> children = item->childItems();
+        return std::all_of(children.begin(), children.end(), scrollBarsResting);
+    }
+
+    // Closed views gone, the drawer's slide over, scroll bars faded, layouts placed.
     static bool settle(QQuickWindow* window) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
         QQuickItem* drawer = findItem(window->contentItem(), QStringLiteral("tuningDrawer"));
-        const bool still = waitUntil([drawer] {
-            const double progress = drawer ? drawer->property("progress").toDouble() : 0.0;
-            return progress == 0.0 || progress == 1.0;
+        // A layout placed by the polish may show a scroll bar again: all at once, or wait on.
+        return waitUntil([drawer, window] {
+            const bool slid =
+                drawer == nullptr || drawer->property("progress").toDouble() ==
+                                         (drawer->property("shown").toBool() ? 1.0 : 0.0);
+            return slid && !QQuickTest::qIsPolishScheduled(window) &&
+                   scrollBarsResting(window->contentItem());
         });
-        return still && QQuickTest::qWaitForPolish(window);
     }
 
     bool save(QQuickWindow* window, const char* name) {

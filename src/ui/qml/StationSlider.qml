@@ -59,7 +59,7 @@ Slider {
         radius: 8
         color: slider.appearance.text
         // A rim in the window's colour sets the handle off the accent of the filled track.
-        border.width: 1.5
+        border.width: 2
         border.color: slider.appearance.background
         FocusRing {
             shown: slider.visualFocus

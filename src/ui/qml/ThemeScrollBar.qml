@@ -8,13 +8,19 @@ import Selvo
 ScrollBar {
     id: bar
 
+    // The thumb's opacity once any fade is over.
+    readonly property real restingOpacity: bar.policy === ScrollBar.AlwaysOn ||
+                                           (bar.active && bar.size < 1)
+                                           ? (bar.pressed ? 0.65 : 0.45) : 0
+    // Whether the thumb is still fading in or out.
+    readonly property bool fading: contentItem.opacity !== restingOpacity
+
     contentItem: Rectangle {
         implicitWidth: bar.interactive ? 6 : 2
         implicitHeight: bar.interactive ? 6 : 2
         radius: width / 2
         color: bar.palette.windowText
-        opacity: bar.policy === ScrollBar.AlwaysOn || (bar.active && bar.size < 1)
-                 ? (bar.pressed ? 0.65 : 0.45) : 0
+        opacity: bar.restingOpacity
         Behavior on opacity {
             enabled: !bar.active
             NumberAnimation { duration: 200 }
