@@ -8,6 +8,8 @@
 
 #include <QMetaMethod>
 #include <QMetaProperty>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <functional>
 #include <gtest/gtest.h>
@@ -174,10 +176,9 @@ TEST(PropertyNotifyTest, EachChangeAnnouncesExactlyThePropertiesWhoseValuesMoved
     }
 }
 
-// A card on a hand-driven source, as a page that shows it after a while would meet it.
-TEST(PropertyNotifyTest, ASignalNobodyHeardAnnouncesTheValueAgainOnceHeard) {
-    double level = 0.5;
-    LayerCardSource source{
+// A card whose level and complexity are set by hand.
+LayerCardSource handSource(double& level) {
+    return {
         .level = [&] { return level; },
         .setLevel = [&](double v) { level = v; },
         .shape =
@@ -189,7 +190,12 @@ TEST(PropertyNotifyTest, ASignalNobodyHeardAnnouncesTheValueAgainOnceHeard) {
         .reset = [] {},
         .editEnded = [] {},
     };
-    LayerCardModel card(SoundLayer::drums, source);
+}
+
+// As a page that shows the card after a while would meet it.
+TEST(PropertyNotifyTest, ASignalNobodyHeardAnnouncesTheValueAgainOnceHeard) {
+    double level = 0.5;
+    LayerCardModel card(SoundLayer::drums, handSource(level));
     {
         QSignalSpy heard(&card, &LayerCardModel::levelChanged);
         card.refresh();
@@ -210,6 +216,24 @@ TEST(PropertyNotifyTest, ASignalNobodyHeardAnnouncesTheValueAgainOnceHeard) {
     card.refresh();
     EXPECT_EQ(heard.count(), 1);
     EXPECT_EQ(shape.count(), 1) << "announced once when first heard, then silent";
+}
+
+// A QML binding is a listener like any other: the notifier must not skip its signal.
+TEST(PropertyNotifyTest, AQmlBindingFollowsTheValue) {
+    double level = 0.5;
+    LayerCardModel card(SoundLayer::drums, handSource(level));
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQml\nQtObject { required property QtObject card\n"
+                      "property string shown: card.volumeText }",
+                      QUrl());
+    std::unique_ptr<QObject> view(
+        component.createWithInitialProperties({{"card", QVariant::fromValue(&card)}}));
+    ASSERT_NE(view, nullptr) << component.errorString().toStdString();
+    EXPECT_EQ(view->property("shown").toString(), "50%");
+    level = 0.7;
+    card.refresh();
+    EXPECT_EQ(view->property("shown").toString(), "70%");
 }
 
 } // namespace
