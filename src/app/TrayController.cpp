@@ -35,7 +35,8 @@ TrayController::TrayController(MiniPlayerModel& mini, QQuickWindow* popup, QObje
             [this](QSystemTrayIcon::ActivationReason reason) {
                 if (reason == QSystemTrayIcon::Trigger) togglePopup();
             });
-    connect(&mini_, &MiniPlayerModel::changed, this, &TrayController::refresh);
+    for (const auto signal : {&MiniPlayerModel::playTitleChanged, &MiniPlayerModel::playingChanged})
+        connect(&mini_, signal, this, &TrayController::refresh);
     shownPlaying_ = !mini_.playing();
     refresh();
     icon_->show();

@@ -106,4 +106,12 @@ void DrumEditorModel::refresh() {
     emit changed();
 }
 
+void DrumEditorModel::publish() {
+    notifier_.update(this, &DrumEditorModel::modeChanged, &DrumEditorModel::mode);
+    notifier_.update(this, &DrumEditorModel::xChanged, &DrumEditorModel::x);
+    notifier_.update(this, &DrumEditorModel::yChanged, &DrumEditorModel::y);
+    notifier_.update(this, &DrumEditorModel::drumsAudibleChanged, &DrumEditorModel::drumsAudible);
+    notifier_.update(this, &DrumEditorModel::mapValueChanged, &DrumEditorModel::mapValue);
+}
+
 } // namespace selvo

@@ -5,6 +5,7 @@
 // journey runs; the editor then keeps showing the stored design.
 #include "model/DrumDesign.h"
 #include "ui/controls/DrumGridModel.h"
+#include "ui/shell/PropertyNotifier.h"
 
 #include <QObject>
 #include <QString>
@@ -20,13 +21,13 @@ class DrumEditorModel : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Made by the application")
     // 0 automatic, 1 map, 2 own pattern.
-    Q_PROPERTY(int mode READ mode NOTIFY changed)
-    Q_PROPERTY(double x READ x NOTIFY changed)
-    Q_PROPERTY(double y READ y NOTIFY changed)
+    Q_PROPERTY(int mode READ mode NOTIFY modeChanged)
+    Q_PROPERTY(double x READ x NOTIFY xChanged)
+    Q_PROPERTY(double y READ y NOTIFY yChanged)
     // The drums layer of the effective mix is above 0.0001.
-    Q_PROPERTY(bool drumsAudible READ drumsAudible NOTIFY changed)
+    Q_PROPERTY(bool drumsAudible READ drumsAudible NOTIFY drumsAudibleChanged)
     // The map's value for the screen reader.
-    Q_PROPERTY(QString mapValue READ mapValue NOTIFY changed)
+    Q_PROPERTY(QString mapValue READ mapValue NOTIFY mapValueChanged)
     Q_PROPERTY(QStringList modeTitles READ modeTitles CONSTANT)
     Q_PROPERTY(QStringList presetNames READ presetNames CONSTANT)
     // The map's corner captions by preset number 0 to 3 (bottom left, bottom right, top left,
@@ -68,7 +69,14 @@ class DrumEditorModel : public QObject {
     Q_INVOKABLE void enableDrums();
 
   signals:
+    // Something the properties are computed from moved; each signal below then fires if its
+    // value differs.
     void changed();
+    void modeChanged();
+    void xChanged();
+    void yChanged();
+    void drumsAudibleChanged();
+    void mapValueChanged();
 
   private:
     void write(const DrumDesign& design);
@@ -76,6 +84,10 @@ class DrumEditorModel : public QObject {
 
     Session& session_;
     DrumGridModel grid_;
+
+    // Fires the signal of each property whose value moved; runs on every `changed`.
+    void publish();
+    PropertyNotifier notifier_{this, &DrumEditorModel::changed, &DrumEditorModel::publish};
 };
 
 } // namespace selvo

@@ -163,4 +163,19 @@ void LayerCardModel::editEnded() {
     source_.editEnded();
 }
 
+void LayerCardModel::publish() {
+    notifier_.update(this, &LayerCardModel::levelChanged, &LayerCardModel::level);
+    notifier_.update(this, &LayerCardModel::complexityChanged, &LayerCardModel::complexity);
+    notifier_.update(this, &LayerCardModel::warmthChanged, &LayerCardModel::warmth);
+    notifier_.update(this, &LayerCardModel::lockedChanged, &LayerCardModel::locked);
+    notifier_.update(this, &LayerCardModel::silentChanged, &LayerCardModel::silent);
+    notifier_.update(this, &LayerCardModel::summaryChanged, &LayerCardModel::summary);
+    notifier_.update(this, &LayerCardModel::volumeTextChanged, &LayerCardModel::volumeText);
+    notifier_.update(this, &LayerCardModel::complexityWordChanged, &LayerCardModel::complexityWord);
+    notifier_.update(this, &LayerCardModel::warmthWordChanged, &LayerCardModel::warmthWord);
+    notifier_.update(this, &LayerCardModel::complexityValueChanged,
+                     &LayerCardModel::complexityValue);
+    notifier_.update(this, &LayerCardModel::warmthValueChanged, &LayerCardModel::warmthValue);
+}
+
 } // namespace selvo

@@ -5,6 +5,7 @@
 // silent layer to 0.25, and the end of an edit after every complete gesture.
 #include "model/LayerShape.h"
 #include "model/SoundLayer.h"
+#include "ui/shell/PropertyNotifier.h"
 
 #include <QObject>
 #include <QString>
@@ -37,19 +38,19 @@ class LayerCardModel : public QObject {
     Q_PROPERTY(int layer READ layerIndex CONSTANT)
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString description READ description CONSTANT)
-    Q_PROPERTY(double level READ level NOTIFY changed)
-    Q_PROPERTY(double complexity READ complexity NOTIFY changed)
-    Q_PROPERTY(double warmth READ warmth NOTIFY changed)
-    Q_PROPERTY(bool locked READ locked NOTIFY changed)
+    Q_PROPERTY(double level READ level NOTIFY levelChanged)
+    Q_PROPERTY(double complexity READ complexity NOTIFY complexityChanged)
+    Q_PROPERTY(double warmth READ warmth NOTIFY warmthChanged)
+    Q_PROPERTY(bool locked READ locked NOTIFY lockedChanged)
     // A silent layer: the expanded card offers "Включить" (unless locked).
-    Q_PROPERTY(bool silent READ silent NOTIFY changed)
-    Q_PROPERTY(QString summary READ summary NOTIFY changed)
+    Q_PROPERTY(bool silent READ silent NOTIFY silentChanged)
+    Q_PROPERTY(QString summary READ summary NOTIFY summaryChanged)
     // The volume readout: whole percent and "%".
-    Q_PROPERTY(QString volumeText READ volumeText NOTIFY changed)
-    Q_PROPERTY(QString complexityWord READ complexityWord NOTIFY changed)
-    Q_PROPERTY(QString warmthWord READ warmthWord NOTIFY changed)
-    Q_PROPERTY(QString complexityValue READ complexityValue NOTIFY changed)
-    Q_PROPERTY(QString warmthValue READ warmthValue NOTIFY changed)
+    Q_PROPERTY(QString volumeText READ volumeText NOTIFY volumeTextChanged)
+    Q_PROPERTY(QString complexityWord READ complexityWord NOTIFY complexityWordChanged)
+    Q_PROPERTY(QString warmthWord READ warmthWord NOTIFY warmthWordChanged)
+    Q_PROPERTY(QString complexityValue READ complexityValue NOTIFY complexityValueChanged)
+    Q_PROPERTY(QString warmthValue READ warmthValue NOTIFY warmthValueChanged)
     Q_PROPERTY(QStringList cornerTexts READ cornerTexts CONSTANT)
     Q_PROPERTY(QStringList cornerNames READ cornerNames CONSTANT)
     Q_PROPERTY(QString headerName READ headerName CONSTANT)
@@ -123,11 +124,28 @@ class LayerCardModel : public QObject {
     void refresh() { emit changed(); }
 
   signals:
+    // Something the properties are computed from moved; each signal below then fires if its
+    // value differs.
     void changed();
+    void levelChanged();
+    void complexityChanged();
+    void warmthChanged();
+    void lockedChanged();
+    void silentChanged();
+    void summaryChanged();
+    void volumeTextChanged();
+    void complexityWordChanged();
+    void warmthWordChanged();
+    void complexityValueChanged();
+    void warmthValueChanged();
 
   private:
     SoundLayer layer_;
     LayerCardSource source_;
+
+    // Fires the signal of each property whose value moved; runs on every `changed`.
+    void publish();
+    PropertyNotifier notifier_{this, &LayerCardModel::changed, &LayerCardModel::publish};
 };
 
 } // namespace selvo

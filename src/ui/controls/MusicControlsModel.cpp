@@ -189,4 +189,22 @@ void MusicControlsModel::setTempo(double tempo) {
     session_.setMix(m);
 }
 
+void MusicControlsModel::publish() {
+    notifier_.update(this, &MusicControlsModel::currentThemeChanged,
+                     &MusicControlsModel::currentTheme);
+    notifier_.update(this, &MusicControlsModel::themeLabelChanged, &MusicControlsModel::themeLabel);
+    notifier_.update(this, &MusicControlsModel::lockedChanged, &MusicControlsModel::locked);
+    notifier_.update(this, &MusicControlsModel::appearanceIndexChanged,
+                     &MusicControlsModel::appearanceIndex);
+    notifier_.update(this, &MusicControlsModel::atmosphereChanged, &MusicControlsModel::atmosphere);
+    notifier_.update(this, &MusicControlsModel::scaleIndexChanged, &MusicControlsModel::scaleIndex);
+    notifier_.update(this, &MusicControlsModel::scaleDetailChanged,
+                     &MusicControlsModel::scaleDetail);
+    notifier_.update(this, &MusicControlsModel::tonicIndexChanged, &MusicControlsModel::tonicIndex);
+    notifier_.update(this, &MusicControlsModel::tempoChanged, &MusicControlsModel::tempo);
+    notifier_.update(this, &MusicControlsModel::tempoTextChanged, &MusicControlsModel::tempoText);
+    notifier_.update(this, &MusicControlsModel::drumNoteShownChanged,
+                     &MusicControlsModel::drumNoteShown);
+}
+
 } // namespace selvo

@@ -6,6 +6,7 @@
 // scales and the tempo are disabled and the cards locked; the appearance stays free.
 #include "model/MusicTheme.h"
 #include "ui/controls/LayerCardModel.h"
+#include "ui/shell/PropertyNotifier.h"
 
 #include <QObject>
 #include <QString>
@@ -24,26 +25,26 @@ class MusicControlsModel : public QObject {
     QML_UNCREATABLE("Made by the application")
     // [{ title, symbol, description }] for themes 0 to 6.
     Q_PROPERTY(QVariantList themes READ themes CONSTANT)
-    Q_PROPERTY(int currentTheme READ currentTheme NOTIFY changed)
+    Q_PROPERTY(int currentTheme READ currentTheme NOTIFY currentThemeChanged)
     // "Тема: <title of the current theme>".
-    Q_PROPERTY(QString themeLabel READ themeLabel NOTIFY changed)
-    Q_PROPERTY(bool locked READ locked NOTIFY changed)
+    Q_PROPERTY(QString themeLabel READ themeLabel NOTIFY themeLabelChanged)
+    Q_PROPERTY(bool locked READ locked NOTIFY lockedChanged)
     // "Вслед за музыкой", then the atmosphere of themes 0 to 6; entry i is selection i − 1.
     Q_PROPERTY(QStringList appearanceChoices READ appearanceChoices CONSTANT)
-    Q_PROPERTY(int appearanceIndex READ appearanceIndex NOTIFY changed)
+    Q_PROPERTY(int appearanceIndex READ appearanceIndex NOTIFY appearanceIndexChanged)
     // The atmosphere of the appearance in force.
-    Q_PROPERTY(QString atmosphere READ atmosphere NOTIFY changed)
+    Q_PROPERTY(QString atmosphere READ atmosphere NOTIFY atmosphereChanged)
     Q_PROPERTY(QStringList scaleTitles READ scaleTitles CONSTANT)
     // The listener's scale; -1 when the number names no scale.
-    Q_PROPERTY(int scaleIndex READ scaleIndex NOTIFY changed)
+    Q_PROPERTY(int scaleIndex READ scaleIndex NOTIFY scaleIndexChanged)
     // The description of the scale playing; empty when its number names no scale.
-    Q_PROPERTY(QString scaleDetail READ scaleDetail NOTIFY changed)
+    Q_PROPERTY(QString scaleDetail READ scaleDetail NOTIFY scaleDetailChanged)
     // "По теме", then the twelve key names; entry i is tonic i − 1.
     Q_PROPERTY(QStringList tonicTitles READ tonicTitles CONSTANT)
-    Q_PROPERTY(int tonicIndex READ tonicIndex NOTIFY changed)
-    Q_PROPERTY(double tempo READ tempo NOTIFY changed)
-    Q_PROPERTY(QString tempoText READ tempoText NOTIFY changed)
-    Q_PROPERTY(bool drumNoteShown READ drumNoteShown NOTIFY changed)
+    Q_PROPERTY(int tonicIndex READ tonicIndex NOTIFY tonicIndexChanged)
+    Q_PROPERTY(double tempo READ tempo NOTIFY tempoChanged)
+    Q_PROPERTY(QString tempoText READ tempoText NOTIFY tempoTextChanged)
+    Q_PROPERTY(bool drumNoteShown READ drumNoteShown NOTIFY drumNoteShownChanged)
     // The cards of pad, melody, bass and drums (LayerCardModel).
     Q_PROPERTY(QVariantList cards READ cards CONSTANT)
 
@@ -90,11 +91,28 @@ class MusicControlsModel : public QObject {
     Q_INVOKABLE void setTempo(double tempo);
 
   signals:
+    // Something the properties are computed from moved; each signal below then fires if its
+    // value differs.
     void changed();
+    void currentThemeChanged();
+    void themeLabelChanged();
+    void lockedChanged();
+    void appearanceIndexChanged();
+    void atmosphereChanged();
+    void scaleIndexChanged();
+    void scaleDetailChanged();
+    void tonicIndexChanged();
+    void tempoChanged();
+    void tempoTextChanged();
+    void drumNoteShownChanged();
 
   private:
     Session& session_;
     std::array<LayerCardModel*, 4> cards_{};
+
+    // Fires the signal of each property whose value moved; runs on every `changed`.
+    void publish();
+    PropertyNotifier notifier_{this, &MusicControlsModel::changed, &MusicControlsModel::publish};
 };
 
 } // namespace selvo

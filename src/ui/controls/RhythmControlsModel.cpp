@@ -248,4 +248,37 @@ void RhythmControlsModel::setCycleMinutes(double minutes) {
     session_.setCycleMinutes(minutes);
 }
 
+void RhythmControlsModel::publish() {
+    notifier_.update(this, &RhythmControlsModel::activePresetChanged,
+                     &RhythmControlsModel::activePreset);
+    notifier_.update(this, &RhythmControlsModel::toneSegmentChanged,
+                     &RhythmControlsModel::toneSegment);
+    notifier_.update(this, &RhythmControlsModel::toneNoteChanged, &RhythmControlsModel::toneNote);
+    notifier_.update(this, &RhythmControlsModel::toneLockedChanged,
+                     &RhythmControlsModel::toneLocked);
+    notifier_.update(this, &RhythmControlsModel::levelLockedChanged,
+                     &RhythmControlsModel::levelLocked);
+    notifier_.update(this, &RhythmControlsModel::levelChanged, &RhythmControlsModel::level);
+    notifier_.update(this, &RhythmControlsModel::levelTextChanged, &RhythmControlsModel::levelText);
+    notifier_.update(this, &RhythmControlsModel::beatChanged, &RhythmControlsModel::beat);
+    notifier_.update(this, &RhythmControlsModel::beatLabelChanged, &RhythmControlsModel::beatLabel);
+    notifier_.update(this, &RhythmControlsModel::beatTextChanged, &RhythmControlsModel::beatText);
+    notifier_.update(this, &RhythmControlsModel::phaseChanged, &RhythmControlsModel::phase);
+    notifier_.update(this, &RhythmControlsModel::hourChanged, &RhythmControlsModel::hour);
+    notifier_.update(this, &RhythmControlsModel::wakeHourChanged, &RhythmControlsModel::wakeHour);
+    notifier_.update(this, &RhythmControlsModel::sleepHourChanged, &RhythmControlsModel::sleepHour);
+    notifier_.update(this, &RhythmControlsModel::cycleMinutesChanged,
+                     &RhythmControlsModel::cycleMinutes);
+    notifier_.update(this, &RhythmControlsModel::wakeTextChanged, &RhythmControlsModel::wakeText);
+    notifier_.update(this, &RhythmControlsModel::sleepTextChanged, &RhythmControlsModel::sleepText);
+    notifier_.update(this, &RhythmControlsModel::scheduleUnusableChanged,
+                     &RhythmControlsModel::scheduleUnusable);
+    notifier_.update(this, &RhythmControlsModel::adaptiveChanged, &RhythmControlsModel::adaptive);
+    notifier_.update(this, &RhythmControlsModel::cyclesChanged, &RhythmControlsModel::cycles);
+    notifier_.update(this, &RhythmControlsModel::cycleLengthTextChanged,
+                     &RhythmControlsModel::cycleLengthText);
+    notifier_.update(this, &RhythmControlsModel::nextCycleTextChanged,
+                     &RhythmControlsModel::nextCycleText);
+}
+
 } // namespace selvo

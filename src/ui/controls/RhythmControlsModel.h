@@ -10,6 +10,7 @@
 // (applying one ends the ritual).
 #include "model/Mix.h"
 #include "ui/programmes/JourneyControlsModel.h"
+#include "ui/shell/PropertyNotifier.h"
 #include "ui/shell/ViewState.h"
 
 #include <QObject>
@@ -40,33 +41,33 @@ class RhythmControlsModel : public QObject {
     // Presets page. [{ title, subtitle }] in preset order.
     Q_PROPERTY(QVariantList presets READ presets CONSTANT)
     // The preset the mix matches; -1 for none.
-    Q_PROPERTY(int activePreset READ activePreset NOTIFY changed)
+    Q_PROPERTY(int activePreset READ activePreset NOTIFY activePresetChanged)
     // 0 binaural, 1 isochronic, -1 when the stored value is neither.
-    Q_PROPERTY(int toneSegment READ toneSegment NOTIFY changed)
-    Q_PROPERTY(QString toneNote READ toneNote NOTIFY changed)
-    Q_PROPERTY(bool toneLocked READ toneLocked NOTIFY changed)
-    Q_PROPERTY(bool levelLocked READ levelLocked NOTIFY changed)
-    Q_PROPERTY(double level READ level NOTIFY changed)
-    Q_PROPERTY(QString levelText READ levelText NOTIFY changed)
-    Q_PROPERTY(double beat READ beat NOTIFY changed)
-    Q_PROPERTY(QString beatLabel READ beatLabel NOTIFY changed)
-    Q_PROPERTY(QString beatText READ beatText NOTIFY changed)
+    Q_PROPERTY(int toneSegment READ toneSegment NOTIFY toneSegmentChanged)
+    Q_PROPERTY(QString toneNote READ toneNote NOTIFY toneNoteChanged)
+    Q_PROPERTY(bool toneLocked READ toneLocked NOTIFY toneLockedChanged)
+    Q_PROPERTY(bool levelLocked READ levelLocked NOTIFY levelLockedChanged)
+    Q_PROPERTY(double level READ level NOTIFY levelChanged)
+    Q_PROPERTY(QString levelText READ levelText NOTIFY levelTextChanged)
+    Q_PROPERTY(double beat READ beat NOTIFY beatChanged)
+    Q_PROPERTY(QString beatLabel READ beatLabel NOTIFY beatLabelChanged)
+    Q_PROPERTY(QString beatText READ beatText NOTIFY beatTextChanged)
 
     // Biorhythm page.
-    Q_PROPERTY(QString phase READ phase NOTIFY changed)
-    Q_PROPERTY(double hour READ hour NOTIFY changed)
-    Q_PROPERTY(double wakeHour READ wakeHour NOTIFY changed)
-    Q_PROPERTY(double sleepHour READ sleepHour NOTIFY changed)
-    Q_PROPERTY(double cycleMinutes READ cycleMinutes NOTIFY changed)
-    Q_PROPERTY(QString wakeText READ wakeText NOTIFY changed)
-    Q_PROPERTY(QString sleepText READ sleepText NOTIFY changed)
+    Q_PROPERTY(QString phase READ phase NOTIFY phaseChanged)
+    Q_PROPERTY(double hour READ hour NOTIFY hourChanged)
+    Q_PROPERTY(double wakeHour READ wakeHour NOTIFY wakeHourChanged)
+    Q_PROPERTY(double sleepHour READ sleepHour NOTIFY sleepHourChanged)
+    Q_PROPERTY(double cycleMinutes READ cycleMinutes NOTIFY cycleMinutesChanged)
+    Q_PROPERTY(QString wakeText READ wakeText NOTIFY wakeTextChanged)
+    Q_PROPERTY(QString sleepText READ sleepText NOTIFY sleepTextChanged)
     // Between waking and sleep lie fewer than 6 or more than 20 hours.
-    Q_PROPERTY(bool scheduleUnusable READ scheduleUnusable NOTIFY changed)
-    Q_PROPERTY(bool adaptive READ adaptive NOTIFY changed)
-    Q_PROPERTY(bool cycles READ cycles NOTIFY changed)
-    Q_PROPERTY(QString cycleLengthText READ cycleLengthText NOTIFY changed)
+    Q_PROPERTY(bool scheduleUnusable READ scheduleUnusable NOTIFY scheduleUnusableChanged)
+    Q_PROPERTY(bool adaptive READ adaptive NOTIFY adaptiveChanged)
+    Q_PROPERTY(bool cycles READ cycles NOTIFY cyclesChanged)
+    Q_PROPERTY(QString cycleLengthText READ cycleLengthText NOTIFY cycleLengthTextChanged)
     // Empty while the line is not shown.
-    Q_PROPERTY(QString nextCycleText READ nextCycleText NOTIFY changed)
+    Q_PROPERTY(QString nextCycleText READ nextCycleText NOTIFY nextCycleTextChanged)
 
   public:
     // The beat slider's range, in Hz.
@@ -139,7 +140,31 @@ class RhythmControlsModel : public QObject {
 
   signals:
     void pageChanged();
+    // Something the properties are computed from moved; each signal below then fires if its
+    // value differs.
     void changed();
+    void activePresetChanged();
+    void toneSegmentChanged();
+    void toneNoteChanged();
+    void toneLockedChanged();
+    void levelLockedChanged();
+    void levelChanged();
+    void levelTextChanged();
+    void beatChanged();
+    void beatLabelChanged();
+    void beatTextChanged();
+    void phaseChanged();
+    void hourChanged();
+    void wakeHourChanged();
+    void sleepHourChanged();
+    void cycleMinutesChanged();
+    void wakeTextChanged();
+    void sleepTextChanged();
+    void scheduleUnusableChanged();
+    void adaptiveChanged();
+    void cyclesChanged();
+    void cycleLengthTextChanged();
+    void nextCycleTextChanged();
 
   private:
     // The mix the tone controls show: what plays while a ritual runs, else the user's own.
@@ -150,6 +175,10 @@ class RhythmControlsModel : public QObject {
     ViewState& viewState_;
     JourneyControlsModel journeys_;
     QVariantList presets_;
+
+    // Fires the signal of each property whose value moved; runs on every `changed`.
+    void publish();
+    PropertyNotifier notifier_{this, &RhythmControlsModel::changed, &RhythmControlsModel::publish};
 };
 
 } // namespace selvo

@@ -59,4 +59,13 @@ void SoundFieldModel::editEnded() {
     session_.flushLayerEdits();
 }
 
+void SoundFieldModel::publish() {
+    notifier_.update(this, &SoundFieldModel::balanceChanged, &SoundFieldModel::balance);
+    notifier_.update(this, &SoundFieldModel::characterChanged, &SoundFieldModel::character);
+    notifier_.update(this, &SoundFieldModel::lockedChanged, &SoundFieldModel::locked);
+    notifier_.update(this, &SoundFieldModel::accessibleValueChanged,
+                     &SoundFieldModel::accessibleValue);
+    notifier_.update(this, &SoundFieldModel::hintChanged, &SoundFieldModel::hint);
+}
+
 } // namespace selvo

@@ -3,6 +3,7 @@
 // playing (a running ritual's too), a touch writes the balance and then the movement, and a
 // running ritual leaves every touch without effect. The end of a gesture saves the edit at once.
 #include "ui/controls/SoundFieldMapping.h"
+#include "ui/shell/PropertyNotifier.h"
 
 #include <QObject>
 #include <QString>
@@ -16,11 +17,11 @@ class SoundFieldModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the application")
-    Q_PROPERTY(double balance READ balance NOTIFY changed)
-    Q_PROPERTY(double character READ character NOTIFY changed)
-    Q_PROPERTY(bool locked READ locked NOTIFY changed)
-    Q_PROPERTY(QString accessibleValue READ accessibleValue NOTIFY changed)
-    Q_PROPERTY(QString hint READ hint NOTIFY changed)
+    Q_PROPERTY(double balance READ balance NOTIFY balanceChanged)
+    Q_PROPERTY(double character READ character NOTIFY characterChanged)
+    Q_PROPERTY(bool locked READ locked NOTIFY lockedChanged)
+    Q_PROPERTY(QString accessibleValue READ accessibleValue NOTIFY accessibleValueChanged)
+    Q_PROPERTY(QString hint READ hint NOTIFY hintChanged)
 
   public:
     // "Движение: <word>. Музыки: <n> процентов.", n the balance in whole percent, truncated.
@@ -44,12 +45,23 @@ class SoundFieldModel : public QObject {
     Q_INVOKABLE void editEnded();
 
   signals:
+    // Something the properties are computed from moved; each signal below then fires if its
+    // value differs.
     void changed();
+    void balanceChanged();
+    void characterChanged();
+    void lockedChanged();
+    void accessibleValueChanged();
+    void hintChanged();
 
   private:
     void write(SoundFieldValues values);
 
     Session& session_;
+
+    // Fires the signal of each property whose value moved; runs on every `changed`.
+    void publish();
+    PropertyNotifier notifier_{this, &SoundFieldModel::changed, &SoundFieldModel::publish};
 };
 
 } // namespace selvo

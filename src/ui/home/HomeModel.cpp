@@ -61,4 +61,10 @@ void HomeModel::chooseMode(int index) {
     session_.setMode(allSoundModes[static_cast<std::size_t>(index)]);
 }
 
+void HomeModel::publish() {
+    notifier_.update(this, &HomeModel::selectedModeChanged, &HomeModel::selectedMode);
+    notifier_.update(this, &HomeModel::titleChanged, &HomeModel::title);
+    notifier_.update(this, &HomeModel::summaryChanged, &HomeModel::summary);
+}
+
 } // namespace selvo

@@ -2,6 +2,7 @@
 // The mode home screen: the mode cards grouped by catalogue category, the selected card and
 // the intro texts under the orb. Choosing a card lets that mode compose the sound.
 #include "model/ModeCatalogue.h"
+#include "ui/shell/PropertyNotifier.h"
 
 #include <QObject>
 #include <QVariantList>
@@ -26,9 +27,9 @@ class HomeModel : public QObject {
     // [{ name, modes: [{ index, title, detail, icon }] }]
     Q_PROPERTY(QVariantList categories READ categories CONSTANT)
     // The selected card's mode number; -1 while the sound is the listener's own mix.
-    Q_PROPERTY(int selectedMode READ selectedMode NOTIFY changed)
-    Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(QString summary READ summary NOTIFY changed)
+    Q_PROPERTY(int selectedMode READ selectedMode NOTIFY selectedModeChanged)
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
+    Q_PROPERTY(QString summary READ summary NOTIFY summaryChanged)
 
   public:
     // Categories in mode order, each named once at its first mode; modes missing from the
@@ -48,11 +49,20 @@ class HomeModel : public QObject {
     Q_INVOKABLE void chooseMode(int index);
 
   signals:
+    // Something the properties are computed from moved; each signal below then fires if its
+    // value differs.
     void changed();
+    void selectedModeChanged();
+    void titleChanged();
+    void summaryChanged();
 
   private:
     Session& session_;
     QVariantList categories_;
+
+    // Fires the signal of each property whose value moved; runs on every `changed`.
+    void publish();
+    PropertyNotifier notifier_{this, &HomeModel::changed, &HomeModel::publish};
 };
 
 } // namespace selvo

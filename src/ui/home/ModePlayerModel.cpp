@@ -82,4 +82,16 @@ void ModePlayerModel::newComposition() {
     session_.newModeComposition();
 }
 
+void ModePlayerModel::publish() {
+    notifier_.update(this, &ModePlayerModel::titleChanged, &ModePlayerModel::title);
+    notifier_.update(this, &ModePlayerModel::subtitleChanged, &ModePlayerModel::subtitle);
+    notifier_.update(this, &ModePlayerModel::artworkIconChanged, &ModePlayerModel::artworkIcon);
+    notifier_.update(this, &ModePlayerModel::remainingTextChanged, &ModePlayerModel::remainingText);
+    notifier_.update(this, &ModePlayerModel::timerRunningChanged, &ModePlayerModel::timerRunning);
+    notifier_.update(this, &ModePlayerModel::playingChanged, &ModePlayerModel::playing);
+    notifier_.update(this, &ModePlayerModel::playSymbolChanged, &ModePlayerModel::playSymbol);
+    notifier_.update(this, &ModePlayerModel::playLabelChanged, &ModePlayerModel::playLabel);
+    notifier_.update(this, &ModePlayerModel::volumeChanged, &ModePlayerModel::volume);
+}
+
 } // namespace selvo

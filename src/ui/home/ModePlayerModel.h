@@ -1,6 +1,8 @@
 #pragma once
 // The mode player bar at the bottom of the main window: what plays (artwork and title, which
 // open the tuning drawer), a new composition, the timer, play / pause and the volume.
+#include "ui/shell/PropertyNotifier.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -14,17 +16,17 @@ class ModePlayerModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the application")
-    Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
-    Q_PROPERTY(QString artworkIcon READ artworkIcon NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY subtitleChanged)
+    Q_PROPERTY(QString artworkIcon READ artworkIcon NOTIFY artworkIconChanged)
     // "mm:ss" of a running timer; empty without one.
-    Q_PROPERTY(QString remainingText READ remainingText NOTIFY changed)
+    Q_PROPERTY(QString remainingText READ remainingText NOTIFY remainingTextChanged)
     // A timer or the work/break cycle counts down: the timer button shows its time.
-    Q_PROPERTY(bool timerRunning READ timerRunning NOTIFY changed)
-    Q_PROPERTY(bool playing READ playing NOTIFY changed)
-    Q_PROPERTY(QString playSymbol READ playSymbol NOTIFY changed)
-    Q_PROPERTY(QString playLabel READ playLabel NOTIFY changed)
-    Q_PROPERTY(double volume READ volume WRITE setVolume NOTIFY changed)
+    Q_PROPERTY(bool timerRunning READ timerRunning NOTIFY timerRunningChanged)
+    Q_PROPERTY(bool playing READ playing NOTIFY playingChanged)
+    Q_PROPERTY(QString playSymbol READ playSymbol NOTIFY playSymbolChanged)
+    Q_PROPERTY(QString playLabel READ playLabel NOTIFY playLabelChanged)
+    Q_PROPERTY(double volume READ volume WRITE setVolume NOTIFY volumeChanged)
 
   public:
     // The step's name while a ritual runs, else the mode title.
@@ -54,10 +56,25 @@ class ModePlayerModel : public QObject {
     Q_INVOKABLE void newComposition();
 
   signals:
+    // Something the properties are computed from moved; each signal below then fires if its
+    // value differs.
     void changed();
+    void titleChanged();
+    void subtitleChanged();
+    void artworkIconChanged();
+    void remainingTextChanged();
+    void timerRunningChanged();
+    void playingChanged();
+    void playSymbolChanged();
+    void playLabelChanged();
+    void volumeChanged();
 
   private:
     Session& session_;
+
+    // Fires the signal of each property whose value moved; runs on every `changed`.
+    void publish();
+    PropertyNotifier notifier_{this, &ModePlayerModel::changed, &ModePlayerModel::publish};
 };
 
 } // namespace selvo

@@ -56,4 +56,19 @@ void ProgrammeCardModel::end() {
         session_.endJourney(true);
 }
 
+void ProgrammeCardModel::publish() {
+    notifier_.update(this, &ProgrammeCardModel::shownChanged, &ProgrammeCardModel::shown);
+    notifier_.update(this, &ProgrammeCardModel::ritualChanged, &ProgrammeCardModel::ritual);
+    notifier_.update(this, &ProgrammeCardModel::titleChanged, &ProgrammeCardModel::title);
+    notifier_.update(this, &ProgrammeCardModel::remainingTextChanged,
+                     &ProgrammeCardModel::remainingText);
+    notifier_.update(this, &ProgrammeCardModel::detailChanged, &ProgrammeCardModel::detail);
+    notifier_.update(this, &ProgrammeCardModel::progressChanged, &ProgrammeCardModel::progress);
+    notifier_.update(this, &ProgrammeCardModel::progressTotalChanged,
+                     &ProgrammeCardModel::progressTotal);
+    notifier_.update(this, &ProgrammeCardModel::progressLabelChanged,
+                     &ProgrammeCardModel::progressLabel);
+    notifier_.update(this, &ProgrammeCardModel::endTitleChanged, &ProgrammeCardModel::endTitle);
+}
+
 } // namespace selvo

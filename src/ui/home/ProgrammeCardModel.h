@@ -2,6 +2,8 @@
 // The home screen's card of a running programme: a ritual (its time left, the current step and
 // the step's progress) or, when no ritual runs, a journey (its time left, its phase and its
 // progress), with the button that ends it and pauses.
+#include "ui/shell/PropertyNotifier.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -17,16 +19,16 @@ class ProgrammeCardModel : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Made by the application")
     // False while no programme runs: then the card takes no room.
-    Q_PROPERTY(bool shown READ shown NOTIFY changed)
-    Q_PROPERTY(bool ritual READ ritual NOTIFY changed)
-    Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(QString remainingText READ remainingText NOTIFY changed)
+    Q_PROPERTY(bool shown READ shown NOTIFY shownChanged)
+    Q_PROPERTY(bool ritual READ ritual NOTIFY ritualChanged)
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
+    Q_PROPERTY(QString remainingText READ remainingText NOTIFY remainingTextChanged)
     // The current step's name, or the journey's phase word.
-    Q_PROPERTY(QString detail READ detail NOTIFY changed)
-    Q_PROPERTY(double progress READ progress NOTIFY changed)
-    Q_PROPERTY(double progressTotal READ progressTotal NOTIFY changed)
-    Q_PROPERTY(QString progressLabel READ progressLabel NOTIFY changed)
-    Q_PROPERTY(QString endTitle READ endTitle NOTIFY changed)
+    Q_PROPERTY(QString detail READ detail NOTIFY detailChanged)
+    Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
+    Q_PROPERTY(double progressTotal READ progressTotal NOTIFY progressTotalChanged)
+    Q_PROPERTY(QString progressLabel READ progressLabel NOTIFY progressLabelChanged)
+    Q_PROPERTY(QString endTitle READ endTitle NOTIFY endTitleChanged)
 
   public:
     struct Card {
@@ -59,12 +61,27 @@ class ProgrammeCardModel : public QObject {
     Q_INVOKABLE void end();
 
   signals:
+    // Something the properties are computed from moved; each signal below then fires if its
+    // value differs.
     void changed();
+    void shownChanged();
+    void ritualChanged();
+    void titleChanged();
+    void remainingTextChanged();
+    void detailChanged();
+    void progressChanged();
+    void progressTotalChanged();
+    void progressLabelChanged();
+    void endTitleChanged();
 
   private:
     Card card() const;
 
     Session& session_;
+
+    // Fires the signal of each property whose value moved; runs on every `changed`.
+    void publish();
+    PropertyNotifier notifier_{this, &ProgrammeCardModel::changed, &ProgrammeCardModel::publish};
 };
 
 } // namespace selvo

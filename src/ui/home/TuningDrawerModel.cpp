@@ -78,13 +78,16 @@ void TuningDrawerModel::refreshSliders() {
     const int mode = session_.selectedModeIndex();
     if (mode == slidersMode_) return;
     slidersMode_ = mode;
-    sliders_.clear();
+    QVariantList sliders;
     for (const Slider& s : slidersFor(modeData(session_.selectedMode())))
-        sliders_.append(QVariantMap{{QStringLiteral("field"), int(s.field)},
-                                    {QStringLiteral("title"), s.title},
-                                    {QStringLiteral("low"), s.low},
-                                    {QStringLiteral("high"), s.high},
-                                    {QStringLiteral("hint"), hintFor(s)}});
+        sliders.append(QVariantMap{{QStringLiteral("field"), int(s.field)},
+                                   {QStringLiteral("title"), s.title},
+                                   {QStringLiteral("low"), s.low},
+                                   {QStringLiteral("high"), s.high},
+                                   {QStringLiteral("hint"), hintFor(s)}});
+    // Modes often share their sliders; the drawer rebuilds its rows only for other ones.
+    if (sliders == sliders_) return;
+    sliders_ = std::move(sliders);
     emit slidersChanged();
 }
 
@@ -173,6 +176,22 @@ void TuningDrawerModel::resetTuning() {
 
 void TuningDrawerModel::newComposition() {
     session_.newModeComposition();
+}
+
+void TuningDrawerModel::publish() {
+    notifier_.update(this, &TuningDrawerModel::titleChanged, &TuningDrawerModel::title);
+    notifier_.update(this, &TuningDrawerModel::paletteNamesChanged,
+                     &TuningDrawerModel::paletteNames);
+    notifier_.update(this, &TuningDrawerModel::selectedPaletteChanged,
+                     &TuningDrawerModel::selectedPalette);
+    notifier_.update(this, &TuningDrawerModel::lockedChanged, &TuningDrawerModel::locked);
+    notifier_.update(this, &TuningDrawerModel::modeConfiguredChanged,
+                     &TuningDrawerModel::modeConfigured);
+    notifier_.update(this, &TuningDrawerModel::valuesChanged, &TuningDrawerModel::values);
+    notifier_.update(this, &TuningDrawerModel::headphonesChanged, &TuningDrawerModel::headphones);
+    notifier_.update(this, &TuningDrawerModel::styleChanged, &TuningDrawerModel::style);
+    notifier_.update(this, &TuningDrawerModel::moodChanged, &TuningDrawerModel::mood);
+    notifier_.update(this, &TuningDrawerModel::styleDetailChanged, &TuningDrawerModel::styleDetail);
 }
 
 } // namespace selvo

@@ -4,6 +4,7 @@
 // through the session; a detached mode leaves the tuning inert, a running programme the palette,
 // the character and the drum editor.
 #include "model/ModeTuning.h"
+#include "ui/shell/PropertyNotifier.h"
 
 #include <QObject>
 #include <QString>
@@ -23,24 +24,24 @@ class TuningDrawerModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the application")
-    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
     // The ten palette names of the theme that plays.
-    Q_PROPERTY(QStringList paletteNames READ paletteNames NOTIFY changed)
-    Q_PROPERTY(int selectedPalette READ selectedPalette NOTIFY changed)
+    Q_PROPERTY(QStringList paletteNames READ paletteNames NOTIFY paletteNamesChanged)
+    Q_PROPERTY(int selectedPalette READ selectedPalette NOTIFY selectedPaletteChanged)
     // A ritual or journey runs: palette, character and the drum editor are locked.
-    Q_PROPERTY(bool locked READ locked NOTIFY changed)
+    Q_PROPERTY(bool locked READ locked NOTIFY lockedChanged)
     // The mode owns the sound; otherwise the tuning section is inert.
-    Q_PROPERTY(bool modeConfigured READ modeConfigured NOTIFY changed)
+    Q_PROPERTY(bool modeConfigured READ modeConfigured NOTIFY modeConfiguredChanged)
     // [{ field, title, low, high, hint }] of the selected mode; changes only with the mode.
     Q_PROPERTY(QVariantList sliders READ sliders NOTIFY slidersChanged)
     // The value each field's slider shows, by field number (warmth inverted).
-    Q_PROPERTY(QVariantList values READ values NOTIFY changed)
-    Q_PROPERTY(bool headphones READ headphones NOTIFY changed)
+    Q_PROPERTY(QVariantList values READ values NOTIFY valuesChanged)
+    Q_PROPERTY(bool headphones READ headphones NOTIFY headphonesChanged)
     Q_PROPERTY(QStringList styleTitles READ styleTitles CONSTANT)
-    Q_PROPERTY(int style READ style NOTIFY changed)
-    Q_PROPERTY(double mood READ mood NOTIFY changed)
+    Q_PROPERTY(int style READ style NOTIFY styleChanged)
+    Q_PROPERTY(double mood READ mood NOTIFY moodChanged)
     // The detail of the chosen style; empty when no listed style has its id.
-    Q_PROPERTY(QString styleDetail READ styleDetail NOTIFY changed)
+    Q_PROPERTY(QString styleDetail READ styleDetail NOTIFY styleDetailChanged)
 
   public:
     enum Field { Melody = 0, Rhythm = 1, Warmth = 2, Nature = 3 };
@@ -92,7 +93,19 @@ class TuningDrawerModel : public QObject {
     Q_INVOKABLE void newComposition();
 
   signals:
+    // Something the properties are computed from moved; each signal below then fires if its
+    // value differs.
     void changed();
+    void titleChanged();
+    void paletteNamesChanged();
+    void selectedPaletteChanged();
+    void lockedChanged();
+    void modeConfiguredChanged();
+    void valuesChanged();
+    void headphonesChanged();
+    void styleChanged();
+    void moodChanged();
+    void styleDetailChanged();
     void slidersChanged();
 
   private:
@@ -101,6 +114,10 @@ class TuningDrawerModel : public QObject {
     Session& session_;
     QVariantList sliders_;
     int slidersMode_ = -1;
+
+    // Fires the signal of each property whose value moved; runs on every `changed`.
+    void publish();
+    PropertyNotifier notifier_{this, &TuningDrawerModel::changed, &TuningDrawerModel::publish};
 };
 
 } // namespace selvo

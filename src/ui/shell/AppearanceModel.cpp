@@ -37,4 +37,15 @@ QColor AppearanceModel::text() const {
     return appearanceColor(appearance_.text);
 }
 
+void AppearanceModel::publish() {
+    notifier_.update(this, &AppearanceModel::keyChanged, &AppearanceModel::key);
+    notifier_.update(this, &AppearanceModel::atmosphereChanged, &AppearanceModel::atmosphere);
+    notifier_.update(this, &AppearanceModel::backgroundChanged, &AppearanceModel::background);
+    notifier_.update(this, &AppearanceModel::panelChanged, &AppearanceModel::panel);
+    notifier_.update(this, &AppearanceModel::accentChanged, &AppearanceModel::accent);
+    notifier_.update(this, &AppearanceModel::secondaryChanged, &AppearanceModel::secondary);
+    notifier_.update(this, &AppearanceModel::mutedChanged, &AppearanceModel::muted);
+    notifier_.update(this, &AppearanceModel::textChanged, &AppearanceModel::text);
+}
+
 } // namespace selvo

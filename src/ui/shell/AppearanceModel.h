@@ -2,6 +2,7 @@
 // The colours of the appearance in force, for QML: the theme named by the session's appearance
 // key, or the first theme when the key names none.
 #include "model/MusicAppearance.h"
+#include "ui/shell/PropertyNotifier.h"
 
 #include <QColor>
 #include <QObject>
@@ -16,14 +17,14 @@ class AppearanceModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the application")
-    Q_PROPERTY(int key READ key NOTIFY changed)
-    Q_PROPERTY(QString atmosphere READ atmosphere NOTIFY changed)
-    Q_PROPERTY(QColor background READ background NOTIFY changed)
-    Q_PROPERTY(QColor panel READ panel NOTIFY changed)
-    Q_PROPERTY(QColor accent READ accent NOTIFY changed)
-    Q_PROPERTY(QColor secondary READ secondary NOTIFY changed)
-    Q_PROPERTY(QColor muted READ muted NOTIFY changed)
-    Q_PROPERTY(QColor text READ text NOTIFY changed)
+    Q_PROPERTY(int key READ key NOTIFY keyChanged)
+    Q_PROPERTY(QString atmosphere READ atmosphere NOTIFY atmosphereChanged)
+    Q_PROPERTY(QColor background READ background NOTIFY backgroundChanged)
+    Q_PROPERTY(QColor panel READ panel NOTIFY panelChanged)
+    Q_PROPERTY(QColor accent READ accent NOTIFY accentChanged)
+    Q_PROPERTY(QColor secondary READ secondary NOTIFY secondaryChanged)
+    Q_PROPERTY(QColor muted READ muted NOTIFY mutedChanged)
+    Q_PROPERTY(QColor text READ text NOTIFY textChanged)
 
   public:
     explicit AppearanceModel(QObject* parent = nullptr);
@@ -42,11 +43,25 @@ class AppearanceModel : public QObject {
     QColor text() const;
 
   signals:
+    // Something the properties are computed from moved; each signal below then fires if its
+    // value differs.
     void changed();
+    void keyChanged();
+    void atmosphereChanged();
+    void backgroundChanged();
+    void panelChanged();
+    void accentChanged();
+    void secondaryChanged();
+    void mutedChanged();
+    void textChanged();
 
   private:
     int key_ = 0;
     MusicAppearance appearance_;
+
+    // Fires the signal of each property whose value moved; runs on every `changed`.
+    void publish();
+    PropertyNotifier notifier_{this, &AppearanceModel::changed, &AppearanceModel::publish};
 };
 
 } // namespace selvo

@@ -87,4 +87,20 @@ void MiniPlayerModel::refreshAppearance() {
     appearance_.setKey(session_.appearanceKey());
 }
 
+void MiniPlayerModel::publish() {
+    notifier_.update(this, &MiniPlayerModel::themeNameChanged, &MiniPlayerModel::themeName);
+    notifier_.update(this, &MiniPlayerModel::playingChanged, &MiniPlayerModel::playing);
+    notifier_.update(this, &MiniPlayerModel::playTitleChanged, &MiniPlayerModel::playTitle);
+    notifier_.update(this, &MiniPlayerModel::playSymbolChanged, &MiniPlayerModel::playSymbol);
+    notifier_.update(this, &MiniPlayerModel::volumeChanged, &MiniPlayerModel::volume);
+    notifier_.update(this, &MiniPlayerModel::timerLineChanged, &MiniPlayerModel::timerLine);
+    notifier_.update(this, &MiniPlayerModel::ritualLineChanged, &MiniPlayerModel::ritualLine);
+    notifier_.update(this, &MiniPlayerModel::timerLineShownChanged,
+                     &MiniPlayerModel::timerLineShown);
+    notifier_.update(this, &MiniPlayerModel::ritualLineShownChanged,
+                     &MiniPlayerModel::ritualLineShown);
+    notifier_.update(this, &MiniPlayerModel::hotKeyHintVisibleChanged,
+                     &MiniPlayerModel::hotKeyHintVisible);
+}
+
 } // namespace selvo

@@ -2,6 +2,7 @@
 // The tray's mini player: the theme that plays, play / pause, the volume, the time left of a
 // timer or a ritual, the hot-key reminder, and the ways back to the window and out.
 #include "ui/shell/AppearanceModel.h"
+#include "ui/shell/PropertyNotifier.h"
 
 #include <QObject>
 #include <QString>
@@ -17,19 +18,19 @@ class MiniPlayerModel : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Made by the application")
     Q_PROPERTY(selvo::AppearanceModel* appearance READ appearance CONSTANT)
-    Q_PROPERTY(QString themeName READ themeName NOTIFY changed)
-    Q_PROPERTY(bool playing READ playing NOTIFY changed)
-    Q_PROPERTY(QString playTitle READ playTitle NOTIFY changed)
-    Q_PROPERTY(QString playSymbol READ playSymbol NOTIFY changed)
-    Q_PROPERTY(double volume READ volume WRITE setVolume NOTIFY changed)
+    Q_PROPERTY(QString themeName READ themeName NOTIFY themeNameChanged)
+    Q_PROPERTY(bool playing READ playing NOTIFY playingChanged)
+    Q_PROPERTY(QString playTitle READ playTitle NOTIFY playTitleChanged)
+    Q_PROPERTY(QString playSymbol READ playSymbol NOTIFY playSymbolChanged)
+    Q_PROPERTY(double volume READ volume WRITE setVolume NOTIFY volumeChanged)
     // Empty when the line is not shown.
-    Q_PROPERTY(QString timerLine READ timerLine NOTIFY changed)
-    Q_PROPERTY(QString ritualLine READ ritualLine NOTIFY changed)
+    Q_PROPERTY(QString timerLine READ timerLine NOTIFY timerLineChanged)
+    Q_PROPERTY(QString ritualLine READ ritualLine NOTIFY ritualLineChanged)
     // A timer or the work/break cycle counts down, playing or not.
-    Q_PROPERTY(bool timerLineShown READ timerLineShown NOTIFY changed)
+    Q_PROPERTY(bool timerLineShown READ timerLineShown NOTIFY timerLineShownChanged)
     // A ritual runs.
-    Q_PROPERTY(bool ritualLineShown READ ritualLineShown NOTIFY changed)
-    Q_PROPERTY(bool hotKeyHintVisible READ hotKeyHintVisible NOTIFY changed)
+    Q_PROPERTY(bool ritualLineShown READ ritualLineShown NOTIFY ritualLineShownChanged)
+    Q_PROPERTY(bool hotKeyHintVisible READ hotKeyHintVisible NOTIFY hotKeyHintVisibleChanged)
     Q_PROPERTY(QString hotKeyHint READ hotKeyHint CONSTANT)
 
   public:
@@ -64,7 +65,19 @@ class MiniPlayerModel : public QObject {
     Q_INVOKABLE void quit() { emit quitRequested(); }
 
   signals:
+    // Something the properties are computed from moved; each signal below then fires if its
+    // value differs.
     void changed();
+    void themeNameChanged();
+    void playingChanged();
+    void playTitleChanged();
+    void playSymbolChanged();
+    void volumeChanged();
+    void timerLineChanged();
+    void ritualLineChanged();
+    void timerLineShownChanged();
+    void ritualLineShownChanged();
+    void hotKeyHintVisibleChanged();
     void openMainWindowRequested();
     void quitRequested();
 
@@ -73,6 +86,10 @@ class MiniPlayerModel : public QObject {
 
     Session& session_;
     AppearanceModel appearance_;
+
+    // Fires the signal of each property whose value moved; runs on every `changed`.
+    void publish();
+    PropertyNotifier notifier_{this, &MiniPlayerModel::changed, &MiniPlayerModel::publish};
 };
 
 } // namespace selvo

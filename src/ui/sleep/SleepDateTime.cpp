@@ -50,4 +50,11 @@ void SleepDateTime::stepDay(int days) {
     setWallClock(now.date().addDays(days), wall);
 }
 
+void SleepDateTime::publish() {
+    notifier_.update(this, &SleepDateTime::dateTextChanged, &SleepDateTime::dateText);
+    notifier_.update(this, &SleepDateTime::hourChanged, &SleepDateTime::hour);
+    notifier_.update(this, &SleepDateTime::minuteChanged, &SleepDateTime::minute);
+    notifier_.update(this, &SleepDateTime::accessibleTextChanged, &SleepDateTime::accessibleText);
+}
+
 } // namespace selvo

@@ -151,4 +151,17 @@ void MixerModel::resetMix() {
     session_.flushLayerEdits();
 }
 
+void MixerModel::publish() {
+    notifier_.update(this, &MixerModel::lockedChanged, &MixerModel::locked);
+    notifier_.update(this, &MixerModel::binauralChanged, &MixerModel::binaural);
+    notifier_.update(this, &MixerModel::binauralTextChanged, &MixerModel::binauralText);
+    notifier_.update(this, &MixerModel::beatChanged, &MixerModel::beat);
+    notifier_.update(this, &MixerModel::beatTextChanged, &MixerModel::beatText);
+    notifier_.update(this, &MixerModel::carrierChanged, &MixerModel::carrier);
+    notifier_.update(this, &MixerModel::carrierTextChanged, &MixerModel::carrierText);
+    notifier_.update(this, &MixerModel::bpmChanged, &MixerModel::bpm);
+    notifier_.update(this, &MixerModel::bpmTextChanged, &MixerModel::bpmText);
+    notifier_.update(this, &MixerModel::heartNoteChanged, &MixerModel::heartNote);
+}
+
 } // namespace selvo

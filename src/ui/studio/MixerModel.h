@@ -6,6 +6,7 @@
 // the ritual's sound and takes no edit.
 #include "model/Mix.h"
 #include "ui/controls/LayerCardModel.h"
+#include "ui/shell/PropertyNotifier.h"
 
 #include <QObject>
 #include <QString>
@@ -26,18 +27,18 @@ class MixerModel : public QObject {
     Q_PROPERTY(QVariantList ambientCards READ ambientCards CONSTANT)
     Q_PROPERTY(LayerCardModel* pulseCard READ pulseCard CONSTANT)
     // A ritual runs: the binaural section, the tempo and the reset take no input.
-    Q_PROPERTY(bool locked READ locked NOTIFY changed)
-    Q_PROPERTY(double binaural READ binaural NOTIFY changed)
-    Q_PROPERTY(QString binauralText READ binauralText NOTIFY changed)
-    Q_PROPERTY(double beat READ beat NOTIFY changed)
-    Q_PROPERTY(QString beatText READ beatText NOTIFY changed)
-    Q_PROPERTY(double carrier READ carrier NOTIFY changed)
-    Q_PROPERTY(QString carrierText READ carrierText NOTIFY changed)
+    Q_PROPERTY(bool locked READ locked NOTIFY lockedChanged)
+    Q_PROPERTY(double binaural READ binaural NOTIFY binauralChanged)
+    Q_PROPERTY(QString binauralText READ binauralText NOTIFY binauralTextChanged)
+    Q_PROPERTY(double beat READ beat NOTIFY beatChanged)
+    Q_PROPERTY(QString beatText READ beatText NOTIFY beatTextChanged)
+    Q_PROPERTY(double carrier READ carrier NOTIFY carrierChanged)
+    Q_PROPERTY(QString carrierText READ carrierText NOTIFY carrierTextChanged)
     // "3 Гц", "6 Гц", "10 Гц", "20 Гц".
     Q_PROPERTY(QStringList beatPresetTitles READ beatPresetTitles CONSTANT)
-    Q_PROPERTY(double bpm READ bpm NOTIFY changed)
-    Q_PROPERTY(QString bpmText READ bpmText NOTIFY changed)
-    Q_PROPERTY(QString heartNote READ heartNote NOTIFY changed)
+    Q_PROPERTY(double bpm READ bpm NOTIFY bpmChanged)
+    Q_PROPERTY(QString bpmText READ bpmText NOTIFY bpmTextChanged)
+    Q_PROPERTY(QString heartNote READ heartNote NOTIFY heartNoteChanged)
 
   public:
     static constexpr double beatMinimum = 0.5;
@@ -86,7 +87,19 @@ class MixerModel : public QObject {
     Q_INVOKABLE void resetMix();
 
   signals:
+    // Something the properties are computed from moved; each signal below then fires if its
+    // value differs.
     void changed();
+    void lockedChanged();
+    void binauralChanged();
+    void binauralTextChanged();
+    void beatChanged();
+    void beatTextChanged();
+    void carrierChanged();
+    void carrierTextChanged();
+    void bpmChanged();
+    void bpmTextChanged();
+    void heartNoteChanged();
 
   private:
     // What the tab shows: the ritual's sound while one runs, else the listener's mix.
@@ -97,6 +110,10 @@ class MixerModel : public QObject {
     Session& session_;
     std::array<LayerCardModel*, 3> ambient_{};
     LayerCardModel* pulseCard_ = nullptr;
+
+    // Fires the signal of each property whose value moved; runs on every `changed`.
+    void publish();
+    PropertyNotifier notifier_{this, &MixerModel::changed, &MixerModel::publish};
 };
 
 } // namespace selvo

@@ -158,4 +158,16 @@ void StudioModel::chooseTab(const QString& title) {
     if (title == ViewState::rhythmSection()) viewState_.setRhythmPage(0);
 }
 
+void StudioModel::publish() {
+    notifier_.update(this, &StudioModel::selectedSceneChanged, &StudioModel::selectedScene);
+    notifier_.update(this, &StudioModel::biorhythmPhaseChanged, &StudioModel::biorhythmPhase);
+    notifier_.update(this, &StudioModel::biorhythmNoteChanged, &StudioModel::biorhythmNote);
+    notifier_.update(this, &StudioModel::rhythmHourChanged, &StudioModel::rhythmHour);
+    notifier_.update(this, &StudioModel::cyclesChanged, &StudioModel::cycles);
+    notifier_.update(this, &StudioModel::dayLineChanged, &StudioModel::dayLine);
+    notifier_.update(this, &StudioModel::ritualStatusChanged, &StudioModel::ritualStatus);
+    notifier_.update(this, &StudioModel::journeyStatusChanged, &StudioModel::journeyStatus);
+    notifier_.update(this, &StudioModel::cycleLabelChanged, &StudioModel::cycleLabel);
+}
+
 } // namespace selvo

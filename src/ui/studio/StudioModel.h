@@ -2,6 +2,7 @@
 // The studio's frame: the sidebar (scenes, rituals, sleep calendar, biorhythm block), the top
 // bar (day line and the status of a ritual, a journey or the work/break cycle), the orb height
 // the player area leaves, and the tab bar of the control column.
+#include "ui/shell/PropertyNotifier.h"
 #include "ui/shell/ViewState.h"
 
 #include <QObject>
@@ -22,17 +23,17 @@ class StudioModel : public QObject {
     QML_UNCREATABLE("Made by the application")
     // [{ name, symbol, colour }] in scene order.
     Q_PROPERTY(QVariantList scenes READ scenes CONSTANT)
-    Q_PROPERTY(int selectedScene READ selectedScene NOTIFY changed)
-    Q_PROPERTY(QString biorhythmPhase READ biorhythmPhase NOTIFY changed)
-    Q_PROPERTY(QString biorhythmNote READ biorhythmNote NOTIFY changed)
+    Q_PROPERTY(int selectedScene READ selectedScene NOTIFY selectedSceneChanged)
+    Q_PROPERTY(QString biorhythmPhase READ biorhythmPhase NOTIFY biorhythmPhaseChanged)
+    Q_PROPERTY(QString biorhythmNote READ biorhythmNote NOTIFY biorhythmNoteChanged)
     // The local clock hour the biorhythm chart marks.
-    Q_PROPERTY(double rhythmHour READ rhythmHour NOTIFY changed)
-    Q_PROPERTY(bool cycles READ cycles NOTIFY changed)
-    Q_PROPERTY(QString dayLine READ dayLine NOTIFY changed)
+    Q_PROPERTY(double rhythmHour READ rhythmHour NOTIFY rhythmHourChanged)
+    Q_PROPERTY(bool cycles READ cycles NOTIFY cyclesChanged)
+    Q_PROPERTY(QString dayLine READ dayLine NOTIFY dayLineChanged)
     // Empty while nothing of the kind runs.
-    Q_PROPERTY(QString ritualStatus READ ritualStatus NOTIFY changed)
-    Q_PROPERTY(QString journeyStatus READ journeyStatus NOTIFY changed)
-    Q_PROPERTY(QString cycleLabel READ cycleLabel NOTIFY changed)
+    Q_PROPERTY(QString ritualStatus READ ritualStatus NOTIFY ritualStatusChanged)
+    Q_PROPERTY(QString journeyStatus READ journeyStatus NOTIFY journeyStatusChanged)
+    Q_PROPERTY(QString cycleLabel READ cycleLabel NOTIFY cycleLabelChanged)
     Q_PROPERTY(QStringList tabs READ tabs CONSTANT)
     // The underlined tab; -1 when the section names none of them.
     Q_PROPERTY(int selectedTab READ selectedTab NOTIFY sectionChanged)
@@ -95,13 +96,28 @@ class StudioModel : public QObject {
     Q_INVOKABLE void chooseTab(const QString& title);
 
   signals:
+    // Something the properties are computed from moved; each signal below then fires if its
+    // value differs.
     void changed();
+    void selectedSceneChanged();
+    void biorhythmPhaseChanged();
+    void biorhythmNoteChanged();
+    void rhythmHourChanged();
+    void cyclesChanged();
+    void dayLineChanged();
+    void ritualStatusChanged();
+    void journeyStatusChanged();
+    void cycleLabelChanged();
     void sectionChanged();
 
   private:
     Session& session_;
     ViewState& viewState_;
     QVariantList scenes_;
+
+    // Fires the signal of each property whose value moved; runs on every `changed`.
+    void publish();
+    PropertyNotifier notifier_{this, &StudioModel::changed, &StudioModel::publish};
 };
 
 } // namespace selvo

@@ -213,4 +213,33 @@ void StudioPlayerModel::toggleTimer() {
     viewState_.toggleTimerFrom(ViewState::StudioPlayerTimer);
 }
 
+void StudioPlayerModel::publish() {
+    notifier_.update(this, &StudioPlayerModel::playingChanged, &StudioPlayerModel::playing);
+    notifier_.update(this, &StudioPlayerModel::statusTextChanged, &StudioPlayerModel::statusText);
+    notifier_.update(this, &StudioPlayerModel::titleChanged, &StudioPlayerModel::title);
+    notifier_.update(this, &StudioPlayerModel::subtitleChanged, &StudioPlayerModel::subtitle);
+    notifier_.update(this, &StudioPlayerModel::biorhythmPillShownChanged,
+                     &StudioPlayerModel::biorhythmPillShown);
+    notifier_.update(this, &StudioPlayerModel::biorhythmPhaseChanged,
+                     &StudioPlayerModel::biorhythmPhase);
+    notifier_.update(this, &StudioPlayerModel::sleepPillShownChanged,
+                     &StudioPlayerModel::sleepPillShown);
+    notifier_.update(this, &StudioPlayerModel::lockedChanged, &StudioPlayerModel::locked);
+    notifier_.update(this, &StudioPlayerModel::characterChanged, &StudioPlayerModel::character);
+    notifier_.update(this, &StudioPlayerModel::balanceChanged, &StudioPlayerModel::balance);
+    notifier_.update(this, &StudioPlayerModel::movementSummaryChanged,
+                     &StudioPlayerModel::movementSummary);
+    notifier_.update(this, &StudioPlayerModel::movementValueTextChanged,
+                     &StudioPlayerModel::movementValueText);
+    notifier_.update(this, &StudioPlayerModel::movementHintChanged,
+                     &StudioPlayerModel::movementHint);
+    notifier_.update(this, &StudioPlayerModel::balanceTextChanged, &StudioPlayerModel::balanceText);
+    notifier_.update(this, &StudioPlayerModel::balanceHintChanged, &StudioPlayerModel::balanceHint);
+    notifier_.update(this, &StudioPlayerModel::playSymbolChanged, &StudioPlayerModel::playSymbol);
+    notifier_.update(this, &StudioPlayerModel::playLabelChanged, &StudioPlayerModel::playLabel);
+    notifier_.update(this, &StudioPlayerModel::timerActiveChanged, &StudioPlayerModel::timerActive);
+    notifier_.update(this, &StudioPlayerModel::hintLineChanged, &StudioPlayerModel::hintLine);
+    notifier_.update(this, &StudioPlayerModel::volumeChanged, &StudioPlayerModel::volume);
+}
+
 } // namespace selvo

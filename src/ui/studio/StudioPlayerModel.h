@@ -2,6 +2,7 @@
 // The studio's player: what sounds (a ritual's step, a journey, or the scene), the status
 // pills, the movement and balance sliders (locked while a ritual runs), play / pause, the
 // favourite and timer buttons, the hint line and the master volume.
+#include "ui/shell/PropertyNotifier.h"
 #include "ui/shell/ViewState.h"
 
 #include <QObject>
@@ -19,28 +20,28 @@ class StudioPlayerModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the application")
-    Q_PROPERTY(bool playing READ playing NOTIFY changed)
-    Q_PROPERTY(QString statusText READ statusText NOTIFY changed)
-    Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
-    Q_PROPERTY(bool biorhythmPillShown READ biorhythmPillShown NOTIFY changed)
-    Q_PROPERTY(QString biorhythmPhase READ biorhythmPhase NOTIFY changed)
-    Q_PROPERTY(bool sleepPillShown READ sleepPillShown NOTIFY changed)
+    Q_PROPERTY(bool playing READ playing NOTIFY playingChanged)
+    Q_PROPERTY(QString statusText READ statusText NOTIFY statusTextChanged)
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY subtitleChanged)
+    Q_PROPERTY(bool biorhythmPillShown READ biorhythmPillShown NOTIFY biorhythmPillShownChanged)
+    Q_PROPERTY(QString biorhythmPhase READ biorhythmPhase NOTIFY biorhythmPhaseChanged)
+    Q_PROPERTY(bool sleepPillShown READ sleepPillShown NOTIFY sleepPillShownChanged)
     // A ritual runs: the sound field and both sliders take no input.
-    Q_PROPERTY(bool locked READ locked NOTIFY changed)
-    Q_PROPERTY(double character READ character NOTIFY changed)
-    Q_PROPERTY(double balance READ balance NOTIFY changed)
-    Q_PROPERTY(QString movementSummary READ movementSummary NOTIFY changed)
-    Q_PROPERTY(QString movementValueText READ movementValueText NOTIFY changed)
-    Q_PROPERTY(QString movementHint READ movementHint NOTIFY changed)
-    Q_PROPERTY(QString balanceText READ balanceText NOTIFY changed)
-    Q_PROPERTY(QString balanceHint READ balanceHint NOTIFY changed)
-    Q_PROPERTY(QString playSymbol READ playSymbol NOTIFY changed)
-    Q_PROPERTY(QString playLabel READ playLabel NOTIFY changed)
+    Q_PROPERTY(bool locked READ locked NOTIFY lockedChanged)
+    Q_PROPERTY(double character READ character NOTIFY characterChanged)
+    Q_PROPERTY(double balance READ balance NOTIFY balanceChanged)
+    Q_PROPERTY(QString movementSummary READ movementSummary NOTIFY movementSummaryChanged)
+    Q_PROPERTY(QString movementValueText READ movementValueText NOTIFY movementValueTextChanged)
+    Q_PROPERTY(QString movementHint READ movementHint NOTIFY movementHintChanged)
+    Q_PROPERTY(QString balanceText READ balanceText NOTIFY balanceTextChanged)
+    Q_PROPERTY(QString balanceHint READ balanceHint NOTIFY balanceHintChanged)
+    Q_PROPERTY(QString playSymbol READ playSymbol NOTIFY playSymbolChanged)
+    Q_PROPERTY(QString playLabel READ playLabel NOTIFY playLabelChanged)
     // A timer or the work/break cycle counts down.
-    Q_PROPERTY(bool timerActive READ timerActive NOTIFY changed)
-    Q_PROPERTY(QString hintLine READ hintLine NOTIFY changed)
-    Q_PROPERTY(double volume READ volume WRITE setVolume NOTIFY changed)
+    Q_PROPERTY(bool timerActive READ timerActive NOTIFY timerActiveChanged)
+    Q_PROPERTY(QString hintLine READ hintLine NOTIFY hintLineChanged)
+    Q_PROPERTY(double volume READ volume WRITE setVolume NOTIFY volumeChanged)
 
   public:
     static QString statusTextFor(bool playing);
@@ -99,11 +100,37 @@ class StudioPlayerModel : public QObject {
     Q_INVOKABLE void toggleTimer();
 
   signals:
+    // Something the properties are computed from moved; each signal below then fires if its
+    // value differs.
     void changed();
+    void playingChanged();
+    void statusTextChanged();
+    void titleChanged();
+    void subtitleChanged();
+    void biorhythmPillShownChanged();
+    void biorhythmPhaseChanged();
+    void sleepPillShownChanged();
+    void lockedChanged();
+    void characterChanged();
+    void balanceChanged();
+    void movementSummaryChanged();
+    void movementValueTextChanged();
+    void movementHintChanged();
+    void balanceTextChanged();
+    void balanceHintChanged();
+    void playSymbolChanged();
+    void playLabelChanged();
+    void timerActiveChanged();
+    void hintLineChanged();
+    void volumeChanged();
 
   private:
     Session& session_;
     ViewState& viewState_;
+
+    // Fires the signal of each property whose value moved; runs on every `changed`.
+    void publish();
+    PropertyNotifier notifier_{this, &StudioPlayerModel::changed, &StudioPlayerModel::publish};
 };
 
 } // namespace selvo

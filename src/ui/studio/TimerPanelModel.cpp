@@ -7,7 +7,7 @@ namespace selvo {
 
 TimerPanelModel::TimerPanelModel(Session& session, ViewState& viewState, QObject* parent)
     : QObject(parent), session_(session), viewState_(viewState) {
-    connect(&session_, &Session::timerChanged, this, &TimerPanelModel::pomodoroChanged);
+    connect(&session_, &Session::timerChanged, this, &TimerPanelModel::changed);
 }
 
 QStringList TimerPanelModel::presetTitles() const {
@@ -44,6 +44,10 @@ void TimerPanelModel::endPomodoro() {
 
 void TimerPanelModel::togglePlay() {
     session_.togglePlay();
+}
+
+void TimerPanelModel::publish() {
+    notifier_.update(this, &TimerPanelModel::pomodoroChanged, &TimerPanelModel::pomodoro);
 }
 
 void TimerPanelModel::close() {

@@ -2,6 +2,8 @@
 // The timer panel of both players' popovers: a timer of 15, 30, 60 or 90 minutes, no timer,
 // and the start and end of the work/break cycle. Each choice makes its call and closes the
 // popover.
+#include "ui/shell/PropertyNotifier.h"
+
 #include <QObject>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -41,13 +43,18 @@ class TimerPanelModel : public QObject {
     Q_INVOKABLE void togglePlay();
 
   signals:
+    // The session's timer moved (every tick while it runs); `pomodoro` then fires if it differs.
+    void changed();
     void pomodoroChanged();
 
   private:
     void close();
+    // Fires `pomodoroChanged` when the cycle started or ended; runs on every `changed`.
+    void publish();
 
     Session& session_;
     ViewState& viewState_;
+    PropertyNotifier notifier_{this, &TimerPanelModel::changed, &TimerPanelModel::publish};
 };
 
 } // namespace selvo
