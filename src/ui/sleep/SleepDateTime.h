@@ -13,7 +13,7 @@ namespace selvo {
 class SleepDateTime : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Part of the manual-night form")
+    QML_UNCREATABLE("Belongs to the manual-night form")
     Q_PROPERTY(QString dateText READ dateText NOTIFY changed)
     Q_PROPERTY(int hour READ hour WRITE setHour NOTIFY changed)
     Q_PROPERTY(int minute READ minute WRITE setMinute NOTIFY changed)
