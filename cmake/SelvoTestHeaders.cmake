@@ -31,11 +31,12 @@ function(selvo_test_headers target)
   selvo_cache_precompiled(${target})
 endfunction()
 
-# ccache caches files compiled with a precompiled header only when told that the header's
-# macros and time stamps may be taken as they are (its documented requirement).
+# ccache caches files compiled with a precompiled header only when told that the header's macros
+# and time stamps may be taken as they are, and that a header newer than the compile (the one just
+# precompiled) may be: its documented settings for precompiled headers.
 function(selvo_cache_precompiled target)
   if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
     set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
-      "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=pch_defines,time_macros;${CMAKE_CXX_COMPILER_LAUNCHER}")
+      "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime;${CMAKE_CXX_COMPILER_LAUNCHER}")
   endif()
 endfunction()
