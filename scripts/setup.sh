@@ -24,6 +24,8 @@ packages=(
   libexpat1-dev tzdata
   # a Bluetooth stack stand-in for tests; clang for the sanitizer and fuzzing builds
   python3-dbusmock clang libclang-rt-14-dev
+  # the formatting check (scripts/check-format.sh)
+  clang-format
 )
 
 missing=()

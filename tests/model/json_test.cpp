@@ -137,11 +137,11 @@ TEST(JsonRead, OptionalNumberTellsWhetherOneWasGiven) {
 }
 
 // A part whose decoder accepts only objects holding a number "n".
-struct Part {
+struct NumberPart {
     double n = 0;
-    static std::optional<Part> fromJson(const QJsonValue& v, QString* why) {
+    static std::optional<NumberPart> fromJson(const QJsonValue& v, QString* why) {
         double n = 0;
-        if (v.isObject() && readDouble(v.toObject(), "n", n, Need::required)) return Part{n};
+        if (v.isObject() && readDouble(v.toObject(), "n", n, Need::required)) return NumberPart{n};
         if (why) *why = QStringLiteral("нет числа");
         return std::nullopt;
     }
@@ -159,8 +159,8 @@ TEST(JsonRead, PartsAreAbsentWhenNullAndFailWithTheDecodersReason) {
         {R"({"k":[1]})", false, 7.0},
     };
     for (const Case& c : cases) {
-        std::optional<Part> part;
-        if (!c.ok) part = Part{7.0}; // a refused value leaves the target as it was
+        std::optional<NumberPart> part;
+        if (!c.ok) part = NumberPart{7.0}; // a refused value leaves the target as it was
         QString why;
         EXPECT_EQ(readPart(object(c.doc), "k", part, &why), c.ok) << c.doc;
         EXPECT_EQ(part ? std::optional<double>(part->n) : std::nullopt, c.n) << c.doc;

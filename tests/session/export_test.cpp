@@ -352,7 +352,7 @@ TEST_F(ExportFiles, ProgressRisesOncePerSecondAndEndsAtOne) {
 }
 
 TEST_F(ExportFiles, CancellingRemovesThePartialFile) {
-    // Part-way, and at the report of the last block: both end cancelled.
+    // Cancelled midway, and at the report of the last block: both end cancelled.
     for (double at : {0.5, 1.0}) {
         SCOPED_TRACE(at);
         FakeCore fake;

@@ -4,7 +4,7 @@
 
 namespace {
 
-// Part levels per arrangement phase 0..4, percent: melody, bass, comping, drums.
+// Level of each part per arrangement phase 0..4, percent: melody, bass, comping, drums.
 constexpr int32_t TL_KEYS_PARTS[5][4] = {
     {100, 65, 62, 62}, {92, 85, 70, 76}, {84, 95, 52, 88}, {38, 0, 96, 0}, {100, 80, 66, 70}};
 constexpr int32_t mc_arrangement_motor[5][4] = {{100, 80, 60, 80},

@@ -14,7 +14,7 @@ namespace selvo {
 class SleepDateTime : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Part of the manual-night form")
+    QML_UNCREATABLE("Belongs to the manual-night form")
     Q_PROPERTY(QString dateText READ dateText NOTIFY dateTextChanged)
     Q_PROPERTY(int hour READ hour WRITE setHour NOTIFY hourChanged)
     Q_PROPERTY(int minute READ minute WRITE setMinute NOTIFY minuteChanged)
