@@ -1,19 +1,31 @@
 #include "session/Session.h"
 
+#include "adaptation/GlobalHotKey.h"
+#include "adaptation/HeartRate.h"
+#include "adaptation/NowPlaying.h"
 #include "adaptation/QuietHeartRate.h"
 #include "adaptation/QuietWeather.h"
+#include "adaptation/Weather.h"
 #include "model/Json.h"
 #include "model/ModeCatalogue.h"
 #include "model/Numbers.h"
 #include "programmes/StoredRituals.h"
 #include "session/AdaptationServices.h"
+#include "session/AudioEngine.h"
+#include "session/ProgrammesController.h"
+#include "session/Scheduler.h"
 #include "session/SettingsKeys.h"
+#include "session/SettingsStore.h"
 #include "session/SleepNotifier.h"
 #include "session/StoredFavorites.h"
 #include "session/SystemMonotonicClock.h"
+#include "session/WallClock.h"
 #include "sleep/QuietSleepStore.h"
+#include "sleep/SleepStore.h"
 #include "station/CommercialCatalog.h"
 #include "station/QuietStationVoice.h"
+#include "station/RetailPreset.h"
+#include "station/StationVoice.h"
 
 #include <QCoreApplication>
 #include <cmath>
@@ -30,10 +42,16 @@ double wrappedHourOr(double v, double fallback) {
 
 } // namespace
 
+SessionEnvironment::SessionEnvironment() = default;
+SessionEnvironment::SessionEnvironment(SessionEnvironment&&) noexcept = default;
+SessionEnvironment& SessionEnvironment::operator=(SessionEnvironment&&) noexcept = default;
+SessionEnvironment::~SessionEnvironment() = default;
+
 Session::Session(SessionEnvironment env, QObject* parent)
     : QObject(parent), stationVoice_(env.stationVoice ? std::move(env.stationVoice)
                                                       : std::make_unique<QuietStationVoice>()),
       modeTuning_(modeData(SoundMode::gather).defaultTuning),
+      programmes_(std::make_unique<ProgrammesController>(*this, *env.defaults)),
       sleepLog_(env.sleepLog ? std::move(env.sleepLog) : std::make_unique<QuietSleepStore>()),
       heart_(env.heart ? std::move(env.heart) : std::make_unique<QuietHeartRate>()),
       weather_(env.weather ? std::move(env.weather) : std::make_unique<QuietWeather>()),
@@ -169,7 +187,7 @@ void Session::restoreSettings() {
     // The same for the rituals, though their list is not written back here: the bytes are
     // kept aside at once, so the first save cannot take what was left out with it.
     const StoredRituals rituals = StoredRituals::decode(storedData(settings::rituals));
-    customRituals_ = rituals.items;
+    programmes_->restoreCustomRituals(rituals.items);
     if (rituals.needsBackup()) {
         storeData(settings::ritualsBackup, rituals.unreadText);
         reportStartupProblem(rituals.message(settings::ritualsBackup.key()));
@@ -251,7 +269,7 @@ void Session::terminate() {
     stationVoice_->stop(QString());
     stationScheduler_.reset();
     flushLayerEdits();
-    endProgrammes(true);
+    programmes_->endProgrammes(true);
     persistModeState();
     sleepLog_->flush();
     if (nowPlaying_) nowPlaying_->invalidate();
@@ -364,12 +382,8 @@ void Session::setCycleMinutes(double value) {
     setRhythmField(cycleMinutes_, minutes, &Session::cycleMinutesChanged, settings::cycleMinutes);
 }
 
-void Session::setJourneyMinutes(int minutes) {
-    assignPublished(journeyMinutes_, minutes, &Session::journeyMinutesChanged);
-}
-
-void Session::setRitualsRequested(bool requested) {
-    assignPublished(ritualsRequested_, requested, &Session::ritualsRequestedChanged);
+bool Session::programmeRunning() const {
+    return programmes_->programmeRunning();
 }
 
 void Session::setError(std::optional<QString> error) {

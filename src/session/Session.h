@@ -7,42 +7,21 @@
 // Every assignment of a field with a change hook runs that hook, changed or not (the hooks clean,
 // push the sound and store). The change signal of a property fires only on a real change.
 #include "adaptation/DailyRhythm.h"
-#include "adaptation/GlobalHotKey.h"
-#include "adaptation/HeartRate.h"
 #include "adaptation/HeartTempoFollower.h"
-#include "adaptation/NowPlaying.h"
-#include "adaptation/NowPlayingPresentation.h"
-#include "adaptation/Weather.h"
 #include "model/BasicGoal.h"
 #include "model/BasicMood.h"
 #include "model/DrumDesign.h"
 #include "model/Mix.h"
 #include "model/ModeTuning.h"
-#include "model/MusicTheme.h"
 #include "model/MusicalIntent.h"
-#include "model/RhythmPreset.h"
-#include "model/SoundLayer.h"
 #include "model/SoundMode.h"
-#include "programmes/JourneyRun.h"
-#include "programmes/RitualDefinition.h"
-#include "programmes/RitualRun.h"
-#include "programmes/SoundJourney.h"
-#include "session/AudioEngine.h"
 #include "session/Favorite.h"
 #include "session/ScheduledTask.h"
-#include "session/Scheduler.h"
-#include "session/SessionParameters.h"
 #include "session/SettingsKeys.h"
-#include "session/SettingsStore.h"
 #include "session/SoundScene.h"
-#include "session/WallClock.h"
-#include "sleep/SleepStore.h"
-#include "station/RetailPreset.h"
 #include "station/RetailSessionSnapshot.h"
-#include "station/StationMixPackage.h"
 #include "station/StationScheduler.h"
 #include "station/StationSettings.h"
-#include "station/StationVoice.h"
 
 #include <QDateTime>
 #include <QList>
@@ -57,11 +36,40 @@
 
 namespace selvo {
 
+class AudioEngine;
+class GlobalHotKey;
+class HeartRate;
+class NowPlaying;
+class ProgrammesController;
+class Scheduler;
+class SettingsStore;
 class SleepNotifier;
+class SleepStore;
+class StationVoice;
+class Weather;
+class WallClock;
+struct NowPlayingCommands;
+struct NowPlayingPresentation;
+struct RetailPreset;
+struct SessionParameters;
+struct StationMixPackage;
+struct LayerShape;
+enum class MusicTheme;
+enum class RhythmPreset;
+enum class SoundJourney;
+enum class SoundLayer;
+
+using NowPlayingFactory = std::function<std::unique_ptr<NowPlaying>(NowPlayingCommands)>;
+using GlobalHotKeyFactory = std::function<std::unique_ptr<GlobalHotKey>(std::function<void()>)>;
 
 // What the session is built with. Services left empty get quiet stand-ins, so a session in a
 // test needs only a store, clocks, a scheduler and an audio engine.
 struct SessionEnvironment {
+    SessionEnvironment();
+    SessionEnvironment(SessionEnvironment&&) noexcept;
+    SessionEnvironment& operator=(SessionEnvironment&&) noexcept;
+    ~SessionEnvironment();
+
     SettingsStore* defaults = nullptr;    // not owned; outlives the session
     std::function<double()> heartClock;   // seconds, monotonic; default: SystemMonotonicClock
     const WallClock* wallClock = nullptr; // calendar time; not owned
@@ -78,17 +86,6 @@ struct SessionEnvironment {
     std::unique_ptr<AudioEngine> audio;
     NowPlayingFactory makeNowPlaying;     // called on the first successful play
     GlobalHotKeyFactory makeGlobalHotKey; // called once by registerGlobalHotKey
-};
-
-// The sound saved before a ritual or journey, restored when it ends.
-struct ProgrammeSnapshot {
-    Mix mix;
-    SoundScene scene = SoundScene::focus;
-    bool adaptive = true;
-    bool heart = false;
-    bool weather = false;
-    double balance = 0.5;
-    double character = 0.5;
 };
 
 class Session : public QObject {
@@ -125,15 +122,9 @@ class Session : public QObject {
     Q_PROPERTY(bool pomodoro READ pomodoro NOTIFY timerChanged)
     Q_PROPERTY(bool breakTime READ breakTime NOTIFY timerChanged)
     Q_PROPERTY(double elapsed READ elapsed NOTIFY elapsedChanged)
-    Q_PROPERTY(bool ritualRunning READ ritualRunning NOTIFY programmeChanged)
-    Q_PROPERTY(bool journeyRunning READ journeyRunning NOTIFY programmeChanged)
-    Q_PROPERTY(
-        int journeyMinutes READ journeyMinutes WRITE setJourneyMinutes NOTIFY journeyMinutesChanged)
     Q_PROPERTY(int appearanceSelection READ appearanceSelection WRITE setAppearanceSelection NOTIFY
                    appearanceSelectionChanged)
     Q_PROPERTY(int appearanceKey READ appearanceKey NOTIFY appearanceKeyChanged)
-    Q_PROPERTY(bool ritualsRequested READ ritualsRequested WRITE setRitualsRequested NOTIFY
-                   ritualsRequestedChanged)
     Q_PROPERTY(QString error READ errorText WRITE setErrorText NOTIFY errorChanged)
     Q_PROPERTY(
         double effectiveMusicTempo READ effectiveMusicTempo NOTIFY effectiveMusicTempoChanged)
@@ -178,14 +169,7 @@ class Session : public QObject {
     const std::optional<double>& remaining() const { return remaining_; }
     QVariant remainingValue() const { return remaining_ ? QVariant(*remaining_) : QVariant(); }
     double elapsed() const { return elapsed_; }
-    const std::optional<RitualRun>& ritual() const { return ritual_; }
-    bool ritualRunning() const { return ritual_.has_value(); }
-    const std::vector<RitualDefinition>& customRituals() const { return customRituals_; }
     int appearanceSelection() const { return appearanceSelection_; }
-    bool ritualsRequested() const { return ritualsRequested_; }
-    const std::optional<JourneyRun>& journey() const { return journey_; }
-    bool journeyRunning() const { return journey_.has_value(); }
-    int journeyMinutes() const { return journeyMinutes_; }
     const std::optional<QString>& error() const { return error_; }
     QString errorText() const { return error_.value_or(QString()); }
     const QList<Favorite>& favorites() const { return favorites_; }
@@ -211,6 +195,11 @@ class Session : public QObject {
     NowPlaying* nowPlaying() const { return nowPlaying_.get(); }
     const HeartTempoFollower& heartTempoFollower() const { return heartTempoFollower_; }
 
+    // --- Area controllers -------------------------------------------------------------------
+    ProgrammesController& programmes() const { return *programmes_; }
+    // A ritual or a journey is running.
+    bool programmeRunning() const;
+
     // --- Setters with change hooks ----------------------------------------------------------
     // Views write these freely and each keeps what start-up would read back: the volume and
     // character and balance are clamped into 0 to 1 (a volume that is not finite gives 0.5,
@@ -230,8 +219,6 @@ class Session : public QObject {
     void setWakeHour(double hour);
     void setSleepHour(double hour);
     void setCycleMinutes(double minutes);
-    void setJourneyMinutes(int minutes);
-    void setRitualsRequested(bool requested);
     void setError(std::optional<QString> error);
     void setErrorText(const QString& text); // empty clears
     // Assigns the mix with its change hook: retail detach, mode ownership, sync, saveMix.
@@ -303,6 +290,8 @@ class Session : public QObject {
     Q_INVOKABLE void resetModeTuning();
     void applyModeRecipe(std::optional<std::int64_t> seed, bool transient);
     void reconcileModeOwnership();
+    // The mode lets go of the sound it owns (a programme takes it over).
+    void releaseModeOwnership();
     bool modeHasOverrides() const;
     void persistModeState();
     static ModeTuning cleanTuning(const ModeTuning& tuning);
@@ -339,18 +328,6 @@ class Session : public QObject {
     Q_INVOKABLE void setTimer(int minutes);
     Q_INVOKABLE void startPomodoro();
     Q_INVOKABLE void cancelPomodoro();
-
-    // --- Rituals and journeys ---------------------------------------------------------------
-    void startRitual(const RitualDefinition& definition);
-    Q_INVOKABLE void skipRitualStep();
-    // The id it was saved under (a built-in ritual gets a new one); nullopt when invalid.
-    std::optional<QUuid> saveRitual(const RitualDefinition& definition);
-    void startJourney(SoundJourney journey);
-    void endRitual(bool pauseAudio);
-    void endJourney(bool pauseAudio);
-    // Ends a running ritual, then a running journey.
-    void endProgrammes(bool pauseAudio);
-    bool programmeRunning() const { return ritual_.has_value() || journey_.has_value(); }
 
     // --- Station and retail -----------------------------------------------------------------
     void setStationSettings(const StationSettings& settings);
@@ -408,15 +385,11 @@ class Session : public QObject {
     void weatherSyncChanged();
     void timerChanged();
     void elapsedChanged();
-    void programmeChanged();
-    void customRitualsChanged();
-    void journeyMinutesChanged();
     void appearanceSelectionChanged();
     // The appearance in use changed: another selection, or the music's theme while following it.
     void appearanceKeyChanged();
     // The wake hour, the sleep hour or the cycle length changed.
     void rhythmChanged();
-    void ritualsRequestedChanged();
     void errorChanged();
     void favoritesChanged();
     void effectiveMusicTempoChanged();
@@ -465,22 +438,12 @@ class Session : public QObject {
     std::optional<double> dayLevelNow() const;
     void onHeartReading(std::optional<int> bpm);
     void onAudioFailure(const QString& message);
-    void restoreProgrammeSnapshot(const ProgrammeSnapshot& snapshot);
-    ProgrammeSnapshot takeProgrammeSnapshot() const;
     void setRemaining(std::optional<double> remaining);
     void setModeConfigured(bool configured);
     void setRetailSnapshot(std::optional<RetailSessionSnapshot> snapshot);
     void setRetailProfileID(const QString& id);
-    // The scene of the ritual step now playing.
-    void followRitualStep();
     // Layer edits: assign the mix without a "lastMix" write, then debounce the save.
     void assignEditedMix(const Mix& mix);
-    // Before a ritual or journey starts: the mode lets go of the sound, a running programme and
-    // the timer end. Returns the sound as it is then, restored when the new programme ends.
-    ProgrammeSnapshot beginProgramme();
-    template <typename Run>
-    void endProgramme(std::optional<Run>& run, std::optional<ProgrammeSnapshot>& snapshot,
-                      bool pauseAudio);
 
     // Assigns a published field; its change signal fires only on a real change (a NaN always
     // counts as one). Returns whether it changed.
@@ -545,18 +508,12 @@ class Session : public QObject {
     int timerMinutes_ = 0;
     std::optional<double> remaining_;
     double elapsed_ = 0.0;
-    std::optional<RitualRun> ritual_;
-    std::vector<RitualDefinition> customRituals_;
     int appearanceSelection_ = int(settings::appearanceSelection.defaultValue);
-    bool ritualsRequested_ = false;
-    std::optional<ProgrammeSnapshot> ritualSnapshot_;
-    std::optional<JourneyRun> journey_;
-    int journeyMinutes_ = 30;
-    std::optional<ProgrammeSnapshot> journeySnapshot_;
     std::optional<QString> error_;
     QList<Favorite> favorites_;
     bool pomodoro_ = false;
     bool breakTime_ = false;
+    std::unique_ptr<ProgrammesController> programmes_;
     std::unique_ptr<SleepStore> sleepLog_;
     std::unique_ptr<HeartRate> heart_;
     std::unique_ptr<Weather> weather_;

@@ -2,12 +2,16 @@
 // the tuning drawer, the palette and the musical intent.
 #include "session/Session.h"
 
+#include "session/ProgrammesController.h"
+
 #include "model/Json.h"
 #include "model/ModeCatalogue.h"
 #include "model/ModeRecipe.h"
 #include "model/MusicPalette.h"
 #include "model/Numbers.h"
+#include "session/AudioEngine.h"
 #include "session/SettingsKeys.h"
+#include "session/SettingsStore.h"
 
 #include <QScopeGuard>
 #include <cmath>
@@ -128,6 +132,12 @@ void Session::reconcileModeOwnership() {
     persistModeState();
 }
 
+void Session::releaseModeOwnership() {
+    if (!modeConfigured_ || applyingMode_) return;
+    setModeConfigured(false);
+    persistModeState();
+}
+
 void Session::applyModeRecipe(std::optional<std::int64_t> seed, bool transient) {
     applyingMode_ = true;
     modeTransient_ = transient;
@@ -221,7 +231,7 @@ void Session::setMode(SoundMode mode) {
     persistRetail();
     flushLayerEdits();
     applyingMode_ = true;
-    endProgrammes(false);
+    programmes_->endProgrammes(false);
     if (pomodoro_) cancelPomodoro();
     selectedMode_ = mode;
     modeTuning_ = modeData(mode).defaultTuning;

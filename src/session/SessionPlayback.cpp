@@ -2,9 +2,18 @@
 // hot key.
 #include "session/Session.h"
 
+#include "adaptation/GlobalHotKey.h"
+#include "adaptation/NowPlaying.h"
+#include "adaptation/NowPlayingPresentation.h"
 #include "model/ModeCatalogue.h"
 #include "model/Numbers.h"
+#include "session/AudioEngine.h"
 #include "session/AudioError.h"
+#include "session/Scheduler.h"
+#include "session/SettingsStore.h"
+#include "session/WallClock.h"
+#include "sleep/SleepStore.h"
+#include "station/StationVoice.h"
 
 #include <QDateTime>
 #include <limits>

@@ -5,6 +5,8 @@
 #include "model/AtomicFile.h"
 #include "model/Text.h"
 #include "programmes/MixRecipe.h"
+#include "session/SettingsStore.h"
+#include "station/StationMixPackage.h"
 
 #include <QFile>
 #include <QFileInfo>

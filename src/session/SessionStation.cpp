@@ -5,7 +5,12 @@
 #include "model/Numbers.h"
 #include "model/PortableMix.h"
 #include "model/Text.h"
+#include "session/AudioEngine.h"
 #include "session/SettingsKeys.h"
+#include "session/SettingsStore.h"
+#include "station/RetailPreset.h"
+#include "station/StationMixPackage.h"
+#include "station/StationVoice.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,15 @@
 #include "session/Session.h"
 
 #include "model/Numbers.h"
+#include "session/AudioEngine.h"
+#include "session/ProgrammesController.h"
+#include "session/Scheduler.h"
+#include "session/SettingsStore.h"
+#include "session/WallClock.h"
+#include "sleep/SleepStore.h"
 #include "station/CommercialCatalog.h"
+#include "station/RetailPreset.h"
+#include "station/StationVoice.h"
 
 #include <cmath>
 #include <limits>
@@ -35,9 +43,11 @@ void Session::startTicks() {
     // the clock hour at once.
     armAdvance(playingTickSeconds, false);
     // Playing, a programme, the sound mode and the station settings decide which ticks run.
-    for (auto changed : {&Session::playingChanged, &Session::programmeChanged,
-                         &Session::modeChanged, &Session::stationSettingsChanged})
+    for (auto changed :
+         {&Session::playingChanged, &Session::modeChanged, &Session::stationSettingsChanged})
         connect(this, changed, this, &Session::followStateInTicks);
+    connect(programmes_.get(), &ProgrammesController::programmeChanged, this,
+            &Session::followStateInTicks);
 }
 
 void Session::armAdvance(double delaySeconds, bool coarse) {
@@ -120,25 +130,7 @@ void Session::advance() {
     emit elapsedChanged();
     advanceMode(dt);
 
-    if (ritual_) {
-        const int before = ritual_->sample().index;
-        ritual_->elapsed += dt;
-        emit programmeChanged();
-        if (ritual_->definition.steps.empty() ||
-            ritual_->elapsed >= ritual_->definition.totalDuration()) {
-            endRitual(true);
-            return;
-        }
-        if (ritual_->sample().index != before) followRitualStep();
-    }
-    if (journey_) {
-        journey_->elapsed += dt;
-        emit programmeChanged();
-        if (journey_->finished()) {
-            endJourney(true);
-            return;
-        }
-    }
+    if (!programmes_->advance(dt)) return;
 
     sleepLog_->checkpoint(nowDate(), false);
 

@@ -1,6 +1,10 @@
 // The sleep timer and the work/break cycle. The countdown itself runs in the 0.5 s tick.
 #include "session/Session.h"
 
+#include "session/ProgrammesController.h"
+
+#include "session/Scheduler.h"
+
 namespace selvo {
 
 namespace {
@@ -11,7 +15,7 @@ constexpr double workSeconds = 1500.0;
 } // namespace
 
 void Session::setTimer(int minutes) {
-    endProgrammes(false);
+    programmes_->endProgrammes(false);
     if (pomodoro_) cancelPomodoro();
     // A negative length would count down from below zero; it means "no timer" like 0.
     const int m = std::max(minutes, 0);
@@ -24,7 +28,7 @@ void Session::setTimer(int minutes) {
 }
 
 void Session::startPomodoro() {
-    endProgrammes(false);
+    programmes_->endProgrammes(false);
     pomodoro_ = true;
     breakTime_ = false;
     preBreakMix_.reset();

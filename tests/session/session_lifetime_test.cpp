@@ -5,6 +5,7 @@
 
 #include "model/Json.h"
 #include "model/LayerShape.h"
+#include "station/StationVoice.h"
 
 namespace selvo::test {
 namespace {

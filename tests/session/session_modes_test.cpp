@@ -1,5 +1,6 @@
 // Sound modes in the session: who owns the sound, the arc, the stored mode state and its
 // restoration, and the small mode operations.
+#include "session/ProgrammesController.h"
 #include "session_fixture.h"
 
 #include "model/Json.h"
@@ -67,10 +68,10 @@ TEST_F(ModesTest, SetModeOnTheOwningModeChangesNothingButComposesAnewWhenDetache
 
 TEST_F(ModesTest, SetModeEndsAProgrammeAndTheCycleWithoutPausing) {
     start();
-    session->startJourney(SoundJourney::horizon);
+    session->programmes().startJourney(SoundJourney::horizon);
     ASSERT_TRUE(session->playing());
     session->setMode(SoundMode::sleep);
-    EXPECT_FALSE(session->journey());
+    EXPECT_FALSE(session->programmes().journey());
     EXPECT_TRUE(session->playing());
     EXPECT_TRUE(session->modeConfigured());
     EXPECT_EQ(session->scene(), SoundScene::sleep);
@@ -292,7 +293,7 @@ TEST_F(ModesTest, MusicalIntentIsCleanedStoredAndRefusedDuringAProgramme) {
         EXPECT_EQ(MusicalIntent::decode(store.dataValue(QStringLiteral("selvo.musical-intent.v1"))),
                   c.expected);
     }
-    session->startJourney(SoundJourney::kindness);
+    session->programmes().startJourney(SoundJourney::kindness);
     session->setMusicalIntent(MusicalIntent{1, 0.9});
     EXPECT_EQ(session->musicalIntent(), (MusicalIntent{3, 0.2}));
 }

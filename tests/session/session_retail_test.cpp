@@ -1,7 +1,9 @@
 // Venue presets and the brand station in the session.
+#include "session/ProgrammesController.h"
 #include "session_fixture.h"
 
 #include "station/CommercialCatalog.h"
+#include "station/StationMixPackage.h"
 
 namespace selvo::test {
 namespace {
@@ -102,7 +104,7 @@ TEST_F(RetailTest, StoredSnapshotWithAnUnknownSceneRestoresEverythingButTheScene
 
 TEST_F(RetailTest, PresetAndPackageAreRefusedWhileAProgrammeRuns) {
     start();
-    session->startJourney(SoundJourney::stillness);
+    session->programmes().startJourney(SoundJourney::stillness);
     const Mix journeyMix = session->mix();
     session->applyRetailPreset(presets().front());
     EXPECT_EQ(session->errorText(),

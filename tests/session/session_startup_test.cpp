@@ -1,4 +1,5 @@
 // Start-up: every stored value read, cleaned and written back in its cleaned form.
+#include "session/ProgrammesController.h"
 #include "session_fixture.h"
 
 #include "model/Json.h"
@@ -30,7 +31,7 @@ TEST_F(StartupTest, EmptyStoreKeepsEveryDefaultAndComposesTheFirstMode) {
     EXPECT_EQ(s.timerMinutes(), 0);
     EXPECT_FALSE(s.remaining());
     EXPECT_TRUE(s.favorites().isEmpty());
-    EXPECT_TRUE(s.customRituals().empty());
+    EXPECT_TRUE(s.programmes().customRituals().empty());
     EXPECT_EQ(s.retailProfileID(), QString());
     EXPECT_FALSE(s.error());
     EXPECT_EQ(s.drumDesign(), DrumDesign{});

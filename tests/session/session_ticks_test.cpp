@@ -1,5 +1,6 @@
 // The 0.5 s advance and the 0.1 s station tick, driven by hand; then the session's own timers
 // behind them, which run only while their steps have work.
+#include "session/ProgrammesController.h"
 #include "session_fixture.h"
 
 #include "station/CommercialCatalog.h"
@@ -64,13 +65,13 @@ TEST_F(TicksTest, TimerOfZeroOrLessMeansOff) {
 
 TEST_F(TicksTest, JourneyReachingItsDurationEndsWithAPause) {
     start();
-    session->setJourneyMinutes(1);
-    session->startJourney(SoundJourney::horizon);
-    ASSERT_TRUE(session->journey());
+    session->programmes().setJourneyMinutes(1);
+    session->programmes().startJourney(SoundJourney::horizon);
+    ASSERT_TRUE(session->programmes().journey());
     EXPECT_TRUE(session->playing());
     for (int i = 0; i < 30; ++i)
         tick(2.0);
-    EXPECT_FALSE(session->journey());
+    EXPECT_FALSE(session->programmes().journey());
     EXPECT_FALSE(session->playing());
     EXPECT_EQ(session->scene(), SoundScene::focus); // the scene from before comes back
 }
@@ -171,10 +172,10 @@ TEST_F(TickTimersTest, TheStationTickRunsOnlyWhileTheStationMaySpeak) {
     const RitualDefinition ritual = RitualDefinition::library().front();
     const std::vector<Case> cases = {
         {"station off", [&] { putStationOnAir(false); }, [&] { putStationOnAir(true); }},
-        {"a ritual runs", [&] { session->startRitual(ritual); },
-         [&] { session->endRitual(false); }},
-        {"a journey runs", [&] { session->startJourney(SoundJourney::horizon); },
-         [&] { session->endJourney(false); }},
+        {"a ritual runs", [&] { session->programmes().startRitual(ritual); },
+         [&] { session->programmes().endRitual(false); }},
+        {"a journey runs", [&] { session->programmes().startJourney(SoundJourney::horizon); },
+         [&] { session->programmes().endJourney(false); }},
         {"stopped", [&] { session->pause(); }, [&] { session->play(); }},
     };
     for (const Case& c : cases) {
@@ -213,7 +214,7 @@ TEST_F(TickTimersTest, AnAnnouncementStopsOnTheStationTickAfterAProgrammeStarts)
     ASSERT_EQ(speaker.spoken.size(), 1u);
     EXPECT_DOUBLE_EQ(session->audio().voiceDuck(), 0.32);
 
-    session->startRitual(RitualDefinition::library().front()); // still playing
+    session->programmes().startRitual(RitualDefinition::library().front()); // still playing
     EXPECT_TRUE(session->playing());
     EXPECT_TRUE(session->stationVoice().speaking()) << "left to the next station tick";
     scheduler.advance(0.1);

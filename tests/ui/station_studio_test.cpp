@@ -1,6 +1,8 @@
 // The station studio over a session with a scripted speech engine: the retail and brand tabs'
 // writes, the voice, the WAV export and its save, the package export and import, sharing on a
 // private D-Bus bus, and the sheet in the main window.
+#include "programmes/SoundJourney.h"
+#include "session/ProgrammesController.h"
 #include "session/Session.h"
 #include "station/CommercialCatalog.h"
 #include "station_session.h"
@@ -193,7 +195,7 @@ TEST_F(StudioTest, PresetCardsMarkThePresetInForceAndKeepTheFirstSavedSound) {
 }
 
 TEST_F(StudioTest, APresetDuringAJourneyIsRefusedWithTheSessionsMessage) {
-    session().startJourney(SoundJourney::stillness);
+    session().programmes().startJourney(SoundJourney::stillness);
     retail().apply(1);
     EXPECT_EQ(session().errorText(),
               "Заверши текущую программу, чтобы применить профиль пространства.");
@@ -325,12 +327,12 @@ TEST_F(StudioTest, AValidPackageIsInstalledAndARunningRitualLetsTheSessionRefuse
     ASSERT_TRUE(bytes.ok());
     const QString path = writeFile("Отель.selvo", *bytes);
 
-    session().startRitual(RitualDefinition::library().front());
+    session().programmes().startRitual(RitualDefinition::library().front());
     studio.importFile(path);
     EXPECT_FALSE(studio.errorShown());
     EXPECT_EQ(session().errorText(),
               "Не удалось применить микс. Заверши активную программу и проверь файл.");
-    session().endProgrammes(true);
+    session().programmes().endProgrammes(true);
     session().setError(std::nullopt);
 
     studio.importFile(path);

@@ -2,6 +2,7 @@
 
 #include "model/Numbers.h"
 #include "session/Session.h"
+#include "station/StationVoice.h"
 #include "ui/station/StationSettingsField.h"
 
 namespace selvo {
