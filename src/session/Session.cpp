@@ -403,7 +403,9 @@ void Session::setMix(const Mix& mix) {
 }
 
 void Session::setRemaining(std::optional<double> remaining) {
-    assignPublished(remaining_, remaining, &Session::timerChanged);
+    const TimerFacts before = timerFacts();
+    remaining_ = remaining;
+    publishTimer(before);
 }
 
 // --- Persistence --------------------------------------------------------------------------------

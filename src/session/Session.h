@@ -96,13 +96,13 @@ class Session : public QObject {
     Q_PROPERTY(QString retailProfileID READ retailProfileID NOTIFY retailProfileIDChanged)
     Q_PROPERTY(selvo::MusicalIntent musicalIntent READ musicalIntent NOTIFY musicalIntentChanged)
     Q_PROPERTY(selvo::DrumDesign drumDesign READ drumDesign NOTIFY drumDesignChanged)
-    Q_PROPERTY(int selectedMode READ selectedModeIndex NOTIFY modeChanged)
-    Q_PROPERTY(selvo::ModeTuning modeTuning READ modeTuning NOTIFY modeChanged)
-    Q_PROPERTY(bool modeHeadphones READ modeHeadphones NOTIFY modeChanged)
-    Q_PROPERTY(bool modeConfigured READ modeConfigured NOTIFY modeChanged)
+    Q_PROPERTY(int selectedMode READ selectedModeIndex NOTIFY selectedModeChanged)
+    Q_PROPERTY(selvo::ModeTuning modeTuning READ modeTuning NOTIFY modeTuningChanged)
+    Q_PROPERTY(bool modeHeadphones READ modeHeadphones NOTIFY modeHeadphonesChanged)
+    Q_PROPERTY(bool modeConfigured READ modeConfigured NOTIFY modeConfiguredChanged)
     Q_PROPERTY(double modeElapsed READ modeElapsed NOTIFY modeElapsedChanged)
-    Q_PROPERTY(QString modeTitle READ modeTitle NOTIFY modeChanged)
-    Q_PROPERTY(QString modeSummary READ modeSummary NOTIFY modeChanged)
+    Q_PROPERTY(QString modeTitle READ modeTitle NOTIFY modeTitleChanged)
+    Q_PROPERTY(QString modeSummary READ modeSummary NOTIFY modeSummaryChanged)
     Q_PROPERTY(QString scene READ sceneName WRITE setSceneName NOTIFY sceneChanged)
     Q_PROPERTY(selvo::Mix mix READ mix WRITE setMix NOTIFY mixChanged)
     Q_PROPERTY(double volume READ volume WRITE setVolume NOTIFY volumeChanged)
@@ -117,10 +117,10 @@ class Session : public QObject {
     Q_PROPERTY(bool cycles READ cycles WRITE setCycles NOTIFY cyclesChanged)
     Q_PROPERTY(bool heartSync READ heartSync WRITE setHeartSync NOTIFY heartSyncChanged)
     Q_PROPERTY(bool weatherSync READ weatherSync WRITE setWeatherSync NOTIFY weatherSyncChanged)
-    Q_PROPERTY(int timerMinutes READ timerMinutes NOTIFY timerChanged)
-    Q_PROPERTY(QVariant remaining READ remainingValue NOTIFY timerChanged)
-    Q_PROPERTY(bool pomodoro READ pomodoro NOTIFY timerChanged)
-    Q_PROPERTY(bool breakTime READ breakTime NOTIFY timerChanged)
+    Q_PROPERTY(int timerMinutes READ timerMinutes NOTIFY timerMinutesChanged)
+    Q_PROPERTY(QVariant remaining READ remainingValue NOTIFY remainingChanged)
+    Q_PROPERTY(bool pomodoro READ pomodoro NOTIFY pomodoroChanged)
+    Q_PROPERTY(bool breakTime READ breakTime NOTIFY breakTimeChanged)
     Q_PROPERTY(double elapsed READ elapsed NOTIFY elapsedChanged)
     Q_PROPERTY(int appearanceSelection READ appearanceSelection WRITE setAppearanceSelection NOTIFY
                    appearanceSelectionChanged)
@@ -366,7 +366,14 @@ class Session : public QObject {
     void retailSnapshotChanged();
     void musicalIntentChanged();
     void drumDesignChanged();
+    // Something of the mode changed: one of the five signals below, or its title or summary.
     void modeChanged();
+    void selectedModeChanged();
+    void modeTuningChanged();
+    void modeHeadphonesChanged();
+    void modeConfiguredChanged();
+    void modeTitleChanged();
+    void modeSummaryChanged();
     // Every tick while a mode owns the sound; apart so that views showing the rest of the mode
     // are not read again each time.
     void modeElapsedChanged();
@@ -383,7 +390,12 @@ class Session : public QObject {
     void cyclesChanged();
     void heartSyncChanged();
     void weatherSyncChanged();
+    // Something of the timer changed: one of the four signals below.
     void timerChanged();
+    void timerMinutesChanged();
+    void remainingChanged();
+    void pomodoroChanged();
+    void breakTimeChanged();
     void elapsedChanged();
     void appearanceSelectionChanged();
     // The appearance in use changed: another selection, or the music's theme while following it.
@@ -440,6 +452,26 @@ class Session : public QObject {
     void onAudioFailure(const QString& message);
     void setRemaining(std::optional<double> remaining);
     void setModeConfigured(bool configured);
+    // What the mode's and the timer's properties read, taken before a change so that each
+    // property's signal fires only when its value moved.
+    struct ModeFacts {
+        SoundMode mode;
+        ModeTuning tuning;
+        bool headphones;
+        bool configured;
+        QString title;
+        QString summary;
+    };
+    ModeFacts modeFacts() const;
+    void publishMode(const ModeFacts& before);
+    struct TimerFacts {
+        int minutes;
+        std::optional<double> remaining;
+        bool pomodoro;
+        bool breakTime;
+    };
+    TimerFacts timerFacts() const { return {timerMinutes_, remaining_, pomodoro_, breakTime_}; }
+    void publishTimer(const TimerFacts& before);
     void setRetailSnapshot(std::optional<RetailSessionSnapshot> snapshot);
     void setRetailProfileID(const QString& id);
     // Layer edits: assign the mix without a "lastMix" write, then debounce the save.

@@ -118,7 +118,30 @@ QString Session::modeTitle() const {
 }
 
 void Session::setModeConfigured(bool configured) {
-    assignPublished(modeConfigured_, configured, &Session::modeChanged);
+    const ModeFacts before = modeFacts();
+    modeConfigured_ = configured;
+    publishMode(before);
+}
+
+Session::ModeFacts Session::modeFacts() const {
+    return {selectedMode_,   modeTuning_, modeHeadphones_,
+            modeConfigured_, modeTitle(), modeSummary()};
+}
+
+void Session::publishMode(const ModeFacts& before) {
+    bool any = false;
+    auto publish = [this, &any](bool differs, void (Session::*changed)()) {
+        if (!differs) return;
+        any = true;
+        emit(this->*changed)();
+    };
+    publish(before.mode != selectedMode_, &Session::selectedModeChanged);
+    publish(!(before.tuning == modeTuning_), &Session::modeTuningChanged);
+    publish(before.headphones != modeHeadphones_, &Session::modeHeadphonesChanged);
+    publish(before.configured != modeConfigured_, &Session::modeConfiguredChanged);
+    publish(before.title != modeTitle(), &Session::modeTitleChanged);
+    publish(before.summary != modeSummary(), &Session::modeSummaryChanged);
+    if (any) emit modeChanged();
 }
 
 bool Session::modeHasOverrides() const {
@@ -180,6 +203,7 @@ void Session::restoreModeSelection(bool hadSavedMix) {
     if (const auto data = storedData(settings::modeState)) {
         const auto state = SessionModeState::decode(*data);
         if (!state) return;
+        const ModeFacts before = modeFacts();
         selectedMode_ = state->mode;
         modeTuning_ = cleanTuning(state->tuning);
         modeHeadphones_ = state->headphones;
@@ -189,7 +213,7 @@ void Session::restoreModeSelection(bool hadSavedMix) {
             state->snapshot && state->snapshot->isValid() ? state->snapshot : std::nullopt;
         modeConfigured_ =
             state->configured && modeSnapshot_ && mix_ == *modeSnapshot_ && !modeHasOverrides();
-        emit modeChanged();
+        publishMode(before);
         emit modeElapsedChanged();
         return;
     }
@@ -201,11 +225,12 @@ void Session::restoreModeSelection(bool hadSavedMix) {
         derived = SoundMode::gather;
     }
 
+    const ModeFacts before = modeFacts();
     selectedMode_ = *derived;
     modeTuning_ = modeData(*derived).defaultTuning;
     modeHeadphones_ = false;
     modeElapsed_ = 0.0;
-    emit modeChanged();
+    publishMode(before);
     emit modeElapsedChanged();
     applyingMode_ = true;
     if (!stored(settings::adaptive)) setAdaptive(false);
@@ -233,10 +258,11 @@ void Session::setMode(SoundMode mode) {
     applyingMode_ = true;
     programmes_->endProgrammes(false);
     if (pomodoro_) cancelPomodoro();
+    const ModeFacts before = modeFacts();
     selectedMode_ = mode;
     modeTuning_ = modeData(mode).defaultTuning;
     modeElapsed_ = 0.0;
-    emit modeChanged();
+    publishMode(before);
     emit modeElapsedChanged();
     setBalance(0.5);
     setScene(sceneOfMode(mode));
@@ -280,22 +306,25 @@ void Session::setMusicalIntent(const MusicalIntent& intent) {
 
 void Session::setModeTuning(const ModeTuning& tuning) {
     if (!modeConfigured_) return;
+    const ModeFacts before = modeFacts();
     modeTuning_ = cleanTuning(tuning);
-    emit modeChanged();
+    publishMode(before);
     applyModeRecipe(std::nullopt, false);
 }
 
 void Session::setModeHeadphones(bool headphones) {
     if (!modeConfigured_) return;
+    const ModeFacts before = modeFacts();
     modeHeadphones_ = headphones;
-    emit modeChanged();
+    publishMode(before);
     applyModeRecipe(std::nullopt, false);
 }
 
 void Session::resetModeTuning() {
     if (!modeConfigured_) return;
+    const ModeFacts before = modeFacts();
     modeTuning_ = modeData(selectedMode_).defaultTuning;
-    emit modeChanged();
+    publishMode(before);
     applyModeRecipe(std::nullopt, false);
 }
 

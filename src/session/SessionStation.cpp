@@ -57,10 +57,11 @@ void Session::applyRetailPreset(const RetailPreset& preset) {
                                                 modeSnapshot_, rawValue(scene_)});
 
     applyingMode_ = true;
+    const ModeFacts before = modeFacts();
     modeConfigured_ = false;
     selectedMode_ = preset.mode;
     modeTuning_ = cleanTuning(preset.tuning);
-    emit modeChanged();
+    publishMode(before);
     setRetailProfileID(preset.id);
     const int hour = localWholeHour();
     retailClockHour_ = hour;
@@ -87,12 +88,13 @@ void Session::restoreRetailMix() {
     setMix(snapshot.mix);
     setCharacter(unitValue(snapshot.character));
     setBalance(unitValue(snapshot.balance));
+    const ModeFacts before = modeFacts();
     selectedMode_ = snapshot.mode;
     modeTuning_ = cleanTuning(snapshot.tuning);
     modeHeadphones_ = snapshot.headphones;
     modeSnapshot_ = snapshot.recipeSnapshot;
     modeConfigured_ = snapshot.configured;
-    emit modeChanged();
+    publishMode(before);
     if (auto scene = soundSceneFromRawValue(snapshot.scene)) setScene(*scene);
     setRetailProfileID(QString());
     setRetailSnapshot(std::nullopt);

@@ -138,8 +138,9 @@ void Session::advance() {
         setRemaining(std::max(*remaining_ - dt, 0.0));
         if (*remaining_ == 0.0) {
             if (pomodoro_) {
+                const TimerFacts before = timerFacts();
                 breakTime_ = !breakTime_;
-                emit timerChanged();
+                publishTimer(before);
                 if (breakTime_) {
                     preBreakMix_ = mix_;
                     select(SoundScene::relax);
@@ -154,8 +155,9 @@ void Session::advance() {
             } else {
                 pause();
                 setRemaining(std::nullopt);
+                const TimerFacts before = timerFacts();
                 timerMinutes_ = 0;
-                emit timerChanged();
+                publishTimer(before);
             }
         }
     }

@@ -7,6 +7,9 @@
 #include "station/StationAnnouncer.h"
 #include "support/ScriptedSpeaker.h"
 
+#include <QSignalSpy>
+#include <array>
+
 namespace selvo::test {
 namespace {
 
@@ -61,6 +64,34 @@ TEST_F(TicksTest, TimerOfZeroOrLessMeansOff) {
     }
     session->setTimer(30);
     EXPECT_DOUBLE_EQ(*session->remaining(), 1800.0);
+}
+
+// Each timer property announces its own change: a countdown step moves only the time left, the
+// cycle's turn to a break only the break flag and the time left.
+TEST_F(TicksTest, TimerSignalsFireOnlyForTheValueThatMoved) {
+    start();
+    session->play();
+    session->startPomodoro();
+    QSignalSpy minutes(session.get(), &Session::timerMinutesChanged);
+    QSignalSpy remaining(session.get(), &Session::remainingChanged);
+    QSignalSpy pomodoro(session.get(), &Session::pomodoroChanged);
+    QSignalSpy breakTime(session.get(), &Session::breakTimeChanged);
+    QSignalSpy any(session.get(), &Session::timerChanged);
+    tick(2.0);
+    EXPECT_EQ((std::array{int(minutes.count()), int(remaining.count()), int(pomodoro.count()),
+                          int(breakTime.count()), int(any.count())}),
+              (std::array{0, 1, 0, 0, 1}));
+    for (int i = 0; i < 749; ++i)
+        tick(2.0);
+    ASSERT_TRUE(session->breakTime());
+    EXPECT_EQ(minutes.count(), 0);
+    EXPECT_EQ(pomodoro.count(), 0);
+    EXPECT_EQ(breakTime.count(), 1);
+    // The same length again is no change.
+    session->setTimer(0);
+    const int before = any.count();
+    session->setTimer(0);
+    EXPECT_EQ(any.count(), before);
 }
 
 TEST_F(TicksTest, JourneyReachingItsDurationEndsWithAPause) {

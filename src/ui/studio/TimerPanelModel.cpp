@@ -7,7 +7,7 @@ namespace selvo {
 
 TimerPanelModel::TimerPanelModel(Session& session, ViewState& viewState, QObject* parent)
     : QObject(parent), session_(session), viewState_(viewState) {
-    connect(&session_, &Session::timerChanged, this, &TimerPanelModel::pomodoroChanged);
+    connect(&session_, &Session::pomodoroChanged, this, &TimerPanelModel::pomodoroChanged);
 }
 
 QStringList TimerPanelModel::presetTitles() const {
