@@ -19,9 +19,6 @@
 #include "session/ScheduledTask.h"
 #include "session/SettingsKeys.h"
 #include "session/SoundScene.h"
-#include "station/RetailSessionSnapshot.h"
-#include "station/StationScheduler.h"
-#include "station/StationSettings.h"
 
 #include <QDateTime>
 #include <QList>
@@ -45,14 +42,13 @@ class Scheduler;
 class SettingsStore;
 class SleepNotifier;
 class SleepStore;
+class StationController;
 class StationVoice;
 class Weather;
 class WallClock;
 struct NowPlayingCommands;
 struct NowPlayingPresentation;
-struct RetailPreset;
 struct SessionParameters;
-struct StationMixPackage;
 struct LayerShape;
 enum class MusicTheme;
 enum class RhythmPreset;
@@ -90,10 +86,6 @@ struct SessionEnvironment {
 
 class Session : public QObject {
     Q_OBJECT
-    Q_PROPERTY(
-        selvo::StationSettings stationSettings READ stationSettings NOTIFY stationSettingsChanged)
-    Q_PROPERTY(QString stationStatus READ stationStatus NOTIFY stationStatusChanged)
-    Q_PROPERTY(QString retailProfileID READ retailProfileID NOTIFY retailProfileIDChanged)
     Q_PROPERTY(selvo::MusicalIntent musicalIntent READ musicalIntent NOTIFY musicalIntentChanged)
     Q_PROPERTY(selvo::DrumDesign drumDesign READ drumDesign NOTIFY drumDesignChanged)
     Q_PROPERTY(int selectedMode READ selectedModeIndex NOTIFY selectedModeChanged)
@@ -136,10 +128,6 @@ class Session : public QObject {
     ~Session() override;
 
     // --- Published state --------------------------------------------------------------------
-    const StationSettings& stationSettings() const { return stationSettings_; }
-    const QString& stationStatus() const { return stationStatus_; }
-    const QString& retailProfileID() const { return retailProfileID_; }
-    const std::optional<RetailSessionSnapshot>& retailSnapshot() const { return retailSnapshot_; }
     const MusicalIntent& musicalIntent() const { return musicalIntent_; }
     const DrumDesign& drumDesign() const { return drumDesign_; }
     SoundMode selectedMode() const { return selectedMode_; }
@@ -185,8 +173,6 @@ class Session : public QObject {
     const QString& weatherAttributionURL() const { return weatherAttributionURL_; }
 
     // --- Owned services ---------------------------------------------------------------------
-    StationVoice& stationVoice() const { return *stationVoice_; }
-    const StationScheduler& stationScheduler() const { return stationScheduler_; }
     SleepStore& sleepLog() const { return *sleepLog_; }
     HeartRate& heart() const { return *heart_; }
     Weather& weather() const { return *weather_; }
@@ -197,6 +183,7 @@ class Session : public QObject {
 
     // --- Area controllers -------------------------------------------------------------------
     ProgrammesController& programmes() const { return *programmes_; }
+    StationController& station() const { return *station_; }
     // A ritual or a journey is running.
     bool programmeRunning() const;
 
@@ -253,8 +240,8 @@ class Session : public QObject {
 
     // --- Ticks ------------------------------------------------------------------------------
     void advance();
-    // The hourly venue preset, then the station's turn to speak.
-    void stationTick(std::optional<int> hour = std::nullopt);
+    // The session runs its own ticks.
+    bool ticking() const { return ticking_; }
 
     // --- Now playing ------------------------------------------------------------------------
     NowPlayingPresentation nowPlayingPresentation() const;
@@ -295,6 +282,19 @@ class Session : public QObject {
     bool modeHasOverrides() const;
     void persistModeState();
     static ModeTuning cleanTuning(const ModeTuning& tuning);
+    void setModeConfigured(bool configured);
+    // A venue preset takes the sound over: its mode and tuning, not configured.
+    void takeOverMode(SoundMode mode, const ModeTuning& tuning);
+    // The mode as it was before a venue preset took the sound over.
+    void restoreMode(SoundMode mode, const ModeTuning& tuning, bool headphones,
+                     const std::optional<Mix>& recipeSnapshot, bool configured);
+    // Set while a mode or a preset writes the sound: the sound stays theirs.
+    void setApplyingMode(bool applying) { applyingMode_ = applying; }
+    bool applyingMode() const { return applyingMode_; }
+    // Start-up has not yet restored the mode.
+    bool loadingMode() const { return loadingMode_; }
+    // The local clock hour as a whole number, 0 to 23 (0 when the clock gives no number).
+    int localWholeHour() const;
 
     // --- Scenes and sound edits -------------------------------------------------------------
     void select(SoundScene scene);
@@ -329,22 +329,6 @@ class Session : public QObject {
     Q_INVOKABLE void startPomodoro();
     Q_INVOKABLE void cancelPomodoro();
 
-    // --- Station and retail -----------------------------------------------------------------
-    void setStationSettings(const StationSettings& settings);
-    void applyRetailPreset(const RetailPreset& preset);
-    // Back to the sound from before the first preset.
-    Q_INVOKABLE void restoreRetailMix();
-    Q_INVOKABLE void previewStation();
-    // The station studio's stop button: the voice falls silent with no status and the
-    // announcement timing starts over (the text rotation goes on).
-    Q_INVOKABLE void stopStationVoice();
-    // The sound as heard, with the drum design, the station and the intent.
-    StationMixPackage stationPackage() const;
-    // Installs a package's sound; the station comes in switched off. Leaves playback paused.
-    void importStationPackage(const StationMixPackage& package);
-    void detachRetailForEdit();
-    void persistRetail();
-
     // --- Mix files (the dialogs are the views'; the session takes their answers) ------------
     // The file name a save dialog suggests for a favourite.
     static QString suggestedExportName(const Favorite& favorite);
@@ -360,10 +344,6 @@ class Session : public QObject {
   signals:
     // A change of the session as a whole (the minute moved on, a heart reading, the hot key).
     void sessionChanged();
-    void stationSettingsChanged();
-    void stationStatusChanged();
-    void retailProfileIDChanged();
-    void retailSnapshotChanged();
     void musicalIntentChanged();
     void drumDesignChanged();
     // Something of the mode changed: one of the five signals below, or its title or summary.
@@ -414,31 +394,15 @@ class Session : public QObject {
     // Something start-up could not read, added to the error alert.
     void reportStartupProblem(const QString& message);
     void advanceMode(double dt);
-    // The venue preset for this clock hour, when the day curve is on and the hour is new.
-    void applyDaytimePreset(int hour);
-    // Lets the station speak a due announcement at the start of a phrase.
-    void stationSpeechTick();
-    // Playing on a running output, no programme, no sleep mode.
-    bool stationMaySpeak() const;
-    // The station and its voice are on and may speak: the only time the station tick runs.
-    bool stationOnAir() const;
     // The timers behind the ticks, each running only while it has work.
     void startTicks();
     void armAdvance(double delaySeconds, bool coarse);
     void armAdvanceForState();
     void followStateInTicks();
-    void armStationTick();
-    // The venue preset of the current clock hour, when the day curve is on.
-    void followDaytimeCurve();
-    // Forgets the hour the preset was applied for; the preset follows at the next tick.
-    void forgetRetailHour();
 
     void setPlaying(bool playing);
-    void resetStation();
     void pushDrumDesign();
     QDateTime nowDate() const;
-    // The local clock hour as a whole number, 0 to 23 (0 when the clock gives no number).
-    int localWholeHour() const;
     void publishNowPlaying();
     void publishNowPlaying(const Mix& effective);
     NowPlayingPresentation nowPlayingPresentation(const Mix& effective) const;
@@ -451,7 +415,6 @@ class Session : public QObject {
     void onHeartReading(std::optional<int> bpm);
     void onAudioFailure(const QString& message);
     void setRemaining(std::optional<double> remaining);
-    void setModeConfigured(bool configured);
     // What the mode's and the timer's properties read, taken before a change so that each
     // property's signal fires only when its value moved.
     struct ModeFacts {
@@ -472,8 +435,6 @@ class Session : public QObject {
     };
     TimerFacts timerFacts() const { return {timerMinutes_, remaining_, pomodoro_, breakTime_}; }
     void publishTimer(const TimerFacts& before);
-    void setRetailSnapshot(std::optional<RetailSessionSnapshot> snapshot);
-    void setRetailProfileID(const QString& id);
     // Layer edits: assign the mix without a "lastMix" write, then debounce the save.
     void assignEditedMix(const Mix& mix);
 
@@ -500,14 +461,8 @@ class Session : public QObject {
     void store(const SettingKey& key, const QString& value);
     void storeData(const SettingKey& key, const QByteArray& data);
 
-    StationSettings stationSettings_;
-    QString stationStatus_;
-    QString retailProfileID_;
-    std::optional<RetailSessionSnapshot> retailSnapshot_;
-    std::unique_ptr<StationVoice> stationVoice_;
-    StationScheduler stationScheduler_;
-    ScheduledTask stationTimer_;
-    std::optional<int> retailClockHour_;
+    // First in, last out: the voice it holds may still report while the rest goes.
+    std::unique_ptr<StationController> station_;
     MusicalIntent musicalIntent_;
     DrumDesign drumDesign_;
     SoundMode selectedMode_ = SoundMode::gather;
@@ -557,8 +512,7 @@ class Session : public QObject {
     bool ticking_ = false; // the session runs its own ticks (startTicker)
     ScheduledTask tick_;
     bool tickWhilePlaying_ = false; // the cadence `tick_` was set for
-    ScheduledTask daytimeCheck_;
-    double lastTick_ = 0.0; // wall-clock seconds
+    double lastTick_ = 0.0;         // wall-clock seconds
     std::int64_t lastRhythmMinute_ = -1;
     ScheduledTask stopWork_;
     SleepNotifier* sleepNotifier_ = nullptr;

@@ -12,6 +12,7 @@
 #include "session/AudioEngine.h"
 #include "session/SettingsKeys.h"
 #include "session/SettingsStore.h"
+#include "session/StationController.h"
 
 #include <QScopeGuard>
 #include <cmath>
@@ -170,7 +171,7 @@ void Session::applyModeRecipe(std::optional<std::int64_t> seed, bool transient) 
         // A step along the arc, taken inside the tick: the tick pushes the sound once at its
         // end, and nothing of the step is stored.
         assignPublished(mix_, next, &Session::mixChanged);
-        detachRetailForEdit();
+        station_->detachRetailForEdit();
         assignPublished(character_, clamp01(next.melodyShape.complexity),
                         &Session::characterChanged);
     } else {
@@ -249,11 +250,28 @@ void Session::advanceMode(double dt) {
     if (modeElapsed_ - lastModePersistence_ >= 5.0) persistModeState();
 }
 
+void Session::takeOverMode(SoundMode mode, const ModeTuning& tuning) {
+    const ModeFacts before = modeFacts();
+    modeConfigured_ = false;
+    selectedMode_ = mode;
+    modeTuning_ = cleanTuning(tuning);
+    publishMode(before);
+}
+
+void Session::restoreMode(SoundMode mode, const ModeTuning& tuning, bool headphones,
+                          const std::optional<Mix>& recipeSnapshot, bool configured) {
+    const ModeFacts before = modeFacts();
+    selectedMode_ = mode;
+    modeTuning_ = cleanTuning(tuning);
+    modeHeadphones_ = headphones;
+    modeSnapshot_ = recipeSnapshot;
+    modeConfigured_ = configured;
+    publishMode(before);
+}
+
 void Session::setMode(SoundMode mode) {
     if (modeConfigured_ && mode == selectedMode_) return;
-    resetStation();
-    setRetailProfileID(QString());
-    persistRetail();
+    station_->leaveRetailProfile();
     flushLayerEdits();
     applyingMode_ = true;
     programmes_->endProgrammes(false);

@@ -11,6 +11,7 @@
 #include "session/AudioError.h"
 #include "session/Scheduler.h"
 #include "session/SettingsStore.h"
+#include "session/StationController.h"
 #include "session/WallClock.h"
 #include "sleep/SleepStore.h"
 #include "station/StationVoice.h"
@@ -26,11 +27,6 @@ constexpr double enginePauseDelay = 1.5; // seconds of silence before the output
 
 } // namespace
 
-void Session::resetStation() {
-    stationVoice_->stop(QString());
-    stationScheduler_.reset();
-}
-
 void Session::pushDrumDesign() {
     const DrumDesign d = drumDesign_.bounded();
     AudioEngine::DrumDesignWords words;
@@ -44,7 +40,7 @@ void Session::pushDrumDesign() {
 }
 
 void Session::play() {
-    if (!playing_) resetStation();
+    if (!playing_) station_->resetStation();
     stopWork_.cancel();
     if (modeConfigured_ && !preparedModeSession_) {
         applyModeRecipe(ModeCatalog::data().nextSeed(mix_.seed), false);
@@ -96,7 +92,7 @@ void Session::togglePlay() {
 
 void Session::pause() {
     const bool wasPlaying = playing_;
-    resetStation();
+    station_->resetStation();
     setPlaying(false);
     sync();
     persistModeState();

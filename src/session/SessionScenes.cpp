@@ -11,6 +11,7 @@
 #include "model/SoundLayer.h"
 #include "session/SettingsKeys.h"
 #include "session/SettingsStore.h"
+#include "session/StationController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,7 +87,7 @@ void Session::setDrumDesign(const DrumDesign& design) {
 }
 
 void Session::enableDrums() {
-    detachRetailForEdit();
+    station_->detachRetailForEdit();
     if (programmeRunning()) return;
     const bool owned = modeConfigured_;
     applyingMode_ = true;

@@ -8,6 +8,7 @@
 #include "session/AudioEngine.h"
 #include "session/MemorySettingsStore.h"
 #include "session/Session.h"
+#include "session/StationController.h"
 #include "sleep/SleepStore.h"
 #include "station/StationVoice.h"
 #include "support/FakeAudioBackend.h"

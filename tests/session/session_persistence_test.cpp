@@ -69,7 +69,7 @@ TEST_F(PersistenceTest, DeliberateActionsReachTheDiskWithinASecond) {
          [](Session& s) { s.renameFavorite(s.favorites()[0].id, QStringLiteral("Вечер")); }},
         {"delete it", [](Session& s) { s.removeFavorite(s.favorites()[0].id); }},
         {"save a ritual", [&](Session& s) { s.programmes().saveRitual(ritual); }},
-        {"a station field", [&](Session& s) { s.setStationSettings(station); }},
+        {"a station field", [&](Session& s) { s.station().setStationSettings(station); }},
         {"choose a mode", [](Session& s) { s.setMode(SoundMode::sleep); }},
         {"choose a scene", [](Session& s) { s.select(SoundScene::flow); }},
         {"choose a theme", [](Session& s) { s.setMusicTheme(MusicTheme::night); }},

@@ -111,16 +111,16 @@ TEST_F(TicksTest, StationTickAppliesTheRetailPresetOncePerHour) {
     const RetailPreset preset = CommercialCatalog::data().presets.front();
     store.setString(QStringLiteral("retailProfile.v1"), preset.id);
     start();
-    ASSERT_EQ(session->retailProfileID(), preset.id);
+    ASSERT_EQ(session->station().retailProfileID(), preset.id);
     const auto seed = session->mix().seed;
-    session->stationTick(9);
+    session->station().stationTick(9);
     EXPECT_EQ(session->mix(), preset.mix(seed, 9));
     Mix edited = session->mix();
-    session->stationTick(9); // same hour: nothing
+    session->station().stationTick(9); // same hour: nothing
     EXPECT_EQ(session->mix(), edited);
-    session->stationTick(10);
+    session->station().stationTick(10);
     EXPECT_EQ(session->mix(), preset.mix(seed, 10));
-    EXPECT_EQ(session->retailProfileID(), preset.id); // the preset's own change keeps it
+    EXPECT_EQ(session->station().retailProfileID(), preset.id); // the preset's own change keeps it
 }
 
 // The session runs its ticks on the hand-driven scheduler: every piece of work it runs is one
@@ -143,10 +143,10 @@ class TickTimersTest : public SessionFixture {
     }
 
     void putStationOnAir(bool onAir) {
-        StationSettings s = session->stationSettings();
+        StationSettings s = session->station().stationSettings();
         s.enabled = onAir;
         s.voiceEnabled = onAir;
-        session->setStationSettings(s);
+        session->station().setStationSettings(s);
     }
 };
 
@@ -172,12 +172,12 @@ TEST_F(TickTimersTest, WakeUpsFollowWhatTheTicksHaveToDo) {
     // The station on the air adds its tick ten times a second.
     putStationOnAir(true);
     expectRate(60.0, 2.0 + 10.0, "on the air");
-    EXPECT_TRUE(session->stationScheduler().active);
+    EXPECT_TRUE(session->station().stationScheduler().active);
 
     // Paused: the station tick runs once more and disarms, the engine pauses, then the minute.
     session->pause();
     scheduler.advance(2.0);
-    EXPECT_FALSE(session->stationScheduler().active);
+    EXPECT_FALSE(session->station().stationScheduler().active);
     EXPECT_FALSE(backend->isRunning());
     EXPECT_EQ(wakeUpsOver(600.0), 10);
     EXPECT_NEAR(session->elapsed(), 120.0, 1e-3);
@@ -212,13 +212,13 @@ TEST_F(TickTimersTest, TheStationTickRunsOnlyWhileTheStationMaySpeak) {
     for (const Case& c : cases) {
         c.goOff();
         scheduler.advance(2.0); // the last station tick, an engine pause
-        EXPECT_FALSE(session->stationScheduler().active) << c.name;
+        EXPECT_FALSE(session->station().stationScheduler().active) << c.name;
         // Whatever still wakes is the advance: twice a second while playing, stopped at most
         // the minute's refresh.
         expectRate(10.0, session->playing() ? 2.0 : 0.0, c.name);
         c.comeBack();
         expectRate(10.0, 2.0 + 10.0, c.name);
-        EXPECT_TRUE(session->stationScheduler().active) << c.name;
+        EXPECT_TRUE(session->station().stationScheduler().active) << c.name;
     }
 }
 
@@ -228,28 +228,28 @@ TEST_F(TickTimersTest, AnAnnouncementStopsOnTheStationTickAfterAProgrammeStarts)
     voice = std::make_unique<StationAnnouncer>(std::move(engine), delaysOn(scheduler));
     start();
     session->play();
-    StationSettings s = session->stationSettings();
+    StationSettings s = session->station().stationSettings();
     s.enabled = true;
     s.voiceEnabled = true;
     s.intervalBars = StationSettings::minIntervalBars;
-    session->setStationSettings(s);
+    session->station().setStationSettings(s);
 
     // The music moves on as the output asks for it: a tenth of a second between two ticks.
-    for (int i = 0; i < 3000 && !session->stationVoice().speaking(); ++i) {
+    for (int i = 0; i < 3000 && !session->station().stationVoice().speaking(); ++i) {
         backend->render(4800);
         scheduler.advance(0.1);
     }
-    ASSERT_TRUE(session->stationVoice().speaking());
-    ASSERT_FALSE(session->stationVoice().previewing());
+    ASSERT_TRUE(session->station().stationVoice().speaking());
+    ASSERT_FALSE(session->station().stationVoice().previewing());
     scheduler.advance(0.5); // the engine has it after the pause before speech
     ASSERT_EQ(speaker.spoken.size(), 1u);
     EXPECT_DOUBLE_EQ(session->audio().voiceDuck(), 0.32);
 
     session->programmes().startRitual(RitualDefinition::library().front()); // still playing
     EXPECT_TRUE(session->playing());
-    EXPECT_TRUE(session->stationVoice().speaking()) << "left to the next station tick";
+    EXPECT_TRUE(session->station().stationVoice().speaking()) << "left to the next station tick";
     scheduler.advance(0.1);
-    EXPECT_FALSE(session->stationVoice().speaking());
+    EXPECT_FALSE(session->station().stationVoice().speaking());
     EXPECT_EQ(speaker.stops, 1);
     EXPECT_DOUBLE_EQ(session->audio().voiceDuck(), 1.0);
 }
@@ -270,14 +270,14 @@ TEST_F(TickTimersTest, TheVenuePresetFollowsTheHourWithoutAStationTick) {
     // A new time zone moves the hour between two minutes; turning the day curve off and on
     // again applies the preset of the hour now in force at the next tick.
     clock.setUtcOffsetSeconds(2.0 * 3600.0);
-    StationSettings s = session->stationSettings();
+    StationSettings s = session->station().stationSettings();
     s.daytimeAuto = false;
-    session->setStationSettings(s);
+    session->station().setStationSettings(s);
     s.daytimeAuto = true;
-    session->setStationSettings(s);
+    session->station().setStationSettings(s);
     scheduler.advance(0.1);
     EXPECT_EQ(session->mix(), preset.mix(seed, 1));
-    EXPECT_EQ(session->retailProfileID(), preset.id);
+    EXPECT_EQ(session->station().retailProfileID(), preset.id);
 }
 
 } // namespace
