@@ -1,19 +1,30 @@
 #include "session/Session.h"
 
+#include "adaptation/GlobalHotKey.h"
+#include "adaptation/HeartRate.h"
+#include "adaptation/NowPlaying.h"
 #include "adaptation/QuietHeartRate.h"
 #include "adaptation/QuietWeather.h"
+#include "adaptation/Weather.h"
 #include "model/Json.h"
 #include "model/ModeCatalogue.h"
 #include "model/Numbers.h"
 #include "programmes/StoredRituals.h"
 #include "session/AdaptationServices.h"
+#include "session/AudioEngine.h"
+#include "session/ProgrammesController.h"
+#include "session/Scheduler.h"
 #include "session/SettingsKeys.h"
+#include "session/SettingsStore.h"
 #include "session/SleepNotifier.h"
+#include "session/StationController.h"
 #include "session/StoredFavorites.h"
 #include "session/SystemMonotonicClock.h"
+#include "session/WallClock.h"
 #include "sleep/QuietSleepStore.h"
-#include "station/CommercialCatalog.h"
+#include "sleep/SleepStore.h"
 #include "station/QuietStationVoice.h"
+#include "station/StationVoice.h"
 
 #include <QCoreApplication>
 #include <cmath>
@@ -30,10 +41,18 @@ double wrappedHourOr(double v, double fallback) {
 
 } // namespace
 
+SessionEnvironment::SessionEnvironment() = default;
+SessionEnvironment::SessionEnvironment(SessionEnvironment&&) noexcept = default;
+SessionEnvironment& SessionEnvironment::operator=(SessionEnvironment&&) noexcept = default;
+SessionEnvironment::~SessionEnvironment() = default;
+
 Session::Session(SessionEnvironment env, QObject* parent)
-    : QObject(parent), stationVoice_(env.stationVoice ? std::move(env.stationVoice)
-                                                      : std::make_unique<QuietStationVoice>()),
+    : QObject(parent),
+      station_(std::make_unique<StationController>(
+          *this, *env.defaults, *env.scheduler,
+          env.stationVoice ? std::move(env.stationVoice) : std::make_unique<QuietStationVoice>())),
       modeTuning_(modeData(SoundMode::gather).defaultTuning),
+      programmes_(std::make_unique<ProgrammesController>(*this, *env.defaults)),
       sleepLog_(env.sleepLog ? std::move(env.sleepLog) : std::make_unique<QuietSleepStore>()),
       heart_(env.heart ? std::move(env.heart) : std::make_unique<QuietHeartRate>()),
       weather_(env.weather ? std::move(env.weather) : std::make_unique<QuietWeather>()),
@@ -79,9 +98,8 @@ Session::~Session() {
     // voice restoring its duck), and members go in reverse order, the audio engine before them.
     // Whatever arrives from here on must not reach the session.
     going_ = true;
-    stationTimer_.cancel();
+    station_->shutDown();
     tick_.cancel();
-    daytimeCheck_.cancel();
     QObject::disconnect(terminateConnection_);
     if (sleepNotifier_) sleepNotifier_->disconnect(this);
     stopWork_.cancel();
@@ -91,9 +109,6 @@ Session::~Session() {
     heart_->setOnReading([](std::optional<int>) {});
     weather_->setOnChange([] {});
     audio_->setOnFailure([](const QString&) {});
-    stationVoice_->setOnDuck([](double) {});
-    stationVoice_->setOnStatus([](const QString&) {});
-    stationVoice_->setMusicPlaying([] { return false; });
     // Their commands check `going_`, so a command sent while they go does nothing.
     nowPlaying_.reset();
     globalHotKey_.reset();
@@ -113,31 +128,7 @@ void Session::restoreSettings() {
         if (auto intent = MusicalIntent::decode(*data)) musicalIntent_ = intent->cleaned();
     audio_->setMusicalIntent(musicalIntent_.style, musicalIntent_.mood);
 
-    if (auto data = storedData(settings::station))
-        if (auto s = StationSettings::fromCompact(*data)) stationSettings_ = s->normalized();
-
-    if (auto id = storedText(settings::retailProfile))
-        if (const RetailPreset* p = CommercialCatalog::data().preset(*id)) retailProfileID_ = p->id;
-    if (auto data = storedData(settings::retailSnapshot))
-        if (auto snap = RetailSessionSnapshot::fromCompact(*data); snap && snap->mix.isValid())
-            retailSnapshot_ = *snap;
-
-    // The announcer's callbacks, before the sound they may duck is restored.
-    QPointer<Session> self(this);
-    stationVoice_->setOnDuck([self](double level) {
-        Session* s = live(self);
-        if (!s) return;
-        const double duck = std::isfinite(level) ? std::clamp(level, 0.1, 1.0) : 1.0;
-        s->audio_->setVoiceDuck(duck);
-    });
-    stationVoice_->setOnStatus([self](const QString& status) {
-        if (Session* s = live(self))
-            s->assignPublished(s->stationStatus_, status, &Session::stationStatusChanged);
-    });
-    stationVoice_->setMusicPlaying([self] {
-        const Session* s = live(self);
-        return s && s->playing_ && s->audio_->isRunning() && s->audio_->hasCore();
-    });
+    station_->restore();
 
     const std::optional<QByteArray> savedMix = storedData(settings::lastMix);
     if (savedMix)
@@ -169,7 +160,7 @@ void Session::restoreSettings() {
     // The same for the rituals, though their list is not written back here: the bytes are
     // kept aside at once, so the first save cannot take what was left out with it.
     const StoredRituals rituals = StoredRituals::decode(storedData(settings::rituals));
-    customRituals_ = rituals.items;
+    programmes_->restoreCustomRituals(rituals.items);
     if (rituals.needsBackup()) {
         storeData(settings::ritualsBackup, rituals.unreadText);
         reportStartupProblem(rituals.message(settings::ritualsBackup.key()));
@@ -248,10 +239,9 @@ void Session::onAudioFailure(const QString& message) {
 }
 
 void Session::terminate() {
-    stationVoice_->stop(QString());
-    stationScheduler_.reset();
+    station_->resetStation();
     flushLayerEdits();
-    endProgrammes(true);
+    programmes_->endProgrammes(true);
     persistModeState();
     sleepLog_->flush();
     if (nowPlaying_) nowPlaying_->invalidate();
@@ -265,8 +255,9 @@ void Session::setVolume(double value) {
     // Cleaned before it is kept, so the views only ever see the value in force.
     const double volume = clamp01Or(value, 0.5);
     assignPublished(volume_, volume, &Session::volumeChanged);
-    if (stationVoice_->speaking() && std::abs(volume_ - stationVoice_->lastMaster()) > 0.001)
-        stationVoice_->stop(QStringLiteral("Голос остановлен после изменения громкости"));
+    StationVoice& voice = station_->stationVoice();
+    if (voice.speaking() && std::abs(volume_ - voice.lastMaster()) > 0.001)
+        voice.stop(QStringLiteral("Голос остановлен после изменения громкости"));
     sync();
     store(settings::volume, volume_);
 }
@@ -364,12 +355,8 @@ void Session::setCycleMinutes(double value) {
     setRhythmField(cycleMinutes_, minutes, &Session::cycleMinutesChanged, settings::cycleMinutes);
 }
 
-void Session::setJourneyMinutes(int minutes) {
-    assignPublished(journeyMinutes_, minutes, &Session::journeyMinutesChanged);
-}
-
-void Session::setRitualsRequested(bool requested) {
-    assignPublished(ritualsRequested_, requested, &Session::ritualsRequestedChanged);
+bool Session::programmeRunning() const {
+    return programmes_->programmeRunning();
 }
 
 void Session::setError(std::optional<QString> error) {
@@ -382,14 +369,16 @@ void Session::setErrorText(const QString& text) {
 
 void Session::setMix(const Mix& mix) {
     assignPublished(mix_, mix, &Session::mixChanged);
-    detachRetailForEdit();
+    station_->detachRetailForEdit();
     reconcileModeOwnership();
     sync();
     saveMix();
 }
 
 void Session::setRemaining(std::optional<double> remaining) {
-    assignPublished(remaining_, remaining, &Session::timerChanged);
+    const TimerFacts before = timerFacts();
+    remaining_ = remaining;
+    publishTimer(before);
 }
 
 // --- Persistence --------------------------------------------------------------------------------

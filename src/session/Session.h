@@ -7,42 +7,18 @@
 // Every assignment of a field with a change hook runs that hook, changed or not (the hooks clean,
 // push the sound and store). The change signal of a property fires only on a real change.
 #include "adaptation/DailyRhythm.h"
-#include "adaptation/GlobalHotKey.h"
-#include "adaptation/HeartRate.h"
 #include "adaptation/HeartTempoFollower.h"
-#include "adaptation/NowPlaying.h"
-#include "adaptation/NowPlayingPresentation.h"
-#include "adaptation/Weather.h"
 #include "model/BasicGoal.h"
 #include "model/BasicMood.h"
 #include "model/DrumDesign.h"
 #include "model/Mix.h"
 #include "model/ModeTuning.h"
-#include "model/MusicTheme.h"
 #include "model/MusicalIntent.h"
-#include "model/RhythmPreset.h"
-#include "model/SoundLayer.h"
 #include "model/SoundMode.h"
-#include "programmes/JourneyRun.h"
-#include "programmes/RitualDefinition.h"
-#include "programmes/RitualRun.h"
-#include "programmes/SoundJourney.h"
-#include "session/AudioEngine.h"
 #include "session/Favorite.h"
 #include "session/ScheduledTask.h"
-#include "session/Scheduler.h"
-#include "session/SessionParameters.h"
 #include "session/SettingsKeys.h"
-#include "session/SettingsStore.h"
 #include "session/SoundScene.h"
-#include "session/WallClock.h"
-#include "sleep/SleepStore.h"
-#include "station/RetailPreset.h"
-#include "station/RetailSessionSnapshot.h"
-#include "station/StationMixPackage.h"
-#include "station/StationScheduler.h"
-#include "station/StationSettings.h"
-#include "station/StationVoice.h"
 
 #include <QDateTime>
 #include <QList>
@@ -57,11 +33,39 @@
 
 namespace selvo {
 
+class AudioEngine;
+class GlobalHotKey;
+class HeartRate;
+class NowPlaying;
+class ProgrammesController;
+class Scheduler;
+class SettingsStore;
 class SleepNotifier;
+class SleepStore;
+class StationController;
+class StationVoice;
+class Weather;
+class WallClock;
+struct NowPlayingCommands;
+struct NowPlayingPresentation;
+struct SessionParameters;
+struct LayerShape;
+enum class MusicTheme;
+enum class RhythmPreset;
+enum class SoundJourney;
+enum class SoundLayer;
+
+using NowPlayingFactory = std::function<std::unique_ptr<NowPlaying>(NowPlayingCommands)>;
+using GlobalHotKeyFactory = std::function<std::unique_ptr<GlobalHotKey>(std::function<void()>)>;
 
 // What the session is built with. Services left empty get quiet stand-ins, so a session in a
 // test needs only a store, clocks, a scheduler and an audio engine.
 struct SessionEnvironment {
+    SessionEnvironment();
+    SessionEnvironment(SessionEnvironment&&) noexcept;
+    SessionEnvironment& operator=(SessionEnvironment&&) noexcept;
+    ~SessionEnvironment();
+
     SettingsStore* defaults = nullptr;    // not owned; outlives the session
     std::function<double()> heartClock;   // seconds, monotonic; default: SystemMonotonicClock
     const WallClock* wallClock = nullptr; // calendar time; not owned
@@ -80,32 +84,17 @@ struct SessionEnvironment {
     GlobalHotKeyFactory makeGlobalHotKey; // called once by registerGlobalHotKey
 };
 
-// The sound saved before a ritual or journey, restored when it ends.
-struct ProgrammeSnapshot {
-    Mix mix;
-    SoundScene scene = SoundScene::focus;
-    bool adaptive = true;
-    bool heart = false;
-    bool weather = false;
-    double balance = 0.5;
-    double character = 0.5;
-};
-
 class Session : public QObject {
     Q_OBJECT
-    Q_PROPERTY(
-        selvo::StationSettings stationSettings READ stationSettings NOTIFY stationSettingsChanged)
-    Q_PROPERTY(QString stationStatus READ stationStatus NOTIFY stationStatusChanged)
-    Q_PROPERTY(QString retailProfileID READ retailProfileID NOTIFY retailProfileIDChanged)
     Q_PROPERTY(selvo::MusicalIntent musicalIntent READ musicalIntent NOTIFY musicalIntentChanged)
     Q_PROPERTY(selvo::DrumDesign drumDesign READ drumDesign NOTIFY drumDesignChanged)
-    Q_PROPERTY(int selectedMode READ selectedModeIndex NOTIFY modeChanged)
-    Q_PROPERTY(selvo::ModeTuning modeTuning READ modeTuning NOTIFY modeChanged)
-    Q_PROPERTY(bool modeHeadphones READ modeHeadphones NOTIFY modeChanged)
-    Q_PROPERTY(bool modeConfigured READ modeConfigured NOTIFY modeChanged)
+    Q_PROPERTY(int selectedMode READ selectedModeIndex NOTIFY selectedModeChanged)
+    Q_PROPERTY(selvo::ModeTuning modeTuning READ modeTuning NOTIFY modeTuningChanged)
+    Q_PROPERTY(bool modeHeadphones READ modeHeadphones NOTIFY modeHeadphonesChanged)
+    Q_PROPERTY(bool modeConfigured READ modeConfigured NOTIFY modeConfiguredChanged)
     Q_PROPERTY(double modeElapsed READ modeElapsed NOTIFY modeElapsedChanged)
-    Q_PROPERTY(QString modeTitle READ modeTitle NOTIFY modeChanged)
-    Q_PROPERTY(QString modeSummary READ modeSummary NOTIFY modeChanged)
+    Q_PROPERTY(QString modeTitle READ modeTitle NOTIFY modeTitleChanged)
+    Q_PROPERTY(QString modeSummary READ modeSummary NOTIFY modeSummaryChanged)
     Q_PROPERTY(QString scene READ sceneName WRITE setSceneName NOTIFY sceneChanged)
     Q_PROPERTY(selvo::Mix mix READ mix WRITE setMix NOTIFY mixChanged)
     Q_PROPERTY(double volume READ volume WRITE setVolume NOTIFY volumeChanged)
@@ -120,20 +109,14 @@ class Session : public QObject {
     Q_PROPERTY(bool cycles READ cycles WRITE setCycles NOTIFY cyclesChanged)
     Q_PROPERTY(bool heartSync READ heartSync WRITE setHeartSync NOTIFY heartSyncChanged)
     Q_PROPERTY(bool weatherSync READ weatherSync WRITE setWeatherSync NOTIFY weatherSyncChanged)
-    Q_PROPERTY(int timerMinutes READ timerMinutes NOTIFY timerChanged)
-    Q_PROPERTY(QVariant remaining READ remainingValue NOTIFY timerChanged)
-    Q_PROPERTY(bool pomodoro READ pomodoro NOTIFY timerChanged)
-    Q_PROPERTY(bool breakTime READ breakTime NOTIFY timerChanged)
+    Q_PROPERTY(int timerMinutes READ timerMinutes NOTIFY timerMinutesChanged)
+    Q_PROPERTY(QVariant remaining READ remainingValue NOTIFY remainingChanged)
+    Q_PROPERTY(bool pomodoro READ pomodoro NOTIFY pomodoroChanged)
+    Q_PROPERTY(bool breakTime READ breakTime NOTIFY breakTimeChanged)
     Q_PROPERTY(double elapsed READ elapsed NOTIFY elapsedChanged)
-    Q_PROPERTY(bool ritualRunning READ ritualRunning NOTIFY programmeChanged)
-    Q_PROPERTY(bool journeyRunning READ journeyRunning NOTIFY programmeChanged)
-    Q_PROPERTY(
-        int journeyMinutes READ journeyMinutes WRITE setJourneyMinutes NOTIFY journeyMinutesChanged)
     Q_PROPERTY(int appearanceSelection READ appearanceSelection WRITE setAppearanceSelection NOTIFY
                    appearanceSelectionChanged)
     Q_PROPERTY(int appearanceKey READ appearanceKey NOTIFY appearanceKeyChanged)
-    Q_PROPERTY(bool ritualsRequested READ ritualsRequested WRITE setRitualsRequested NOTIFY
-                   ritualsRequestedChanged)
     Q_PROPERTY(QString error READ errorText WRITE setErrorText NOTIFY errorChanged)
     Q_PROPERTY(
         double effectiveMusicTempo READ effectiveMusicTempo NOTIFY effectiveMusicTempoChanged)
@@ -145,10 +128,6 @@ class Session : public QObject {
     ~Session() override;
 
     // --- Published state --------------------------------------------------------------------
-    const StationSettings& stationSettings() const { return stationSettings_; }
-    const QString& stationStatus() const { return stationStatus_; }
-    const QString& retailProfileID() const { return retailProfileID_; }
-    const std::optional<RetailSessionSnapshot>& retailSnapshot() const { return retailSnapshot_; }
     const MusicalIntent& musicalIntent() const { return musicalIntent_; }
     const DrumDesign& drumDesign() const { return drumDesign_; }
     SoundMode selectedMode() const { return selectedMode_; }
@@ -178,14 +157,7 @@ class Session : public QObject {
     const std::optional<double>& remaining() const { return remaining_; }
     QVariant remainingValue() const { return remaining_ ? QVariant(*remaining_) : QVariant(); }
     double elapsed() const { return elapsed_; }
-    const std::optional<RitualRun>& ritual() const { return ritual_; }
-    bool ritualRunning() const { return ritual_.has_value(); }
-    const std::vector<RitualDefinition>& customRituals() const { return customRituals_; }
     int appearanceSelection() const { return appearanceSelection_; }
-    bool ritualsRequested() const { return ritualsRequested_; }
-    const std::optional<JourneyRun>& journey() const { return journey_; }
-    bool journeyRunning() const { return journey_.has_value(); }
-    int journeyMinutes() const { return journeyMinutes_; }
     const std::optional<QString>& error() const { return error_; }
     QString errorText() const { return error_.value_or(QString()); }
     const QList<Favorite>& favorites() const { return favorites_; }
@@ -201,8 +173,6 @@ class Session : public QObject {
     const QString& weatherAttributionURL() const { return weatherAttributionURL_; }
 
     // --- Owned services ---------------------------------------------------------------------
-    StationVoice& stationVoice() const { return *stationVoice_; }
-    const StationScheduler& stationScheduler() const { return stationScheduler_; }
     SleepStore& sleepLog() const { return *sleepLog_; }
     HeartRate& heart() const { return *heart_; }
     Weather& weather() const { return *weather_; }
@@ -210,6 +180,12 @@ class Session : public QObject {
     GlobalHotKey* globalHotKey() const { return globalHotKey_.get(); }
     NowPlaying* nowPlaying() const { return nowPlaying_.get(); }
     const HeartTempoFollower& heartTempoFollower() const { return heartTempoFollower_; }
+
+    // --- Area controllers -------------------------------------------------------------------
+    ProgrammesController& programmes() const { return *programmes_; }
+    StationController& station() const { return *station_; }
+    // A ritual or a journey is running.
+    bool programmeRunning() const;
 
     // --- Setters with change hooks ----------------------------------------------------------
     // Views write these freely and each keeps what start-up would read back: the volume and
@@ -230,8 +206,6 @@ class Session : public QObject {
     void setWakeHour(double hour);
     void setSleepHour(double hour);
     void setCycleMinutes(double minutes);
-    void setJourneyMinutes(int minutes);
-    void setRitualsRequested(bool requested);
     void setError(std::optional<QString> error);
     void setErrorText(const QString& text); // empty clears
     // Assigns the mix with its change hook: retail detach, mode ownership, sync, saveMix.
@@ -266,8 +240,8 @@ class Session : public QObject {
 
     // --- Ticks ------------------------------------------------------------------------------
     void advance();
-    // The hourly venue preset, then the station's turn to speak.
-    void stationTick(std::optional<int> hour = std::nullopt);
+    // The session runs its own ticks.
+    bool ticking() const { return ticking_; }
 
     // --- Now playing ------------------------------------------------------------------------
     NowPlayingPresentation nowPlayingPresentation() const;
@@ -303,9 +277,24 @@ class Session : public QObject {
     Q_INVOKABLE void resetModeTuning();
     void applyModeRecipe(std::optional<std::int64_t> seed, bool transient);
     void reconcileModeOwnership();
+    // The mode lets go of the sound it owns (a programme takes it over).
+    void releaseModeOwnership();
     bool modeHasOverrides() const;
     void persistModeState();
     static ModeTuning cleanTuning(const ModeTuning& tuning);
+    void setModeConfigured(bool configured);
+    // A venue preset takes the sound over: its mode and tuning, not configured.
+    void takeOverMode(SoundMode mode, const ModeTuning& tuning);
+    // The mode as it was before a venue preset took the sound over.
+    void restoreMode(SoundMode mode, const ModeTuning& tuning, bool headphones,
+                     const std::optional<Mix>& recipeSnapshot, bool configured);
+    // Set while a mode or a preset writes the sound: the sound stays theirs.
+    void setApplyingMode(bool applying) { applyingMode_ = applying; }
+    bool applyingMode() const { return applyingMode_; }
+    // Start-up has not yet restored the mode.
+    bool loadingMode() const { return loadingMode_; }
+    // The local clock hour as a whole number, 0 to 23 (0 when the clock gives no number).
+    int localWholeHour() const;
 
     // --- Scenes and sound edits -------------------------------------------------------------
     void select(SoundScene scene);
@@ -340,34 +329,6 @@ class Session : public QObject {
     Q_INVOKABLE void startPomodoro();
     Q_INVOKABLE void cancelPomodoro();
 
-    // --- Rituals and journeys ---------------------------------------------------------------
-    void startRitual(const RitualDefinition& definition);
-    Q_INVOKABLE void skipRitualStep();
-    // The id it was saved under (a built-in ritual gets a new one); nullopt when invalid.
-    std::optional<QUuid> saveRitual(const RitualDefinition& definition);
-    void startJourney(SoundJourney journey);
-    void endRitual(bool pauseAudio);
-    void endJourney(bool pauseAudio);
-    // Ends a running ritual, then a running journey.
-    void endProgrammes(bool pauseAudio);
-    bool programmeRunning() const { return ritual_.has_value() || journey_.has_value(); }
-
-    // --- Station and retail -----------------------------------------------------------------
-    void setStationSettings(const StationSettings& settings);
-    void applyRetailPreset(const RetailPreset& preset);
-    // Back to the sound from before the first preset.
-    Q_INVOKABLE void restoreRetailMix();
-    Q_INVOKABLE void previewStation();
-    // The station studio's stop button: the voice falls silent with no status and the
-    // announcement timing starts over (the text rotation goes on).
-    Q_INVOKABLE void stopStationVoice();
-    // The sound as heard, with the drum design, the station and the intent.
-    StationMixPackage stationPackage() const;
-    // Installs a package's sound; the station comes in switched off. Leaves playback paused.
-    void importStationPackage(const StationMixPackage& package);
-    void detachRetailForEdit();
-    void persistRetail();
-
     // --- Mix files (the dialogs are the views'; the session takes their answers) ------------
     // The file name a save dialog suggests for a favourite.
     static QString suggestedExportName(const Favorite& favorite);
@@ -383,13 +344,16 @@ class Session : public QObject {
   signals:
     // A change of the session as a whole (the minute moved on, a heart reading, the hot key).
     void sessionChanged();
-    void stationSettingsChanged();
-    void stationStatusChanged();
-    void retailProfileIDChanged();
-    void retailSnapshotChanged();
     void musicalIntentChanged();
     void drumDesignChanged();
+    // Something of the mode changed: one of the five signals below, or its title or summary.
     void modeChanged();
+    void selectedModeChanged();
+    void modeTuningChanged();
+    void modeHeadphonesChanged();
+    void modeConfiguredChanged();
+    void modeTitleChanged();
+    void modeSummaryChanged();
     // Every tick while a mode owns the sound; apart so that views showing the rest of the mode
     // are not read again each time.
     void modeElapsedChanged();
@@ -406,17 +370,18 @@ class Session : public QObject {
     void cyclesChanged();
     void heartSyncChanged();
     void weatherSyncChanged();
+    // Something of the timer changed: one of the four signals below.
     void timerChanged();
+    void timerMinutesChanged();
+    void remainingChanged();
+    void pomodoroChanged();
+    void breakTimeChanged();
     void elapsedChanged();
-    void programmeChanged();
-    void customRitualsChanged();
-    void journeyMinutesChanged();
     void appearanceSelectionChanged();
     // The appearance in use changed: another selection, or the music's theme while following it.
     void appearanceKeyChanged();
     // The wake hour, the sleep hour or the cycle length changed.
     void rhythmChanged();
-    void ritualsRequestedChanged();
     void errorChanged();
     void favoritesChanged();
     void effectiveMusicTempoChanged();
@@ -429,31 +394,15 @@ class Session : public QObject {
     // Something start-up could not read, added to the error alert.
     void reportStartupProblem(const QString& message);
     void advanceMode(double dt);
-    // The venue preset for this clock hour, when the day curve is on and the hour is new.
-    void applyDaytimePreset(int hour);
-    // Lets the station speak a due announcement at the start of a phrase.
-    void stationSpeechTick();
-    // Playing on a running output, no programme, no sleep mode.
-    bool stationMaySpeak() const;
-    // The station and its voice are on and may speak: the only time the station tick runs.
-    bool stationOnAir() const;
     // The timers behind the ticks, each running only while it has work.
     void startTicks();
     void armAdvance(double delaySeconds, bool coarse);
     void armAdvanceForState();
     void followStateInTicks();
-    void armStationTick();
-    // The venue preset of the current clock hour, when the day curve is on.
-    void followDaytimeCurve();
-    // Forgets the hour the preset was applied for; the preset follows at the next tick.
-    void forgetRetailHour();
 
     void setPlaying(bool playing);
-    void resetStation();
     void pushDrumDesign();
     QDateTime nowDate() const;
-    // The local clock hour as a whole number, 0 to 23 (0 when the clock gives no number).
-    int localWholeHour() const;
     void publishNowPlaying();
     void publishNowPlaying(const Mix& effective);
     NowPlayingPresentation nowPlayingPresentation(const Mix& effective) const;
@@ -465,22 +414,29 @@ class Session : public QObject {
     std::optional<double> dayLevelNow() const;
     void onHeartReading(std::optional<int> bpm);
     void onAudioFailure(const QString& message);
-    void restoreProgrammeSnapshot(const ProgrammeSnapshot& snapshot);
-    ProgrammeSnapshot takeProgrammeSnapshot() const;
     void setRemaining(std::optional<double> remaining);
-    void setModeConfigured(bool configured);
-    void setRetailSnapshot(std::optional<RetailSessionSnapshot> snapshot);
-    void setRetailProfileID(const QString& id);
-    // The scene of the ritual step now playing.
-    void followRitualStep();
+    // What the mode's and the timer's properties read, taken before a change so that each
+    // property's signal fires only when its value moved.
+    struct ModeFacts {
+        SoundMode mode;
+        ModeTuning tuning;
+        bool headphones;
+        bool configured;
+        QString title;
+        QString summary;
+    };
+    ModeFacts modeFacts() const;
+    void publishMode(const ModeFacts& before);
+    struct TimerFacts {
+        int minutes;
+        std::optional<double> remaining;
+        bool pomodoro;
+        bool breakTime;
+    };
+    TimerFacts timerFacts() const { return {timerMinutes_, remaining_, pomodoro_, breakTime_}; }
+    void publishTimer(const TimerFacts& before);
     // Layer edits: assign the mix without a "lastMix" write, then debounce the save.
     void assignEditedMix(const Mix& mix);
-    // Before a ritual or journey starts: the mode lets go of the sound, a running programme and
-    // the timer end. Returns the sound as it is then, restored when the new programme ends.
-    ProgrammeSnapshot beginProgramme();
-    template <typename Run>
-    void endProgramme(std::optional<Run>& run, std::optional<ProgrammeSnapshot>& snapshot,
-                      bool pauseAudio);
 
     // Assigns a published field; its change signal fires only on a real change (a NaN always
     // counts as one). Returns whether it changed.
@@ -505,14 +461,8 @@ class Session : public QObject {
     void store(const SettingKey& key, const QString& value);
     void storeData(const SettingKey& key, const QByteArray& data);
 
-    StationSettings stationSettings_;
-    QString stationStatus_;
-    QString retailProfileID_;
-    std::optional<RetailSessionSnapshot> retailSnapshot_;
-    std::unique_ptr<StationVoice> stationVoice_;
-    StationScheduler stationScheduler_;
-    ScheduledTask stationTimer_;
-    std::optional<int> retailClockHour_;
+    // First in, last out: the voice it holds may still report while the rest goes.
+    std::unique_ptr<StationController> station_;
     MusicalIntent musicalIntent_;
     DrumDesign drumDesign_;
     SoundMode selectedMode_ = SoundMode::gather;
@@ -545,18 +495,12 @@ class Session : public QObject {
     int timerMinutes_ = 0;
     std::optional<double> remaining_;
     double elapsed_ = 0.0;
-    std::optional<RitualRun> ritual_;
-    std::vector<RitualDefinition> customRituals_;
     int appearanceSelection_ = int(settings::appearanceSelection.defaultValue);
-    bool ritualsRequested_ = false;
-    std::optional<ProgrammeSnapshot> ritualSnapshot_;
-    std::optional<JourneyRun> journey_;
-    int journeyMinutes_ = 30;
-    std::optional<ProgrammeSnapshot> journeySnapshot_;
     std::optional<QString> error_;
     QList<Favorite> favorites_;
     bool pomodoro_ = false;
     bool breakTime_ = false;
+    std::unique_ptr<ProgrammesController> programmes_;
     std::unique_ptr<SleepStore> sleepLog_;
     std::unique_ptr<HeartRate> heart_;
     std::unique_ptr<Weather> weather_;
@@ -568,8 +512,7 @@ class Session : public QObject {
     bool ticking_ = false; // the session runs its own ticks (startTicker)
     ScheduledTask tick_;
     bool tickWhilePlaying_ = false; // the cadence `tick_` was set for
-    ScheduledTask daytimeCheck_;
-    double lastTick_ = 0.0; // wall-clock seconds
+    double lastTick_ = 0.0;         // wall-clock seconds
     std::int64_t lastRhythmMinute_ = -1;
     ScheduledTask stopWork_;
     SleepNotifier* sleepNotifier_ = nullptr;

@@ -1,7 +1,11 @@
 // The favourites list: keeping the sound as heard, playing a favourite, renaming and removing.
 #include "session/Session.h"
 
+#include "session/ProgrammesController.h"
+
 #include "model/Numbers.h"
+#include "session/SettingsStore.h"
+#include "session/WallClock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,7 +40,7 @@ void Session::saveFavorite() {
 
 void Session::loadFavorite(const Favorite& favorite) {
     if (!favorite.mix.isValid()) return; // never played, never stored
-    endProgrammes(false);
+    programmes_->endProgrammes(false);
     setMix(favorite.mix);
     setCharacter(unitOrMiddle(favorite.character));
     setBalance(unitOrMiddle(favorite.balance));

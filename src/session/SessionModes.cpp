@@ -2,12 +2,17 @@
 // the tuning drawer, the palette and the musical intent.
 #include "session/Session.h"
 
+#include "session/ProgrammesController.h"
+
 #include "model/Json.h"
 #include "model/ModeCatalogue.h"
 #include "model/ModeRecipe.h"
 #include "model/MusicPalette.h"
 #include "model/Numbers.h"
+#include "session/AudioEngine.h"
 #include "session/SettingsKeys.h"
+#include "session/SettingsStore.h"
+#include "session/StationController.h"
 
 #include <QScopeGuard>
 #include <cmath>
@@ -114,7 +119,30 @@ QString Session::modeTitle() const {
 }
 
 void Session::setModeConfigured(bool configured) {
-    assignPublished(modeConfigured_, configured, &Session::modeChanged);
+    const ModeFacts before = modeFacts();
+    modeConfigured_ = configured;
+    publishMode(before);
+}
+
+Session::ModeFacts Session::modeFacts() const {
+    return {selectedMode_,   modeTuning_, modeHeadphones_,
+            modeConfigured_, modeTitle(), modeSummary()};
+}
+
+void Session::publishMode(const ModeFacts& before) {
+    bool any = false;
+    auto publish = [this, &any](bool differs, void (Session::*changed)()) {
+        if (!differs) return;
+        any = true;
+        emit(this->*changed)();
+    };
+    publish(before.mode != selectedMode_, &Session::selectedModeChanged);
+    publish(!(before.tuning == modeTuning_), &Session::modeTuningChanged);
+    publish(before.headphones != modeHeadphones_, &Session::modeHeadphonesChanged);
+    publish(before.configured != modeConfigured_, &Session::modeConfiguredChanged);
+    publish(before.title != modeTitle(), &Session::modeTitleChanged);
+    publish(before.summary != modeSummary(), &Session::modeSummaryChanged);
+    if (any) emit modeChanged();
 }
 
 bool Session::modeHasOverrides() const {
@@ -128,6 +156,12 @@ void Session::reconcileModeOwnership() {
     persistModeState();
 }
 
+void Session::releaseModeOwnership() {
+    if (!modeConfigured_ || applyingMode_) return;
+    setModeConfigured(false);
+    persistModeState();
+}
+
 void Session::applyModeRecipe(std::optional<std::int64_t> seed, bool transient) {
     applyingMode_ = true;
     modeTransient_ = transient;
@@ -137,7 +171,7 @@ void Session::applyModeRecipe(std::optional<std::int64_t> seed, bool transient) 
         // A step along the arc, taken inside the tick: the tick pushes the sound once at its
         // end, and nothing of the step is stored.
         assignPublished(mix_, next, &Session::mixChanged);
-        detachRetailForEdit();
+        station_->detachRetailForEdit();
         assignPublished(character_, clamp01(next.melodyShape.complexity),
                         &Session::characterChanged);
     } else {
@@ -170,6 +204,7 @@ void Session::restoreModeSelection(bool hadSavedMix) {
     if (const auto data = storedData(settings::modeState)) {
         const auto state = SessionModeState::decode(*data);
         if (!state) return;
+        const ModeFacts before = modeFacts();
         selectedMode_ = state->mode;
         modeTuning_ = cleanTuning(state->tuning);
         modeHeadphones_ = state->headphones;
@@ -179,7 +214,7 @@ void Session::restoreModeSelection(bool hadSavedMix) {
             state->snapshot && state->snapshot->isValid() ? state->snapshot : std::nullopt;
         modeConfigured_ =
             state->configured && modeSnapshot_ && mix_ == *modeSnapshot_ && !modeHasOverrides();
-        emit modeChanged();
+        publishMode(before);
         emit modeElapsedChanged();
         return;
     }
@@ -191,11 +226,12 @@ void Session::restoreModeSelection(bool hadSavedMix) {
         derived = SoundMode::gather;
     }
 
+    const ModeFacts before = modeFacts();
     selectedMode_ = *derived;
     modeTuning_ = modeData(*derived).defaultTuning;
     modeHeadphones_ = false;
     modeElapsed_ = 0.0;
-    emit modeChanged();
+    publishMode(before);
     emit modeElapsedChanged();
     applyingMode_ = true;
     if (!stored(settings::adaptive)) setAdaptive(false);
@@ -214,19 +250,37 @@ void Session::advanceMode(double dt) {
     if (modeElapsed_ - lastModePersistence_ >= 5.0) persistModeState();
 }
 
+void Session::takeOverMode(SoundMode mode, const ModeTuning& tuning) {
+    const ModeFacts before = modeFacts();
+    modeConfigured_ = false;
+    selectedMode_ = mode;
+    modeTuning_ = cleanTuning(tuning);
+    publishMode(before);
+}
+
+void Session::restoreMode(SoundMode mode, const ModeTuning& tuning, bool headphones,
+                          const std::optional<Mix>& recipeSnapshot, bool configured) {
+    const ModeFacts before = modeFacts();
+    selectedMode_ = mode;
+    modeTuning_ = cleanTuning(tuning);
+    modeHeadphones_ = headphones;
+    modeSnapshot_ = recipeSnapshot;
+    modeConfigured_ = configured;
+    publishMode(before);
+}
+
 void Session::setMode(SoundMode mode) {
     if (modeConfigured_ && mode == selectedMode_) return;
-    resetStation();
-    setRetailProfileID(QString());
-    persistRetail();
+    station_->leaveRetailProfile();
     flushLayerEdits();
     applyingMode_ = true;
-    endProgrammes(false);
+    programmes_->endProgrammes(false);
     if (pomodoro_) cancelPomodoro();
+    const ModeFacts before = modeFacts();
     selectedMode_ = mode;
     modeTuning_ = modeData(mode).defaultTuning;
     modeElapsed_ = 0.0;
-    emit modeChanged();
+    publishMode(before);
     emit modeElapsedChanged();
     setBalance(0.5);
     setScene(sceneOfMode(mode));
@@ -270,22 +324,25 @@ void Session::setMusicalIntent(const MusicalIntent& intent) {
 
 void Session::setModeTuning(const ModeTuning& tuning) {
     if (!modeConfigured_) return;
+    const ModeFacts before = modeFacts();
     modeTuning_ = cleanTuning(tuning);
-    emit modeChanged();
+    publishMode(before);
     applyModeRecipe(std::nullopt, false);
 }
 
 void Session::setModeHeadphones(bool headphones) {
     if (!modeConfigured_) return;
+    const ModeFacts before = modeFacts();
     modeHeadphones_ = headphones;
-    emit modeChanged();
+    publishMode(before);
     applyModeRecipe(std::nullopt, false);
 }
 
 void Session::resetModeTuning() {
     if (!modeConfigured_) return;
+    const ModeFacts before = modeFacts();
     modeTuning_ = modeData(selectedMode_).defaultTuning;
-    emit modeChanged();
+    publishMode(before);
     applyModeRecipe(std::nullopt, false);
 }
 

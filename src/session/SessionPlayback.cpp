@@ -2,9 +2,19 @@
 // hot key.
 #include "session/Session.h"
 
+#include "adaptation/GlobalHotKey.h"
+#include "adaptation/NowPlaying.h"
+#include "adaptation/NowPlayingPresentation.h"
 #include "model/ModeCatalogue.h"
 #include "model/Numbers.h"
+#include "session/AudioEngine.h"
 #include "session/AudioError.h"
+#include "session/Scheduler.h"
+#include "session/SettingsStore.h"
+#include "session/StationController.h"
+#include "session/WallClock.h"
+#include "sleep/SleepStore.h"
+#include "station/StationVoice.h"
 
 #include <QDateTime>
 #include <limits>
@@ -16,11 +26,6 @@ namespace {
 constexpr double enginePauseDelay = 1.5; // seconds of silence before the output stream stops
 
 } // namespace
-
-void Session::resetStation() {
-    stationVoice_->stop(QString());
-    stationScheduler_.reset();
-}
 
 void Session::pushDrumDesign() {
     const DrumDesign d = drumDesign_.bounded();
@@ -35,7 +40,7 @@ void Session::pushDrumDesign() {
 }
 
 void Session::play() {
-    if (!playing_) resetStation();
+    if (!playing_) station_->resetStation();
     stopWork_.cancel();
     if (modeConfigured_ && !preparedModeSession_) {
         applyModeRecipe(ModeCatalog::data().nextSeed(mix_.seed), false);
@@ -87,7 +92,7 @@ void Session::togglePlay() {
 
 void Session::pause() {
     const bool wasPlaying = playing_;
-    resetStation();
+    station_->resetStation();
     setPlaying(false);
     sync();
     persistModeState();

@@ -2,10 +2,15 @@
 // previous commands, and the small texts the views take from the session.
 #include "session/Session.h"
 
+#include "session/ProgrammesController.h"
+
+#include "adaptation/NowPlayingPresentation.h"
 #include "model/ModeCatalogue.h"
 #include "model/MusicAppearance.h"
+#include "model/MusicTheme.h"
 #include "model/Numbers.h"
 #include "programmes/UuidText.h"
+#include "session/WallClock.h"
 
 #include <cmath>
 
@@ -65,30 +70,31 @@ NowPlayingPresentation Session::nowPlayingPresentation(const Mix& effective) con
         musicThemeFromRawValue(appearanceKeyFor(effective)).value_or(MusicTheme::keys);
     const QString atmosphere = appearance(p.appearanceTheme).atmosphere;
 
-    if (ritual_) {
-        const RitualSample s = ritual_->sample();
-        const int count = int(ritual_->definition.steps.size());
+    if (programmes_->ritual()) {
+        const RitualSample s = programmes_->ritual()->sample();
+        const int count = int(programmes_->ritual()->definition.steps.size());
         p.title = s.step.name;
-        p.artist = QStringLiteral("Selvo · ") + ritual_->definition.name;
+        p.artist = QStringLiteral("Selvo · ") + programmes_->ritual()->definition.name;
         p.album =
             QStringLiteral("Шаг %1 из %2").arg(s.index + 1).arg(count) + dot + rawValue(scene_);
-        p.contentID = QStringLiteral("selvo:ritual:") + uuidText(ritual_->definition.id) +
-                      QLatin1Char(':') + QString::number(s.index);
-        p.duration = ritual_->definition.totalDuration();
-        p.elapsed = ritual_->elapsed;
+        p.contentID = QStringLiteral("selvo:ritual:") +
+                      uuidText(programmes_->ritual()->definition.id) + QLatin1Char(':') +
+                      QString::number(s.index);
+        p.duration = programmes_->ritual()->definition.totalDuration();
+        p.elapsed = programmes_->ritual()->elapsed;
         p.chapterIndex = s.index;
         p.chapterCount = count;
         p.canChangeTheme = false;
         return p;
     }
-    if (journey_) {
-        p.title =
-            title(journey_->program) + dot + QString::fromUtf8(journeySound(journey_->program));
+    if (programmes_->journey()) {
+        p.title = title(programmes_->journey()->program) + dot +
+                  QString::fromUtf8(journeySound(programmes_->journey()->program));
         p.artist = QStringLiteral("Selvo · Практика внимания");
-        p.album = journey_->phaseWord() + dot + atmosphere;
-        p.contentID = QStringLiteral("selvo:journey:") + rawValue(journey_->program);
-        p.duration = journey_->duration;
-        p.elapsed = journey_->elapsed;
+        p.album = programmes_->journey()->phaseWord() + dot + atmosphere;
+        p.contentID = QStringLiteral("selvo:journey:") + rawValue(programmes_->journey()->program);
+        p.duration = programmes_->journey()->duration;
+        p.elapsed = programmes_->journey()->elapsed;
         p.canChangeTheme = false;
         return p;
     }

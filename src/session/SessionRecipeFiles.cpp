@@ -5,6 +5,9 @@
 #include "model/AtomicFile.h"
 #include "model/Text.h"
 #include "programmes/MixRecipe.h"
+#include "session/SettingsStore.h"
+#include "session/StationController.h"
+#include "station/StationMixPackage.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -101,7 +104,7 @@ void Session::importRecipe(const QUrl& url) {
     list.append(Favorite{QUuid::createUuid(), package->name, package->mix, package->character,
                          package->balance});
     setFavorites(list);
-    importStationPackage(*package);
+    station_->importStationPackage(*package);
 }
 
 } // namespace selvo

@@ -2,9 +2,16 @@
 // drum design and switch, themes, the lo-fi generator, a new composition, rhythm presets.
 #include "session/Session.h"
 
+#include "session/ProgrammesController.h"
+
 #include "model/ModeCatalogue.h"
+#include "model/MusicTheme.h"
 #include "model/Numbers.h"
+#include "model/RhythmPreset.h"
+#include "model/SoundLayer.h"
 #include "session/SettingsKeys.h"
+#include "session/SettingsStore.h"
+#include "session/StationController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +41,7 @@ constexpr double presetPulseRate = 60.0;
 } // namespace
 
 void Session::select(SoundScene scene) {
-    endProgrammes(false);
+    programmes_->endProgrammes(false);
     setScene(scene);
     setMix(sceneMix(scene));
 }
@@ -48,7 +55,7 @@ void Session::assignEditedMix(const Mix& mix) {
 
 void Session::setMovement(double value) {
     const auto gathering = defaults_->gather();
-    if (ritual_) return;
+    if (programmes_->ritual()) return;
     const double v = clamp01Or(value, 0.5);
     Mix m = effectiveMix();
     for (SoundLayer layer : musicalSoundLayers)
@@ -61,7 +68,7 @@ void Session::setMovement(double value) {
 }
 
 void Session::setLayerShape(const LayerShape& shape, SoundLayer layer) {
-    if (ritual_) return;
+    if (programmes_->ritual()) return;
     Mix m = effectiveMix();
     m.setShape(shape, layer);
     assignEditedMix(m);
@@ -80,7 +87,7 @@ void Session::setDrumDesign(const DrumDesign& design) {
 }
 
 void Session::enableDrums() {
-    detachRetailForEdit();
+    station_->detachRetailForEdit();
     if (programmeRunning()) return;
     const bool owned = modeConfigured_;
     applyingMode_ = true;
@@ -93,7 +100,7 @@ void Session::enableDrums() {
 }
 
 void Session::setMusicTheme(MusicTheme theme) {
-    endProgrammes(false);
+    programmes_->endProgrammes(false);
     setMix(apply(theme, mix_));
     setBalance(0.8);
 }
@@ -117,14 +124,14 @@ void Session::startLoFiGenerator() {
 }
 
 void Session::newComposition() {
-    if (ritual_) return;
+    if (programmes_->ritual()) return;
     Mix m = mix_;
     m.seed = int(ModeCatalog::data().nextSeed(m.seed));
     setMix(m);
 }
 
 void Session::applyRhythmPreset(RhythmPreset preset) {
-    endProgrammes(false);
+    programmes_->endProgrammes(false);
     Mix m = mix_;
     m.binaural = 0.0;
     m.pulse = 0.0;

@@ -2,9 +2,16 @@
 // turned into the core's 37 values.
 #include "session/Session.h"
 
+#include "session/ProgrammesController.h"
+
 #include "adaptation/DailyRhythm.h"
+#include "adaptation/HeartRate.h"
+#include "adaptation/Weather.h"
 #include "model/Numbers.h"
 #include "programmes/LegacyMix.h"
+#include "session/AudioEngine.h"
+#include "session/SessionParameters.h"
+#include "session/WallClock.h"
 
 #include <cmath>
 
@@ -17,15 +24,16 @@ constexpr double fadeSeconds = 15.0;
 } // namespace
 
 Mix Session::effectiveMix() const {
-    return settledLegacyMix(ritual_ ? ritual_->sample().mix : mix_, effectiveCharacter());
+    return settledLegacyMix(programmes_->ritual() ? programmes_->ritual()->sample().mix : mix_,
+                            effectiveCharacter());
 }
 
 double Session::effectiveCharacter() const {
-    return ritual_ ? ritual_->sample().character : character_;
+    return programmes_->ritual() ? programmes_->ritual()->sample().character : character_;
 }
 
 double Session::effectiveBalance() const {
-    return ritual_ ? ritual_->sample().balance : balance_;
+    return programmes_->ritual() ? programmes_->ritual()->sample().balance : balance_;
 }
 
 bool Session::heartFollowActive() const {
@@ -37,13 +45,13 @@ double Session::actualBPM() const {
 }
 
 double Session::fadeFactor() const {
-    if (ritual_) {
-        const double total = ritual_->definition.totalDuration();
-        const double x = ritual_->playedTime();
+    if (programmes_->ritual()) {
+        const double total = programmes_->ritual()->definition.totalDuration();
+        const double x = programmes_->ritual()->playedTime();
         return std::min(1.0, std::max(0.0, (total - x) / fadeSeconds));
     }
-    if (journey_) {
-        const double left = journey_->duration - journey_->elapsed;
+    if (programmes_->journey()) {
+        const double left = programmes_->journey()->duration - programmes_->journey()->elapsed;
         return left >= 0.0 ? std::min(1.0, left / fadeSeconds) : 0.0;
     }
     if (!remaining_ || pomodoro_) return 1.0;
@@ -86,7 +94,7 @@ SessionParameters Session::parameters(const Mix& effective, double musicTempo) c
     in.fadeFactor = fadeFactor();
     in.dayLevel = dayLevelNow();
     in.rainOutside = weatherSync_ && weather_->rainy();
-    if (journey_) in.journeyBeat = journey_->currentBeat();
+    if (programmes_->journey()) in.journeyBeat = programmes_->journey()->currentBeat();
     in.pulseRate = heartFollowActive() ? double(heartTempoFollower_.reading->bpm) : in.mix.bpm;
     in.musicTempo = musicTempo;
     return SessionParameters::compute(in);

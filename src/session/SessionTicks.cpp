@@ -1,11 +1,17 @@
-// The two ticks: the advance of time and the station tick. Each timer runs only while its steps
-// have work: the advance every 0.5 s while playing and once a minute, on the minute, while
-// stopped (only the minute refresh has work then); the station tick every 0.1 s while the
+// The advance of time, and which ticks run. Each timer runs only while its steps have work: the
+// advance every 0.5 s while playing and once a minute, on the minute, while stopped (only the
+// minute refresh has work then); the station tick (the station's own) every 0.1 s while the
 // station is on air; the venue preset's hour is looked at on every new minute.
 #include "session/Session.h"
 
 #include "model/Numbers.h"
-#include "station/CommercialCatalog.h"
+#include "session/AudioEngine.h"
+#include "session/ProgrammesController.h"
+#include "session/Scheduler.h"
+#include "session/SettingsStore.h"
+#include "session/StationController.h"
+#include "session/WallClock.h"
+#include "sleep/SleepStore.h"
 
 #include <cmath>
 #include <limits>
@@ -16,7 +22,6 @@ namespace {
 
 constexpr double maxTickSeconds = 2.0; // a longer gap (system sleep, a blocked loop) counts as 2 s
 constexpr double playingTickSeconds = 0.5;
-constexpr double stationTickSeconds = 0.1;
 // Past the minute's start, so that a timer that fires to the millisecond sees the new minute.
 constexpr double minuteMargin = 0.005;
 
@@ -35,9 +40,12 @@ void Session::startTicks() {
     // the clock hour at once.
     armAdvance(playingTickSeconds, false);
     // Playing, a programme, the sound mode and the station settings decide which ticks run.
-    for (auto changed : {&Session::playingChanged, &Session::programmeChanged,
-                         &Session::modeChanged, &Session::stationSettingsChanged})
+    for (auto changed : {&Session::playingChanged, &Session::modeChanged})
         connect(this, changed, this, &Session::followStateInTicks);
+    connect(station_.get(), &StationController::stationSettingsChanged, this,
+            &Session::followStateInTicks);
+    connect(programmes_.get(), &ProgrammesController::programmeChanged, this,
+            &Session::followStateInTicks);
 }
 
 void Session::armAdvance(double delaySeconds, bool coarse) {
@@ -48,7 +56,7 @@ void Session::armAdvance(double delaySeconds, bool coarse) {
         if (!s) return;
         const std::int64_t minute = s->lastRhythmMinute_;
         s->advance();
-        if (s->lastRhythmMinute_ != minute) s->followDaytimeCurve();
+        if (s->lastRhythmMinute_ != minute) s->station_->followDaytimeCurve();
         s->armAdvanceForState();
     };
     tick_ = coarse ? scheduler_->scheduleCoarse(delaySeconds, std::move(work))
@@ -67,35 +75,7 @@ void Session::armAdvanceForState() {
 void Session::followStateInTicks() {
     if (!ticking_ || going_) return;
     if (playing_ != tickWhilePlaying_) armAdvanceForState();
-    if (!stationTimer_.isPending() && stationOnAir()) armStationTick();
-}
-
-void Session::armStationTick() {
-    QPointer<Session> self(this);
-    stationTimer_ = scheduler_->scheduleCoarse(stationTickSeconds, [self] {
-        Session* s = live(self);
-        if (!s) return;
-        // The tick that finds the station off the air still runs: it stops an announcement
-        // and disarms the schedule, then the timer stays off until the station is back.
-        s->stationSpeechTick();
-        if (s->stationOnAir()) s->armStationTick();
-    });
-}
-
-void Session::followDaytimeCurve() {
-    // The clock is read only while a venue preset follows the hour.
-    if (!stationSettings_.daytimeAuto || retailProfileID_.isEmpty()) return;
-    const auto gathering = defaults_->gather();
-    applyDaytimePreset(localWholeHour());
-}
-
-void Session::forgetRetailHour() {
-    retailClockHour_.reset();
-    if (!ticking_) return;
-    QPointer<Session> self(this);
-    daytimeCheck_ = scheduler_->schedule(stationTickSeconds, [self] {
-        if (Session* s = live(self)) s->followDaytimeCurve();
-    });
+    station_->followState();
 }
 
 void Session::advance() {
@@ -120,25 +100,7 @@ void Session::advance() {
     emit elapsedChanged();
     advanceMode(dt);
 
-    if (ritual_) {
-        const int before = ritual_->sample().index;
-        ritual_->elapsed += dt;
-        emit programmeChanged();
-        if (ritual_->definition.steps.empty() ||
-            ritual_->elapsed >= ritual_->definition.totalDuration()) {
-            endRitual(true);
-            return;
-        }
-        if (ritual_->sample().index != before) followRitualStep();
-    }
-    if (journey_) {
-        journey_->elapsed += dt;
-        emit programmeChanged();
-        if (journey_->finished()) {
-            endJourney(true);
-            return;
-        }
-    }
+    if (!programmes_->advance(dt)) return;
 
     sleepLog_->checkpoint(nowDate(), false);
 
@@ -146,8 +108,9 @@ void Session::advance() {
         setRemaining(std::max(*remaining_ - dt, 0.0));
         if (*remaining_ == 0.0) {
             if (pomodoro_) {
+                const TimerFacts before = timerFacts();
                 breakTime_ = !breakTime_;
-                emit timerChanged();
+                publishTimer(before);
                 if (breakTime_) {
                     preBreakMix_ = mix_;
                     select(SoundScene::relax);
@@ -162,51 +125,13 @@ void Session::advance() {
             } else {
                 pause();
                 setRemaining(std::nullopt);
+                const TimerFacts before = timerFacts();
                 timerMinutes_ = 0;
-                emit timerChanged();
+                publishTimer(before);
             }
         }
     }
     sync();
-}
-
-void Session::stationTick(std::optional<int> hour) {
-    const auto gathering = defaults_->gather();
-    applyDaytimePreset(hour ? *hour : localWholeHour());
-    stationSpeechTick();
-}
-
-void Session::applyDaytimePreset(int hour) {
-    if (!stationSettings_.daytimeAuto || retailProfileID_.isEmpty() ||
-        (retailClockHour_ && *retailClockHour_ == hour))
-        return;
-    const RetailPreset* preset = CommercialCatalog::data().preset(retailProfileID_);
-    if (!preset) return;
-    retailClockHour_ = hour;
-    applyingMode_ = true;
-    setMix(preset->mix(mix_.seed, hour));
-    applyingMode_ = false;
-}
-
-bool Session::stationMaySpeak() const {
-    return playing_ && audio_->isRunning() && audio_->hasCore() && !programmeRunning() &&
-           !(modeConfigured_ && selectedMode_ == SoundMode::sleep);
-}
-
-bool Session::stationOnAir() const {
-    return stationSettings_.enabled && stationSettings_.voiceEnabled && stationMaySpeak();
-}
-
-void Session::stationSpeechTick() {
-    const bool maySpeak = stationMaySpeak();
-    if (!maySpeak && !stationVoice_->previewing() && stationVoice_->speaking())
-        stationVoice_->stop(QString());
-
-    const std::int64_t step = audio_->hasCore() ? audio_->musicStep() : 0;
-    const auto announcement = stationScheduler_.poll(step, maySpeak, stationSettings_);
-    if (announcement && !stationVoice_->speaking())
-        stationVoice_->speak(announcement->text, stationSettings_.voiceIdentifier,
-                             stationSettings_.voiceVolume, volume_ * fadeFactor(), false);
 }
 
 } // namespace selvo

@@ -2,6 +2,7 @@
 #include "session_fixture.h"
 
 #include "model/Json.h"
+#include "session/SessionParameters.h"
 
 namespace selvo::test {
 namespace {

@@ -1,10 +1,16 @@
 #pragma once
 // A session on an in-memory store, hand-driven clocks and scheduler and a fake output device;
 // unless `ticking` is set no timer runs, so every tick is called by the test.
+#include "adaptation/HeartRate.h"
+#include "adaptation/NowPlaying.h"
+#include "adaptation/Weather.h"
 #include "model/Json.h"
 #include "session/AudioEngine.h"
 #include "session/MemorySettingsStore.h"
 #include "session/Session.h"
+#include "session/StationController.h"
+#include "sleep/SleepStore.h"
+#include "station/StationVoice.h"
 #include "support/FakeAudioBackend.h"
 #include "support/ManualClock.h"
 #include "support/ManualScheduler.h"

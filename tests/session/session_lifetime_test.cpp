@@ -5,6 +5,7 @@
 
 #include "model/Json.h"
 #include "model/LayerShape.h"
+#include "station/StationVoice.h"
 
 namespace selvo::test {
 namespace {
@@ -52,11 +53,12 @@ TEST_F(LifetimeTest, ServicesReportingWhileTheSessionGoesReachNothing) {
     ASSERT_EQ(nowPlaying.created, 1);
 
     int reached = 0;
-    for (const auto signal :
-         {&Session::sessionChanged, &Session::stationStatusChanged, &Session::playingChanged,
-          &Session::modeChanged, &Session::mixChanged, &Session::errorChanged,
-          &Session::effectiveMusicTempoChanged, &Session::appearanceKeyChanged})
+    for (const auto signal : {&Session::sessionChanged, &Session::playingChanged,
+                              &Session::modeChanged, &Session::mixChanged, &Session::errorChanged,
+                              &Session::effectiveMusicTempoChanged, &Session::appearanceKeyChanged})
         QObject::connect(session.get(), signal, [&reached] { ++reached; });
+    QObject::connect(&session->station(), &StationController::stationStatusChanged,
+                     [&reached] { ++reached; });
     const int writes = store.writeCount();
     const std::size_t updates = nowPlaying.updates.size();
 

@@ -1,5 +1,6 @@
 // Sound modes in the session: who owns the sound, the arc, the stored mode state and its
 // restoration, and the small mode operations.
+#include "session/ProgrammesController.h"
 #include "session_fixture.h"
 
 #include "model/Json.h"
@@ -8,7 +9,9 @@
 #include "model/MusicPalette.h"
 
 #include <QSignalSpy>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace selvo::test {
@@ -67,10 +70,10 @@ TEST_F(ModesTest, SetModeOnTheOwningModeChangesNothingButComposesAnewWhenDetache
 
 TEST_F(ModesTest, SetModeEndsAProgrammeAndTheCycleWithoutPausing) {
     start();
-    session->startJourney(SoundJourney::horizon);
+    session->programmes().startJourney(SoundJourney::horizon);
     ASSERT_TRUE(session->playing());
     session->setMode(SoundMode::sleep);
-    EXPECT_FALSE(session->journey());
+    EXPECT_FALSE(session->programmes().journey());
     EXPECT_TRUE(session->playing());
     EXPECT_TRUE(session->modeConfigured());
     EXPECT_EQ(session->scene(), SoundScene::sleep);
@@ -128,6 +131,43 @@ TEST_F(ModesTest, ATickMovesOnlyTheModeClockNotTheRestOfTheMode) {
         // The arc's step reaches the display once, from the tick's single push.
         EXPECT_EQ(nowPlaying.updates.size(), shown + 1) << rawValue(mode).toStdString();
         EXPECT_TRUE(session->modeConfigured());
+    }
+}
+
+// Each mode property announces its own change, and only a real one.
+TEST_F(ModesTest, ModeSignalsFireOnlyForTheValuesThatMoved) {
+    start();
+    ASSERT_TRUE(session->modeConfigured());
+    struct Spies {
+        QSignalSpy mode, tuning, headphones, configured, title, summary, any;
+        explicit Spies(Session* s)
+            : mode(s, &Session::selectedModeChanged), tuning(s, &Session::modeTuningChanged),
+              headphones(s, &Session::modeHeadphonesChanged),
+              configured(s, &Session::modeConfiguredChanged), title(s, &Session::modeTitleChanged),
+              summary(s, &Session::modeSummaryChanged), any(s, &Session::modeChanged) {}
+        std::array<int, 7> counts() const {
+            return {int(mode.count()),       int(tuning.count()), int(headphones.count()),
+                    int(configured.count()), int(title.count()),  int(summary.count()),
+                    int(any.count())};
+        }
+    };
+    const struct {
+        const char* step;
+        std::function<void(Session&)> act;
+        std::array<int, 7> expected; // mode, tuning, headphones, configured, title, summary, any
+    } cases[] = {
+        {"headphones on", [](Session& s) { s.setModeHeadphones(true); }, {0, 0, 1, 0, 0, 0, 1}},
+        {"headphones on again",
+         [](Session& s) { s.setModeHeadphones(true); },
+         {0, 0, 0, 0, 0, 0, 0}},
+        {"another mode", [](Session& s) { s.setMode(SoundMode::sleep); }, {1, 1, 0, 0, 1, 1, 1}},
+        {"the same mode", [](Session& s) { s.setMode(SoundMode::sleep); }, {0, 0, 0, 0, 0, 0, 0}},
+        {"detach", [](Session& s) { s.setBalance(0.9); }, {0, 0, 0, 1, 1, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        Spies spies(session.get());
+        c.act(*session);
+        EXPECT_EQ(spies.counts(), c.expected) << c.step;
     }
 }
 
@@ -292,7 +332,7 @@ TEST_F(ModesTest, MusicalIntentIsCleanedStoredAndRefusedDuringAProgramme) {
         EXPECT_EQ(MusicalIntent::decode(store.dataValue(QStringLiteral("selvo.musical-intent.v1"))),
                   c.expected);
     }
-    session->startJourney(SoundJourney::kindness);
+    session->programmes().startJourney(SoundJourney::kindness);
     session->setMusicalIntent(MusicalIntent{1, 0.9});
     EXPECT_EQ(session->musicalIntent(), (MusicalIntent{3, 0.2}));
 }

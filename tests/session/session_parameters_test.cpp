@@ -2,6 +2,7 @@
 // rain from outside, the fade, legacy noise warmth and the heart's pulse rate.
 #include "session_fixture.h"
 
+#include "model/MusicTheme.h"
 #include "session/SessionParameters.h"
 
 #include <QSignalSpy>

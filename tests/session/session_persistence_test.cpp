@@ -1,7 +1,9 @@
 // The settings on disk as the session writes them: how soon each kind of change gets there,
 // what start-up could not read, and a favourite that survives the process being killed.
+#include "session/ProgrammesController.h"
 #include "session_fixture.h"
 
+#include "model/MusicTheme.h"
 #include "programmes/RitualDefinition.h"
 #include "session/FileSettingsStore.h"
 #include "session/QtScheduler.h"
@@ -66,8 +68,8 @@ TEST_F(PersistenceTest, DeliberateActionsReachTheDiskWithinASecond) {
         {"rename it",
          [](Session& s) { s.renameFavorite(s.favorites()[0].id, QStringLiteral("Вечер")); }},
         {"delete it", [](Session& s) { s.removeFavorite(s.favorites()[0].id); }},
-        {"save a ritual", [&](Session& s) { s.saveRitual(ritual); }},
-        {"a station field", [&](Session& s) { s.setStationSettings(station); }},
+        {"save a ritual", [&](Session& s) { s.programmes().saveRitual(ritual); }},
+        {"a station field", [&](Session& s) { s.station().setStationSettings(station); }},
         {"choose a mode", [](Session& s) { s.setMode(SoundMode::sleep); }},
         {"choose a scene", [](Session& s) { s.select(SoundScene::flow); }},
         {"choose a theme", [](Session& s) { s.setMusicTheme(MusicTheme::night); }},

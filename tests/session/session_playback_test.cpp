@@ -4,6 +4,7 @@
 
 #include "adaptation/QuietGlobalHotKey.h"
 #include "session/FileSettingsStore.h"
+#include "session/SessionParameters.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -1,6 +1,8 @@
 // What the now-playing display shows, theme and mode stepping, and the clock and phase texts.
+#include "session/ProgrammesController.h"
 #include "session_fixture.h"
 
+#include "adaptation/NowPlayingPresentation.h"
 #include "model/MusicAppearance.h"
 
 #include <limits>
@@ -86,8 +88,8 @@ TEST_F(OwnMixPresentation, WorkBreakCycleInItsBreak) {
 }
 
 TEST_F(OwnMixPresentation, JourneyAtATenthOfItsLength) {
-    session->setJourneyMinutes(10);
-    session->startJourney(SoundJourney::horizon);
+    session->programmes().setJourneyMinutes(10);
+    session->programmes().startJourney(SoundJourney::horizon);
     for (int i = 0; i < 30; ++i)
         tick(2.0);
     const NowPlayingPresentation p = session->nowPlayingPresentation();
@@ -143,11 +145,11 @@ TEST_F(OwnMixPresentation, AppearanceKeyAnnouncesEveryChangeOfTheAppearanceInUse
         step.mix.theme = theme;
         r.steps.push_back(step);
     }
-    session->startRitual(r);
+    session->programmes().startRitual(r);
     expectKey(3, 5);
     for (int i = 0; i < 31; ++i) // 62 s: into the second step
         tick(2.0);
-    ASSERT_TRUE(session->ritual());
+    ASSERT_TRUE(session->programmes().ritual());
     expectKey(0, 6);
 }
 

@@ -1,4 +1,5 @@
 // Mix files on disk: export of a favourite and import of any mix file, with every refusal.
+#include "session/ProgrammesController.h"
 #include "session_fixture.h"
 
 #include "model/Json.h"
@@ -87,7 +88,7 @@ TEST_F(RecipeFilesTest, BarePortableMixOfExactlyTheLimitImportsAsAFavourite) {
 }
 
 TEST_F(RecipeFilesTest, ImportDuringAJourneyKeepsTheFavouriteButNotTheSound) {
-    session->startJourney(SoundJourney::kindness);
+    session->programmes().startJourney(SoundJourney::kindness);
     const Mix journey = session->mix();
     session->importRecipe(write("p.json", portable(60)));
     EXPECT_EQ(session->favorites().size(), 1);

@@ -1,7 +1,9 @@
 // Venue presets and the brand station in the session.
+#include "session/ProgrammesController.h"
 #include "session_fixture.h"
 
 #include "station/CommercialCatalog.h"
+#include "station/StationMixPackage.h"
 
 namespace selvo::test {
 namespace {
@@ -21,27 +23,27 @@ TEST_F(RetailTest, ApplyingTwoPresetsThenRestoringGivesTheSoundFromBeforeTheFirs
     const RetailPreset& a = presets().at(0);
     const RetailPreset& b = presets().at(1);
 
-    session->applyRetailPreset(a);
-    EXPECT_EQ(session->retailProfileID(), a.id);
+    session->station().applyRetailPreset(a);
+    EXPECT_EQ(session->station().retailProfileID(), a.id);
     EXPECT_FALSE(session->modeConfigured());
     EXPECT_EQ(session->selectedMode(), a.mode);
     EXPECT_EQ(session->mix(), a.mix(own.seed, 14));
-    EXPECT_EQ(session->stationSettings().venue, a.venue);
+    EXPECT_EQ(session->station().stationSettings().venue, a.venue);
     EXPECT_EQ(store.stringValue(QStringLiteral("retailProfile.v1")), a.id);
     EXPECT_TRUE(store.contains(QStringLiteral("retailSnapshot.v1")));
 
-    session->applyRetailPreset(b);
-    EXPECT_EQ(session->retailProfileID(), b.id);
-    EXPECT_EQ(session->retailSnapshot()->mix, own); // still the sound from before A
+    session->station().applyRetailPreset(b);
+    EXPECT_EQ(session->station().retailProfileID(), b.id);
+    EXPECT_EQ(session->station().retailSnapshot()->mix, own); // still the sound from before A
 
-    session->restoreRetailMix();
+    session->station().restoreRetailMix();
     EXPECT_EQ(session->mix(), own);
     EXPECT_DOUBLE_EQ(session->character(), character);
     EXPECT_EQ(session->selectedMode(), SoundMode::unwind);
     EXPECT_TRUE(session->modeConfigured());
     EXPECT_EQ(session->scene(), SoundScene::relax);
-    EXPECT_EQ(session->retailProfileID(), QString());
-    EXPECT_FALSE(session->retailSnapshot());
+    EXPECT_EQ(session->station().retailProfileID(), QString());
+    EXPECT_FALSE(session->station().retailSnapshot());
     EXPECT_FALSE(store.contains(QStringLiteral("retailSnapshot.v1")));
     EXPECT_EQ(store.stringValue(QStringLiteral("retailProfile.v1")), QString());
 }
@@ -51,31 +53,31 @@ TEST_F(RetailTest, PresetIsReappliedEveryHourAndAfterTheDaytimeCurveComesBack) {
     clock.setLocalHour(9.0);
     const RetailPreset& preset = presets().front();
     const int seed = session->mix().seed;
-    session->applyRetailPreset(preset);
-    session->stationTick(9);
+    session->station().applyRetailPreset(preset);
+    session->station().stationTick(9);
     EXPECT_EQ(session->mix(), preset.mix(seed, 9));
-    session->stationTick(10);
+    session->station().stationTick(10);
     EXPECT_EQ(session->mix(), preset.mix(seed, 10));
 
-    StationSettings s = session->stationSettings();
+    StationSettings s = session->station().stationSettings();
     s.daytimeAuto = false;
-    session->setStationSettings(s);
-    session->stationTick(11); // the curve is off: nothing follows the hour
+    session->station().setStationSettings(s);
+    session->station().stationTick(11); // the curve is off: nothing follows the hour
     EXPECT_EQ(session->mix(), preset.mix(seed, 10));
     s.daytimeAuto = true;
-    session->setStationSettings(s);
-    session->stationTick(10); // the remembered hour was forgotten: applied again
+    session->station().setStationSettings(s);
+    session->station().stationTick(10); // the remembered hour was forgotten: applied again
     EXPECT_EQ(session->mix(), preset.mix(seed, 10));
     Mix edited = session->mix();
     edited.rain = 0.01;
     session->setMix(edited);
-    EXPECT_EQ(session->retailProfileID(), QString()); // an edit leaves the preset
-    session->stationTick(12);
+    EXPECT_EQ(session->station().retailProfileID(), QString()); // an edit leaves the preset
+    session->station().stationTick(12);
     EXPECT_EQ(session->mix(), edited);
     // ... but the own sound can still come back.
     EXPECT_TRUE(store.contains(QStringLiteral("retailSnapshot.v1")));
-    session->restoreRetailMix();
-    EXPECT_FALSE(session->retailSnapshot());
+    session->station().restoreRetailMix();
+    EXPECT_FALSE(session->station().retailSnapshot());
 }
 
 TEST_F(RetailTest, StoredSnapshotWithAnUnknownSceneRestoresEverythingButTheScene) {
@@ -88,10 +90,10 @@ TEST_F(RetailTest, StoredSnapshotWithAnUnknownSceneRestoresEverythingButTheScene
     own.scene = QStringLiteral("Ночь");
     store.setData(QStringLiteral("retailSnapshot.v1"), *own.toCompact());
     start();
-    ASSERT_TRUE(session->retailSnapshot());
+    ASSERT_TRUE(session->station().retailSnapshot());
     session->select(SoundScene::sleep);
 
-    session->restoreRetailMix();
+    session->station().restoreRetailMix();
     EXPECT_EQ(session->mix(), own.mix);
     EXPECT_DOUBLE_EQ(session->character(), 0.3);
     EXPECT_DOUBLE_EQ(session->balance(), 0.7);
@@ -102,13 +104,13 @@ TEST_F(RetailTest, StoredSnapshotWithAnUnknownSceneRestoresEverythingButTheScene
 
 TEST_F(RetailTest, PresetAndPackageAreRefusedWhileAProgrammeRuns) {
     start();
-    session->startJourney(SoundJourney::stillness);
+    session->programmes().startJourney(SoundJourney::stillness);
     const Mix journeyMix = session->mix();
-    session->applyRetailPreset(presets().front());
+    session->station().applyRetailPreset(presets().front());
     EXPECT_EQ(session->errorText(),
               QStringLiteral("Заверши текущую программу, чтобы применить профиль пространства."));
-    EXPECT_EQ(session->retailProfileID(), QString());
-    session->importStationPackage(session->stationPackage());
+    EXPECT_EQ(session->station().retailProfileID(), QString());
+    session->station().importStationPackage(session->station().stationPackage());
     EXPECT_EQ(
         session->errorText(),
         QStringLiteral("Не удалось применить микс. Заверши активную программу и проверь файл."));
@@ -121,22 +123,22 @@ TEST_F(RetailTest, StationSettingsAreNormalizedAndStored) {
     StationSettings s;
     s.brand = QStringLiteral("  Кофейня\n «Утро»  ");
     s.intervalBars = 1000;
-    session->setStationSettings(s);
-    EXPECT_EQ(session->stationSettings(), s.normalized());
+    session->station().setStationSettings(s);
+    EXPECT_EQ(session->station().stationSettings(), s.normalized());
     EXPECT_EQ(StationSettings::fromCompact(store.dataValue(QStringLiteral("station.v1"))),
               s.normalized());
 }
 
 TEST_F(RetailTest, PackageIsNamedAfterTheBrandOrTheModeTitle) {
     start();
-    EXPECT_EQ(session->stationPackage().name, session->modeTitle());
+    EXPECT_EQ(session->station().stationPackage().name, session->modeTitle());
     EXPECT_NE(session->modeTitle(), QStringLiteral("Свой микс"));
     session->setBalance(0.9);
-    EXPECT_EQ(session->stationPackage().name, QStringLiteral("Свой микс"));
+    EXPECT_EQ(session->station().stationPackage().name, QStringLiteral("Свой микс"));
     StationSettings s;
     s.brand = QStringLiteral("Лавка");
-    session->setStationSettings(s);
-    const StationMixPackage p = session->stationPackage();
+    session->station().setStationSettings(s);
+    const StationMixPackage p = session->station().stationPackage();
     EXPECT_EQ(p.name, QStringLiteral("Лавка"));
     EXPECT_TRUE(p.valid());
     ASSERT_TRUE(p.portableMix);
@@ -149,7 +151,7 @@ TEST_F(RetailTest, ImportedPackageNeverSwitchesAnnouncementsOnAndLeavesPlaybackP
     start();
     session->play();
     const RetailPreset& preset = presets().front();
-    session->applyRetailPreset(preset);
+    session->station().applyRetailPreset(preset);
 
     StationMixPackage p;
     p.name = QStringLiteral("Магазин");
@@ -161,19 +163,19 @@ TEST_F(RetailTest, ImportedPackageNeverSwitchesAnnouncementsOnAndLeavesPlaybackP
     loud.voiceEnabled = true;
     loud.brand = QStringLiteral("Чужой бренд");
     p.station = loud;
-    session->importStationPackage(p);
+    session->station().importStationPackage(p);
 
     EXPECT_FALSE(session->playing());
     EXPECT_EQ(session->mix(), p.mix);
     EXPECT_DOUBLE_EQ(session->character(), 0.3);
     EXPECT_DOUBLE_EQ(session->balance(), 0.6);
-    EXPECT_FALSE(session->stationSettings().enabled);
-    EXPECT_FALSE(session->stationSettings().voiceEnabled);
-    EXPECT_EQ(session->stationSettings().brand, QStringLiteral("Чужой бренд"));
+    EXPECT_FALSE(session->station().stationSettings().enabled);
+    EXPECT_FALSE(session->station().stationSettings().voiceEnabled);
+    EXPECT_EQ(session->station().stationSettings().brand, QStringLiteral("Чужой бренд"));
     EXPECT_EQ(session->drumDesign(), DrumDesign{});
     EXPECT_EQ(session->musicalIntent(), MusicalIntent{});
-    EXPECT_EQ(session->retailProfileID(), QString());
-    EXPECT_FALSE(session->retailSnapshot());
+    EXPECT_EQ(session->station().retailProfileID(), QString());
+    EXPECT_FALSE(session->station().retailSnapshot());
     EXPECT_FALSE(session->modeConfigured());
     EXPECT_FALSE(
         StationSettings::fromCompact(store.dataValue(QStringLiteral("station.v1")))->enabled);

@@ -1,7 +1,9 @@
 // Rituals and journeys in the session: refusal, the sound taken aside and brought back, skipping
 // and saving.
+#include "session/ProgrammesController.h"
 #include "session_fixture.h"
 
+#include "adaptation/Weather.h"
 #include "programmes/StoredRituals.h"
 
 #include <QJsonArray>
@@ -61,10 +63,10 @@ TEST_F(RitualsTest, RitualOfThirteenStepsIsRefusedWithItsMessage) {
     start();
     session->setTimer(10);
     const Mix before = session->mix();
-    session->startRitual(ritual(std::vector<RitualIntent>(13, RitualIntent::focus)));
+    session->programmes().startRitual(ritual(std::vector<RitualIntent>(13, RitualIntent::focus)));
     EXPECT_EQ(session->errorText(),
               QStringLiteral("Проверь этапы ритуала: 1–12 этапов, до 12 часов всего."));
-    EXPECT_FALSE(session->ritual());
+    EXPECT_FALSE(session->programmes().ritual());
     EXPECT_EQ(session->mix(), before);
     EXPECT_DOUBLE_EQ(*session->remaining(), 600.0);
     EXPECT_TRUE(session->modeConfigured());
@@ -73,8 +75,8 @@ TEST_F(RitualsTest, RitualOfThirteenStepsIsRefusedWithItsMessage) {
 
 TEST_F(RitualsTest, RitualTakesTheSoundAsideAndItsEndRestoresItInOrder) {
     startWithOwnSound();
-    session->startRitual(ritual({RitualIntent::sleep, RitualIntent::relax}));
-    ASSERT_TRUE(session->ritual());
+    session->programmes().startRitual(ritual({RitualIntent::sleep, RitualIntent::relax}));
+    ASSERT_TRUE(session->programmes().ritual());
     EXPECT_TRUE(session->playing());
     EXPECT_EQ(session->scene(), SoundScene::sleep);
     EXPECT_FALSE(session->adaptive());
@@ -86,11 +88,11 @@ TEST_F(RitualsTest, RitualTakesTheSoundAsideAndItsEndRestoresItInOrder) {
     EXPECT_EQ(store.stringValue(QStringLiteral("scene")), QStringLiteral("Поток"));
     EXPECT_TRUE(store.boolValue(QStringLiteral("adaptive")));
 
-    session->skipRitualStep();
+    session->programmes().skipRitualStep();
     EXPECT_EQ(session->scene(), SoundScene::relax);
     EXPECT_TRUE(session->playing());
-    session->skipRitualStep(); // the last step: the end, with a pause
-    EXPECT_FALSE(session->ritual());
+    session->programmes().skipRitualStep(); // the last step: the end, with a pause
+    EXPECT_FALSE(session->programmes().ritual());
     EXPECT_FALSE(session->playing());
     expectOwnSoundBack();
     EXPECT_TRUE(session->weather().enabled());
@@ -98,35 +100,35 @@ TEST_F(RitualsTest, RitualTakesTheSoundAsideAndItsEndRestoresItInOrder) {
 
 TEST_F(RitualsTest, TicksFollowTheStepsAndTheEndPauses) {
     startWithOwnSound();
-    session->startRitual(ritual({RitualIntent::focus, RitualIntent::sleep}));
+    session->programmes().startRitual(ritual({RitualIntent::focus, RitualIntent::sleep}));
     for (int i = 0; i < 30; ++i)
         tick(2.0);
     EXPECT_EQ(session->scene(), SoundScene::sleep);
     for (int i = 0; i < 30; ++i)
         tick(2.0);
-    EXPECT_FALSE(session->ritual());
+    EXPECT_FALSE(session->programmes().ritual());
     EXPECT_FALSE(session->playing());
     expectOwnSoundBack();
 }
 
 TEST_F(RitualsTest, RitualStartedDuringAJourneyKeepsTheSoundFromBeforeTheJourney) {
     startWithOwnSound();
-    session->startJourney(SoundJourney::horizon);
+    session->programmes().startJourney(SoundJourney::horizon);
     EXPECT_DOUBLE_EQ(session->mix().carrier, 170.0);
-    session->startRitual(ritual({RitualIntent::focus}));
-    EXPECT_FALSE(session->journey());
-    EXPECT_EQ(session->ritual()->entryMix, own);
-    session->endRitual(true);
+    session->programmes().startRitual(ritual({RitualIntent::focus}));
+    EXPECT_FALSE(session->programmes().journey());
+    EXPECT_EQ(session->programmes().ritual()->entryMix, own);
+    session->programmes().endRitual(true);
     expectOwnSoundBack();
 }
 
 TEST_F(RitualsTest, ProgrammeDetachesAnOwningModeAndStoresItSo) {
     start();
     ASSERT_TRUE(session->modeConfigured());
-    session->setJourneyMinutes(45);
-    session->startJourney(SoundJourney::imagery);
+    session->programmes().setJourneyMinutes(45);
+    session->programmes().startJourney(SoundJourney::imagery);
     EXPECT_FALSE(session->modeConfigured());
-    EXPECT_DOUBLE_EQ(session->journey()->duration, 2700.0);
+    EXPECT_DOUBLE_EQ(session->programmes().journey()->duration, 2700.0);
     EXPECT_DOUBLE_EQ(session->mix().pad, 0.45);
     EXPECT_DOUBLE_EQ(session->balance(), 0.65);
     EXPECT_DOUBLE_EQ(session->character(), 0.2);
@@ -136,27 +138,27 @@ TEST_F(RitualsTest, ProgrammeDetachesAnOwningModeAndStoresItSo) {
 TEST_F(RitualsTest, EndingWithoutARitualStillPauses) {
     start();
     session->play();
-    session->endRitual(true);
+    session->programmes().endRitual(true);
     EXPECT_FALSE(session->playing());
 }
 
 TEST_F(RitualsTest, SavingABuiltInRitualMakesACustomCopyThatLaterSavesReplace) {
     start();
     RitualDefinition builtIn = RitualDefinition::library().front();
-    const auto id = session->saveRitual(builtIn);
+    const auto id = session->programmes().saveRitual(builtIn);
     ASSERT_TRUE(id);
     EXPECT_NE(*id, builtIn.id);
-    ASSERT_EQ(session->customRituals().size(), 1u);
+    ASSERT_EQ(session->programmes().customRituals().size(), 1u);
     builtIn.id = *id;
     builtIn.name = QStringLiteral("Мой вечер");
-    EXPECT_EQ(session->saveRitual(builtIn), id);
-    ASSERT_EQ(session->customRituals().size(), 1u);
-    EXPECT_EQ(session->customRituals()[0].name, QStringLiteral("Мой вечер"));
+    EXPECT_EQ(session->programmes().saveRitual(builtIn), id);
+    ASSERT_EQ(session->programmes().customRituals().size(), 1u);
+    EXPECT_EQ(session->programmes().customRituals()[0].name, QStringLiteral("Мой вечер"));
     const StoredRituals stored = StoredRituals::decode(store.dataValue(QStringLiteral("rituals")));
-    EXPECT_EQ(stored.items, session->customRituals());
+    EXPECT_EQ(stored.items, session->programmes().customRituals());
 
-    EXPECT_FALSE(session->saveRitual(ritual({}))); // no steps: refused
-    EXPECT_EQ(session->customRituals().size(), 1u);
+    EXPECT_FALSE(session->programmes().saveRitual(ritual({}))); // no steps: refused
+    EXPECT_EQ(session->programmes().customRituals().size(), 1u);
 }
 
 // One ritual of the wrong type among the stored ones: the others load, the stored list is kept
@@ -172,8 +174,8 @@ TEST_F(RitualsTest, ABrokenStoredRitualCostsOnlyItselfAndIsKeptAsideWithAMessage
     store.setData(QStringLiteral("favorites"), QByteArray("[42]"));
     start();
 
-    ASSERT_EQ(session->customRituals().size(), 1u);
-    EXPECT_EQ(session->customRituals()[0], good);
+    ASSERT_EQ(session->programmes().customRituals().size(), 1u);
+    EXPECT_EQ(session->programmes().customRituals()[0], good);
     EXPECT_EQ(store.dataValue(QStringLiteral("rituals.unreadable")), stored);
     EXPECT_EQ(store.dataValue(QStringLiteral("rituals")), stored) << "not written back";
     const QStringList alert = session->errorText().split(QStringLiteral("\n\n"));
@@ -185,11 +187,11 @@ TEST_F(RitualsTest, ABrokenStoredRitualCostsOnlyItselfAndIsKeptAsideWithAMessage
                              "настроек под ключом «rituals.unreadable»."));
 
     // Saving replaces the list, never the copy.
-    session->saveRitual(ritual({RitualIntent::flow}));
+    session->programmes().saveRitual(ritual({RitualIntent::flow}));
     EXPECT_EQ(store.dataValue(QStringLiteral("rituals.unreadable")), stored);
     EXPECT_EQ(StoredRituals::decode(store.dataValue(QStringLiteral("rituals"))).items,
-              session->customRituals());
-    EXPECT_EQ(session->customRituals().size(), 2u);
+              session->programmes().customRituals());
+    EXPECT_EQ(session->programmes().customRituals().size(), 2u);
 
     // A clean list shows nothing and keeps nothing aside.
     session.reset();

@@ -1,7 +1,10 @@
 // Scenes and the studio's sound edits.
+#include "session/ProgrammesController.h"
 #include "session_fixture.h"
 
 #include "model/Json.h"
+#include "model/MusicTheme.h"
+#include "model/RhythmPreset.h"
 #include "session/SettingsKeys.h"
 
 #include <cmath>
@@ -27,9 +30,9 @@ class ScenesTest : public SessionFixture {
 
 TEST_F(ScenesTest, SelectingSleepPlaysItsPresetAndStoresTheScene) {
     start();
-    session->startJourney(SoundJourney::timeless);
+    session->programmes().startJourney(SoundJourney::timeless);
     session->select(SoundScene::sleep);
-    EXPECT_FALSE(session->journey());
+    EXPECT_FALSE(session->programmes().journey());
     const Mix& m = session->mix();
     EXPECT_DOUBLE_EQ(m.noise, 0.65);
     EXPECT_DOUBLE_EQ(m.rain, 0.25);
@@ -64,7 +67,7 @@ TEST_F(ScenesTest, TwentyLayerEditsInABurstWriteTheMixOnceAfterTheLast) {
 
 TEST_F(ScenesTest, LayerEditDuringAJourneyChangesTheSoundButStoresNothing) {
     startWithOwnMix();
-    session->startJourney(SoundJourney::stillness);
+    session->programmes().startJourney(SoundJourney::stillness);
     const QByteArray stored = store.dataValue(QStringLiteral("lastMix"));
     session->setLayerShape(LayerShape{0.9, 0.9}, SoundLayer::pad);
     EXPECT_DOUBLE_EQ(session->mix().padShape.complexity, 0.9);
@@ -122,7 +125,7 @@ TEST_F(ScenesTest, DrumDesignIsBoundedStoredAndRefusedDuringAProgramme) {
     session->setDrumDesign(d);
     EXPECT_EQ(session->drumDesign(), d.bounded());
     EXPECT_EQ(DrumDesign::decode(store.dataValue(QStringLiteral("drumDesign.v1"))), d.bounded());
-    session->startJourney(SoundJourney::imagery);
+    session->programmes().startJourney(SoundJourney::imagery);
     session->setDrumDesign(DrumDesign{});
     EXPECT_EQ(session->drumDesign(), d.bounded());
 }

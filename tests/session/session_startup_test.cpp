@@ -1,4 +1,5 @@
 // Start-up: every stored value read, cleaned and written back in its cleaned form.
+#include "session/ProgrammesController.h"
 #include "session_fixture.h"
 
 #include "model/Json.h"
@@ -30,12 +31,12 @@ TEST_F(StartupTest, EmptyStoreKeepsEveryDefaultAndComposesTheFirstMode) {
     EXPECT_EQ(s.timerMinutes(), 0);
     EXPECT_FALSE(s.remaining());
     EXPECT_TRUE(s.favorites().isEmpty());
-    EXPECT_TRUE(s.customRituals().empty());
-    EXPECT_EQ(s.retailProfileID(), QString());
+    EXPECT_TRUE(s.programmes().customRituals().empty());
+    EXPECT_EQ(s.station().retailProfileID(), QString());
     EXPECT_FALSE(s.error());
     EXPECT_EQ(s.drumDesign(), DrumDesign{});
     EXPECT_EQ(s.musicalIntent(), MusicalIntent{});
-    EXPECT_EQ(s.stationSettings(), StationSettings{});
+    EXPECT_EQ(s.station().stationSettings(), StationSettings{});
 
     // A first start: gather composes with seed 1, the scene is focus and "adaptive" is off.
     EXPECT_EQ(s.selectedMode(), SoundMode::gather);
@@ -250,7 +251,7 @@ TEST_F(StartupTest, SceneIsReadOrInferredFromTheMix) {
 TEST_F(StartupTest, UnknownRetailProfileIsIgnored) {
     store.setString(QStringLiteral("retailProfile.v1"), QStringLiteral("no-such-venue"));
     start();
-    EXPECT_EQ(session->retailProfileID(), QString());
+    EXPECT_EQ(session->station().retailProfileID(), QString());
 }
 
 TEST_F(StartupTest, SettingsKeysTableNamesEveryStoredEntryOnce) {

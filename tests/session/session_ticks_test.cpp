@@ -1,10 +1,14 @@
 // The 0.5 s advance and the 0.1 s station tick, driven by hand; then the session's own timers
 // behind them, which run only while their steps have work.
+#include "session/ProgrammesController.h"
 #include "session_fixture.h"
 
 #include "station/CommercialCatalog.h"
 #include "station/StationAnnouncer.h"
 #include "support/ScriptedSpeaker.h"
+
+#include <QSignalSpy>
+#include <array>
 
 namespace selvo::test {
 namespace {
@@ -62,15 +66,43 @@ TEST_F(TicksTest, TimerOfZeroOrLessMeansOff) {
     EXPECT_DOUBLE_EQ(*session->remaining(), 1800.0);
 }
 
+// Each timer property announces its own change: a countdown step moves only the time left, the
+// cycle's turn to a break only the break flag and the time left.
+TEST_F(TicksTest, TimerSignalsFireOnlyForTheValueThatMoved) {
+    start();
+    session->play();
+    session->startPomodoro();
+    QSignalSpy minutes(session.get(), &Session::timerMinutesChanged);
+    QSignalSpy remaining(session.get(), &Session::remainingChanged);
+    QSignalSpy pomodoro(session.get(), &Session::pomodoroChanged);
+    QSignalSpy breakTime(session.get(), &Session::breakTimeChanged);
+    QSignalSpy any(session.get(), &Session::timerChanged);
+    tick(2.0);
+    EXPECT_EQ((std::array{int(minutes.count()), int(remaining.count()), int(pomodoro.count()),
+                          int(breakTime.count()), int(any.count())}),
+              (std::array{0, 1, 0, 0, 1}));
+    for (int i = 0; i < 749; ++i)
+        tick(2.0);
+    ASSERT_TRUE(session->breakTime());
+    EXPECT_EQ(minutes.count(), 0);
+    EXPECT_EQ(pomodoro.count(), 0);
+    EXPECT_EQ(breakTime.count(), 1);
+    // The same length again is no change.
+    session->setTimer(0);
+    const int before = any.count();
+    session->setTimer(0);
+    EXPECT_EQ(any.count(), before);
+}
+
 TEST_F(TicksTest, JourneyReachingItsDurationEndsWithAPause) {
     start();
-    session->setJourneyMinutes(1);
-    session->startJourney(SoundJourney::horizon);
-    ASSERT_TRUE(session->journey());
+    session->programmes().setJourneyMinutes(1);
+    session->programmes().startJourney(SoundJourney::horizon);
+    ASSERT_TRUE(session->programmes().journey());
     EXPECT_TRUE(session->playing());
     for (int i = 0; i < 30; ++i)
         tick(2.0);
-    EXPECT_FALSE(session->journey());
+    EXPECT_FALSE(session->programmes().journey());
     EXPECT_FALSE(session->playing());
     EXPECT_EQ(session->scene(), SoundScene::focus); // the scene from before comes back
 }
@@ -79,16 +111,16 @@ TEST_F(TicksTest, StationTickAppliesTheRetailPresetOncePerHour) {
     const RetailPreset preset = CommercialCatalog::data().presets.front();
     store.setString(QStringLiteral("retailProfile.v1"), preset.id);
     start();
-    ASSERT_EQ(session->retailProfileID(), preset.id);
+    ASSERT_EQ(session->station().retailProfileID(), preset.id);
     const auto seed = session->mix().seed;
-    session->stationTick(9);
+    session->station().stationTick(9);
     EXPECT_EQ(session->mix(), preset.mix(seed, 9));
     Mix edited = session->mix();
-    session->stationTick(9); // same hour: nothing
+    session->station().stationTick(9); // same hour: nothing
     EXPECT_EQ(session->mix(), edited);
-    session->stationTick(10);
+    session->station().stationTick(10);
     EXPECT_EQ(session->mix(), preset.mix(seed, 10));
-    EXPECT_EQ(session->retailProfileID(), preset.id); // the preset's own change keeps it
+    EXPECT_EQ(session->station().retailProfileID(), preset.id); // the preset's own change keeps it
 }
 
 // The session runs its ticks on the hand-driven scheduler: every piece of work it runs is one
@@ -111,10 +143,10 @@ class TickTimersTest : public SessionFixture {
     }
 
     void putStationOnAir(bool onAir) {
-        StationSettings s = session->stationSettings();
+        StationSettings s = session->station().stationSettings();
         s.enabled = onAir;
         s.voiceEnabled = onAir;
-        session->setStationSettings(s);
+        session->station().setStationSettings(s);
     }
 };
 
@@ -140,12 +172,12 @@ TEST_F(TickTimersTest, WakeUpsFollowWhatTheTicksHaveToDo) {
     // The station on the air adds its tick ten times a second.
     putStationOnAir(true);
     expectRate(60.0, 2.0 + 10.0, "on the air");
-    EXPECT_TRUE(session->stationScheduler().active);
+    EXPECT_TRUE(session->station().stationScheduler().active);
 
     // Paused: the station tick runs once more and disarms, the engine pauses, then the minute.
     session->pause();
     scheduler.advance(2.0);
-    EXPECT_FALSE(session->stationScheduler().active);
+    EXPECT_FALSE(session->station().stationScheduler().active);
     EXPECT_FALSE(backend->isRunning());
     EXPECT_EQ(wakeUpsOver(600.0), 10);
     EXPECT_NEAR(session->elapsed(), 120.0, 1e-3);
@@ -171,22 +203,22 @@ TEST_F(TickTimersTest, TheStationTickRunsOnlyWhileTheStationMaySpeak) {
     const RitualDefinition ritual = RitualDefinition::library().front();
     const std::vector<Case> cases = {
         {"station off", [&] { putStationOnAir(false); }, [&] { putStationOnAir(true); }},
-        {"a ritual runs", [&] { session->startRitual(ritual); },
-         [&] { session->endRitual(false); }},
-        {"a journey runs", [&] { session->startJourney(SoundJourney::horizon); },
-         [&] { session->endJourney(false); }},
+        {"a ritual runs", [&] { session->programmes().startRitual(ritual); },
+         [&] { session->programmes().endRitual(false); }},
+        {"a journey runs", [&] { session->programmes().startJourney(SoundJourney::horizon); },
+         [&] { session->programmes().endJourney(false); }},
         {"stopped", [&] { session->pause(); }, [&] { session->play(); }},
     };
     for (const Case& c : cases) {
         c.goOff();
         scheduler.advance(2.0); // the last station tick, an engine pause
-        EXPECT_FALSE(session->stationScheduler().active) << c.name;
+        EXPECT_FALSE(session->station().stationScheduler().active) << c.name;
         // Whatever still wakes is the advance: twice a second while playing, stopped at most
         // the minute's refresh.
         expectRate(10.0, session->playing() ? 2.0 : 0.0, c.name);
         c.comeBack();
         expectRate(10.0, 2.0 + 10.0, c.name);
-        EXPECT_TRUE(session->stationScheduler().active) << c.name;
+        EXPECT_TRUE(session->station().stationScheduler().active) << c.name;
     }
 }
 
@@ -196,28 +228,28 @@ TEST_F(TickTimersTest, AnAnnouncementStopsOnTheStationTickAfterAProgrammeStarts)
     voice = std::make_unique<StationAnnouncer>(std::move(engine), delaysOn(scheduler));
     start();
     session->play();
-    StationSettings s = session->stationSettings();
+    StationSettings s = session->station().stationSettings();
     s.enabled = true;
     s.voiceEnabled = true;
     s.intervalBars = StationSettings::minIntervalBars;
-    session->setStationSettings(s);
+    session->station().setStationSettings(s);
 
     // The music moves on as the output asks for it: a tenth of a second between two ticks.
-    for (int i = 0; i < 3000 && !session->stationVoice().speaking(); ++i) {
+    for (int i = 0; i < 3000 && !session->station().stationVoice().speaking(); ++i) {
         backend->render(4800);
         scheduler.advance(0.1);
     }
-    ASSERT_TRUE(session->stationVoice().speaking());
-    ASSERT_FALSE(session->stationVoice().previewing());
+    ASSERT_TRUE(session->station().stationVoice().speaking());
+    ASSERT_FALSE(session->station().stationVoice().previewing());
     scheduler.advance(0.5); // the engine has it after the pause before speech
     ASSERT_EQ(speaker.spoken.size(), 1u);
     EXPECT_DOUBLE_EQ(session->audio().voiceDuck(), 0.32);
 
-    session->startRitual(RitualDefinition::library().front()); // still playing
+    session->programmes().startRitual(RitualDefinition::library().front()); // still playing
     EXPECT_TRUE(session->playing());
-    EXPECT_TRUE(session->stationVoice().speaking()) << "left to the next station tick";
+    EXPECT_TRUE(session->station().stationVoice().speaking()) << "left to the next station tick";
     scheduler.advance(0.1);
-    EXPECT_FALSE(session->stationVoice().speaking());
+    EXPECT_FALSE(session->station().stationVoice().speaking());
     EXPECT_EQ(speaker.stops, 1);
     EXPECT_DOUBLE_EQ(session->audio().voiceDuck(), 1.0);
 }
@@ -238,14 +270,14 @@ TEST_F(TickTimersTest, TheVenuePresetFollowsTheHourWithoutAStationTick) {
     // A new time zone moves the hour between two minutes; turning the day curve off and on
     // again applies the preset of the hour now in force at the next tick.
     clock.setUtcOffsetSeconds(2.0 * 3600.0);
-    StationSettings s = session->stationSettings();
+    StationSettings s = session->station().stationSettings();
     s.daytimeAuto = false;
-    session->setStationSettings(s);
+    session->station().setStationSettings(s);
     s.daytimeAuto = true;
-    session->setStationSettings(s);
+    session->station().setStationSettings(s);
     scheduler.advance(0.1);
     EXPECT_EQ(session->mix(), preset.mix(seed, 1));
-    EXPECT_EQ(session->retailProfileID(), preset.id);
+    EXPECT_EQ(session->station().retailProfileID(), preset.id);
 }
 
 } // namespace

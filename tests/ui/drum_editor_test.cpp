@@ -1,5 +1,6 @@
 // The drum editor over a session on stand-ins: every control writes one whole cleaned design,
 // the grid follows it cell by cell, and a running programme keeps the stored design.
+#include "session/ProgrammesController.h"
 #include "ui/controls/DrumEditorModel.h"
 #include "ui_session.h"
 
@@ -134,9 +135,9 @@ TEST(DrumEditorModelTest, WhileAProgrammeRunsNoControlChangesWhatTheEditorShows)
         const DrumDesign stored = designOf(2, 0.4, 0.4, 0x0101);
         s.session->setDrumDesign(stored);
         if (ritual)
-            s.session->startRitual(RitualDefinition::library().front());
+            s.session->programmes().startRitual(RitualDefinition::library().front());
         else
-            s.session->startJourney(SoundJourney::stillness);
+            s.session->programmes().startJourney(SoundJourney::stillness);
 
         QSignalSpy cells(editor.grid(), &QAbstractItemModel::dataChanged);
         editor.toggle(0, 1);

@@ -4,6 +4,7 @@
 // travel through a mix file on disk, and every timer choice closes its popover.
 #include "adaptation/HeartRateClient.h"
 #include "session/AdaptationServices.h"
+#include "session/ProgrammesController.h"
 #include "support/FakeBluetoothCentral.h"
 #include "support/FakeFileDialogs.h"
 #include "ui/shell/ViewState.h"
@@ -213,7 +214,7 @@ TEST_F(MixerTest, TheResetTakesTheScenesPresetInTheThemeThatPlaysAndSavesLayerEd
 }
 
 TEST_F(MixerTest, WhileARitualRunsTheTabShowsItsSoundAndTakesNoEdit) {
-    session.startRitual(RitualDefinition::library().front());
+    session.programmes().startRitual(RitualDefinition::library().front());
     ASSERT_TRUE(mixer.locked());
     const Mix heard = session.effectiveMix();
     EXPECT_EQ(mixer.binaural(), heard.binaural);

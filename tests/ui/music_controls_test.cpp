@@ -1,5 +1,6 @@
 // The music tab over a session on stand-ins: themes, lo-fi, appearance, scale, tonic, tempo,
 // the drum note and what a running ritual locks.
+#include "session/ProgrammesController.h"
 #include "ui/controls/Glyphs.h"
 #include "ui/controls/MusicControlsModel.h"
 #include "ui_session.h"
@@ -150,7 +151,7 @@ TEST(MusicControlsModelTest, TheDrumNoteShowsForNightAndDawnOnlyWhileTheDrumsAre
 TEST(MusicControlsModelTest, ARunningRitualLocksTheMusicButLeavesTheAppearanceFree) {
     UiSession s;
     MusicControlsModel music(*s.session);
-    s.session->startRitual(RitualDefinition::library().front());
+    s.session->programmes().startRitual(RitualDefinition::library().front());
     ASSERT_TRUE(music.locked());
     const Mix before = s.session->mix();
     const double theme = s.session->effectiveMix().theme;
@@ -161,7 +162,7 @@ TEST(MusicControlsModelTest, ARunningRitualLocksTheMusicButLeavesTheAppearanceFr
     music.chooseTonic(4);
     music.setTempo(90);
     EXPECT_EQ(s.session->mix(), before);
-    EXPECT_TRUE(s.session->ritual().has_value());
+    EXPECT_TRUE(s.session->programmes().ritual().has_value());
     EXPECT_EQ(s.session->effectiveMix().theme, theme);
 
     music.chooseAppearance(2);

@@ -1,5 +1,6 @@
 // The rhythm tab without a window: the day chart's geometry and drawing, the tone presets and
 // biorhythm page over a session, and the journeys page.
+#include "session/ProgrammesController.h"
 #include "ui/controls/RhythmChartItem.h"
 #include "ui/controls/RhythmChartModel.h"
 #include "ui/controls/RhythmControlsModel.h"
@@ -218,7 +219,7 @@ TEST_F(RhythmControlsTest, LevelAndBeatReadAsTheyAreWrittenAndMarkTheMatchingPre
 }
 
 TEST_F(RhythmControlsTest, AJourneyHoldsTheToneTypeAndBeatAndShowsItsLiveBeat) {
-    session.startJourney(SoundJourney::stillness);
+    session.programmes().startJourney(SoundJourney::stillness);
     EXPECT_TRUE(model.toneLocked());
     EXPECT_FALSE(model.levelLocked());
     // At its start a journey sends the neutral beat; the slider keeps the stored one.
@@ -232,18 +233,18 @@ TEST_F(RhythmControlsTest, AJourneyHoldsTheToneTypeAndBeatAndShowsItsLiveBeat) {
     EXPECT_EQ(session.mix().rhythmMode, 0.0);
     model.setLevel(0.2);
     EXPECT_EQ(session.mix().binaural, 0.2);
-    EXPECT_TRUE(session.journeyRunning());
+    EXPECT_TRUE(session.programmes().journeyRunning());
 
     // A preset ends the journey.
     model.applyPreset(1);
-    EXPECT_FALSE(session.journeyRunning());
+    EXPECT_FALSE(session.programmes().journeyRunning());
     EXPECT_FALSE(model.toneLocked());
 }
 
 TEST_F(RhythmControlsTest, ARitualHoldsEveryToneControlAndShowsWhatPlays) {
     RitualDefinition ritual = RitualDefinition::library().front();
     ritual.steps.front().mix.binaural = 0.17;
-    session.startRitual(ritual);
+    session.programmes().startRitual(ritual);
     EXPECT_TRUE(model.toneLocked());
     EXPECT_TRUE(model.levelLocked());
     EXPECT_DOUBLE_EQ(model.level(), session.effectiveMix().binaural);
@@ -291,7 +292,7 @@ TEST_F(RhythmControlsTest, TheScheduleShowsItsTimesAndWarnsWithoutCorrectingIt) 
 class JourneyControlsTest : public ::testing::Test {
   protected:
     UiSession s;
-    JourneyControlsModel model{*s.session};
+    JourneyControlsModel model{s.session->programmes(), *s.session};
     Session& session = *s.session;
 };
 
@@ -301,11 +302,11 @@ TEST_F(JourneyControlsTest, TheLengthPickerSetsTheNextJourneysLength) {
     EXPECT_EQ(model.minutesIndex(), 1);
     QSignalSpy minutes(&model, &JourneyControlsModel::minutesChanged);
     model.chooseMinutes(2);
-    EXPECT_EQ(session.journeyMinutes(), 45);
+    EXPECT_EQ(session.programmes().journeyMinutes(), 45);
     EXPECT_EQ(model.startTitle(), "Начать · 45 мин");
     EXPECT_EQ(minutes.count(), 1);
     model.chooseMinutes(9);
-    EXPECT_EQ(session.journeyMinutes(), 45);
+    EXPECT_EQ(session.programmes().journeyMinutes(), 45);
 }
 
 TEST_F(JourneyControlsTest, TheRunShowsItsTimeLeftProgressAndCue) {
@@ -352,8 +353,8 @@ TEST_F(JourneyControlsTest, TheRunShowsItsTimeLeftProgressAndCue) {
     // Another card replaces the journey, at the length now chosen.
     model.chooseMinutes(3);
     model.start(4);
-    EXPECT_EQ(session.journey()->program, SoundJourney::imagery);
-    EXPECT_EQ(session.journey()->duration, 3600.0);
+    EXPECT_EQ(session.programmes().journey()->program, SoundJourney::imagery);
+    EXPECT_EQ(session.programmes().journey()->duration, 3600.0);
 
     model.end();
     EXPECT_FALSE(model.running());

@@ -1,5 +1,6 @@
 // The rituals sheet without a window: the working copy and its step rows, the library, saving
 // and starting, and the running ritual's panel.
+#include "session/ProgrammesController.h"
 #include "ui/programmes/RitualEditorState.h"
 #include "ui/programmes/RitualsModel.h"
 #include "ui_session.h"
@@ -19,7 +20,7 @@ class RitualsTest : public ::testing::Test {
   protected:
     UiSession s;
     Session& session = *s.session;
-    RitualsModel model{session};
+    RitualsModel model{session.programmes(), session};
     RitualEditorState& editor = *model.editor();
     QAbstractItemModelTester tester{&editor, QAbstractItemModelTester::FailureReportingMode::Fatal};
 
@@ -70,12 +71,12 @@ TEST_F(RitualsTest, TheSheetOpensOnTheFirstBuiltInRitualAndEveryOpeningStartsAfr
     EXPECT_TRUE(model.customs().isEmpty());
     EXPECT_TRUE(model.valid());
 
-    session.setRitualsRequested(true);
+    session.programmes().setRitualsRequested(true);
     editor.setName(QStringLiteral("Черновик"));
     model.loadBuiltIn(2);
     editor.setStepMinutes(0, 3);
-    session.setRitualsRequested(false);
-    session.setRitualsRequested(true);
+    session.programmes().setRitualsRequested(false);
+    session.programmes().setRitualsRequested(true);
     EXPECT_EQ(editor.definition().name, first.name);
     EXPECT_EQ(editor.id(), first.id);
     EXPECT_EQ(row(0, RitualEditorState::MinutesRole).toInt(), first.steps.front().minutes);
@@ -141,7 +142,7 @@ TEST_F(RitualsTest, SavingABuiltInRitualMakesOneCopyThatLaterSavesReplace) {
     EXPECT_EQ(customs.count(), 1);
     EXPECT_NE(editor.id(), builtIn);
     EXPECT_EQ(model.customs().front().toMap().value("id").toString(), editor.idText());
-    EXPECT_EQ(session.customRituals().front().id, editor.id());
+    EXPECT_EQ(session.programmes().customRituals().front().id, editor.id());
 
     editor.setName(QStringLiteral("Моё утро"));
     model.save();
@@ -179,8 +180,8 @@ TEST_F(RitualsTest, AnInvalidCopyCanBeNeitherSavedNorStartedAndSaysWhy) {
     editor.setName(QString());
     model.save();
     model.start();
-    EXPECT_TRUE(session.customRituals().empty());
-    EXPECT_FALSE(session.ritualRunning());
+    EXPECT_TRUE(session.programmes().customRituals().empty());
+    EXPECT_FALSE(session.programmes().ritualRunning());
     EXPECT_FALSE(session.error().has_value());
     editor.setName(QStringLiteral(" Вечер "));
     EXPECT_TRUE(model.valid());
@@ -237,7 +238,7 @@ TEST_F(RitualsTest, StartingShowsTheRunPanelThatFollowsAndEndsTheRitual) {
     model.start();
     ASSERT_TRUE(model.running());
     EXPECT_GE(run.count(), 1);
-    const RitualDefinition definition = session.ritual()->definition;
+    const RitualDefinition definition = session.programmes().ritual()->definition;
     EXPECT_EQ(model.runName(), definition.name);
     EXPECT_EQ(model.runRemaining(), Session::clock(definition.totalDuration()));
     EXPECT_EQ(model.runStep(), QStringLiteral("Этап 1 из %1 · %2")

@@ -2,6 +2,7 @@
 // environment chooses (QT_QUICK_BACKEND, QSG_RHI_BACKEND) and writes each as a PNG into the
 // directory named on the command line, with the graphics interface used in graphics-api.txt.
 // The backend screens test runs it once per backend on an X server of its own and compares.
+#include "session/ProgrammesController.h"
 #include "sleep_fixture.h"
 #include "support/FakeFileDialogs.h"
 #include "support/WaitUntil.h"
@@ -80,7 +81,7 @@ class Screens {
             {"station-space", [&] { content.openStation(0); }, [&] { content.closeStation(); }},
             {"station-brand", [&] { content.openStation(1); }, [&] { content.closeStation(); }},
             {"drums", [&] { content.openDrums(); }, [&] { content.closeDrums(); }},
-            {"rituals", [&] { s_->session->setRitualsRequested(true); },
+            {"rituals", [&] { s_->session->programmes().setRitualsRequested(true); },
              [&] { content.closeRituals(); }},
             {"sleep", [&] { viewState.setSleepOpen(true); }, [&] { views_->sleep().close(); }},
             {"alert",

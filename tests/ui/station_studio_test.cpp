@@ -1,7 +1,10 @@
 // The station studio over a session with a scripted speech engine: the retail and brand tabs'
 // writes, the voice, the WAV export and its save, the package export and import, sharing on a
 // private D-Bus bus, and the sheet in the main window.
+#include "programmes/SoundJourney.h"
+#include "session/ProgrammesController.h"
 #include "session/Session.h"
+#include "session/StationController.h"
 #include "station/CommercialCatalog.h"
 #include "station_session.h"
 #include "support/FakeExportCore.h"
@@ -82,30 +85,31 @@ TEST_F(StudioTest, TheIntervalSliderStoresWholeBarsWithinItsRange) {
     } cases[] = {{12.0, 12}, {10.5, 11}, {7.6, 8}, {3.0, 8}, {200.0, 128}, {127.5, 128}};
     for (const auto& c : cases) {
         brand().setInterval(c.moved);
-        EXPECT_EQ(session().stationSettings().intervalBars, c.stored) << c.moved;
+        EXPECT_EQ(session().station().stationSettings().intervalBars, c.stored) << c.moved;
     }
     brand().setInterval(std::numeric_limits<double>::quiet_NaN());
-    EXPECT_EQ(session().stationSettings().intervalBars, 128) << "not a number changes nothing";
+    EXPECT_EQ(session().station().stationSettings().intervalBars, 128)
+        << "not a number changes nothing";
 }
 
 TEST_F(StudioTest, EachControlWritesOneFieldOfTheLatestSettingsCleaned) {
     // Changed elsewhere after the tab was drawn: the next write keeps it.
-    StationSettings elsewhere = session().stationSettings();
+    StationSettings elsewhere = session().station().stationSettings();
     elsewhere.voiceVolume = 0.3;
     elsewhere.venue = StationVenue::hotel;
-    session().setStationSettings(elsewhere);
+    session().station().setStationSettings(elsewhere);
 
     brand().setBrand(QString(81, QChar(u'ж')));
-    EXPECT_EQ(session().stationSettings().brand, QString(80, QChar(u'ж')));
+    EXPECT_EQ(session().station().stationSettings().brand, QString(80, QChar(u'ж')));
     brand().setOffer(QStringLiteral("  Скидка\t10 %\nна кофе  "));
-    EXPECT_EQ(session().stationSettings().offer, "Скидка 10 % на кофе");
+    EXPECT_EQ(session().station().stationSettings().offer, "Скидка 10 % на кофе");
     brand().setCustomScript(QStringLiteral("   "));
-    EXPECT_EQ(session().stationSettings().customScript, "");
+    EXPECT_EQ(session().station().stationSettings().customScript, "");
     brand().setEnabled(true);
     brand().setVoiceEnabled(true);
     retail().setDaytimeAuto(false);
 
-    const StationSettings& now = session().stationSettings();
+    const StationSettings& now = session().station().stationSettings();
     EXPECT_DOUBLE_EQ(now.voiceVolume, 0.3);
     EXPECT_EQ(now.venue, StationVenue::hotel);
     EXPECT_TRUE(now.enabled);
@@ -121,30 +125,30 @@ TEST_F(StudioTest, ThePickerOffersTheRussianSystemVoiceFirstThenEveryInstalledVo
               (QStringList{"Системный русский голос", "Bob · en", "Анна · ru"}));
     EXPECT_EQ(brand().voiceIndex(), 0);
     brand().setVoiceIndex(2);
-    EXPECT_EQ(session().stationSettings().voiceIdentifier, "ru-anna");
+    EXPECT_EQ(session().station().stationSettings().voiceIdentifier, "ru-anna");
     EXPECT_EQ(brand().voiceIndex(), 2);
     brand().setVoiceIndex(0);
-    EXPECT_EQ(session().stationSettings().voiceIdentifier, "");
+    EXPECT_EQ(session().station().stationSettings().voiceIdentifier, "");
 
     // A voice no longer installed: the picker shows the voice that will speak.
-    StationSettings gone = session().stationSettings();
+    StationSettings gone = session().station().stationSettings();
     gone.voiceIdentifier = QStringLiteral("removed-voice");
-    session().setStationSettings(gone);
+    session().station().setStationSettings(gone);
     EXPECT_EQ(brand().voiceIndex(), 0);
 }
 
 TEST_F(StudioTest, ThePreviewSpeaksWithBothSwitchesOffWhilePausedAndEditsStopIt) {
-    ASSERT_FALSE(session().stationSettings().enabled);
+    ASSERT_FALSE(session().station().stationSettings().enabled);
     ASSERT_FALSE(session().playing());
     brand().preview();
     ASSERT_EQ(s.speaker->spoken.size(), 1u);
     EXPECT_EQ(brand().status(), "Предпрослушивание голоса");
     EXPECT_DOUBLE_EQ(s.speaker->spoken[0].utterance.volume, 0.7 * session().volume());
-    EXPECT_TRUE(session().stationVoice().previewing());
+    EXPECT_TRUE(session().station().stationVoice().previewing());
 
     // Typing stops the voice at once; the status line keeps the text of the stopped voice.
     brand().setBrand(QStringLiteral("Кофейня на углу"));
-    EXPECT_FALSE(session().stationVoice().speaking());
+    EXPECT_FALSE(session().station().stationVoice().speaking());
     EXPECT_EQ(s.speaker->stops, 1);
     EXPECT_EQ(brand().status(), "Предпрослушивание голоса");
 
@@ -181,9 +185,10 @@ TEST_F(StudioTest, PresetCardsMarkThePresetInForceAndKeepTheFirstSavedSound) {
 
     retail().apply(2);
     EXPECT_EQ(activeRow(), 2);
-    EXPECT_EQ(session().stationSettings().venue, StationVenue::showroom);
-    ASSERT_TRUE(session().retailSnapshot().has_value());
-    EXPECT_EQ(session().retailSnapshot()->mix, own) << "the second preset keeps the first sound";
+    EXPECT_EQ(session().station().stationSettings().venue, StationVenue::showroom);
+    ASSERT_TRUE(session().station().retailSnapshot().has_value());
+    EXPECT_EQ(session().station().retailSnapshot()->mix, own)
+        << "the second preset keeps the first sound";
     EXPECT_FALSE(session().playing()) << "applying never starts playback";
 
     retail().restore();
@@ -193,7 +198,7 @@ TEST_F(StudioTest, PresetCardsMarkThePresetInForceAndKeepTheFirstSavedSound) {
 }
 
 TEST_F(StudioTest, APresetDuringAJourneyIsRefusedWithTheSessionsMessage) {
-    session().startJourney(SoundJourney::stillness);
+    session().programmes().startJourney(SoundJourney::stillness);
     retail().apply(1);
     EXPECT_EQ(session().errorText(),
               "Заверши текущую программу, чтобы применить профиль пространства.");
@@ -281,7 +286,7 @@ TEST_F(StudioTest, ThePackageIsSavedAsMyAirAndReadsBackAsTheSoundThatPlays) {
     const auto read = StationMixPackage::read(readAll(target));
     ASSERT_TRUE(read.ok());
     EXPECT_EQ(read->name, "Кофейня");
-    EXPECT_EQ(read->mix, session().stationPackage().mix);
+    EXPECT_EQ(read->mix, session().station().stationPackage().mix);
     EXPECT_EQ(QFileInfo(target).permissions() & QFile::ReadOther, QFile::ReadOther)
         << "a document the user saves is readable by others";
 }
@@ -317,7 +322,7 @@ TEST_F(StudioTest, AnImportIsRefusedBySizeBeforeReadingAndExplainsWhatItCannotRe
 
 TEST_F(StudioTest, AValidPackageIsInstalledAndARunningRitualLetsTheSessionRefuseIt) {
     retail().apply(3);
-    StationMixPackage package = session().stationPackage();
+    StationMixPackage package = session().station().stationPackage();
     package.station->enabled = true;
     package.station->voiceEnabled = true;
     package.station->brand = QStringLiteral("Отель");
@@ -325,19 +330,20 @@ TEST_F(StudioTest, AValidPackageIsInstalledAndARunningRitualLetsTheSessionRefuse
     ASSERT_TRUE(bytes.ok());
     const QString path = writeFile("Отель.selvo", *bytes);
 
-    session().startRitual(RitualDefinition::library().front());
+    session().programmes().startRitual(RitualDefinition::library().front());
     studio.importFile(path);
     EXPECT_FALSE(studio.errorShown());
     EXPECT_EQ(session().errorText(),
               "Не удалось применить микс. Заверши активную программу и проверь файл.");
-    session().endProgrammes(true);
+    session().programmes().endProgrammes(true);
     session().setError(std::nullopt);
 
     studio.importFile(path);
     EXPECT_FALSE(studio.errorShown());
     EXPECT_FALSE(session().error().has_value());
-    EXPECT_EQ(session().stationSettings().brand, "Отель");
-    EXPECT_FALSE(session().stationSettings().enabled) << "a file never switches the voice on";
+    EXPECT_EQ(session().station().stationSettings().brand, "Отель");
+    EXPECT_FALSE(session().station().stationSettings().enabled)
+        << "a file never switches the voice on";
     EXPECT_EQ(activeRow(), -1);
     EXPECT_FALSE(retail().canRestore());
 }

@@ -1,6 +1,7 @@
 // The station studio sheet in the main window, offscreen: it opens on its link's tab, loads
 // without a QML warning, takes typed spaces, reaches every control with Tab and closes with
 // Escape after its alert.
+#include "session/StationController.h"
 #include "station_session.h"
 #include "support/FakeFileDialogs.h"
 #include "ui/shell/ShellViews.h"
@@ -114,24 +115,24 @@ TEST_F(StationWindowTest, TheSheetOpensOnTheTabOfItsLinkAndItsSegmentsSwitch) {
 }
 
 TEST_F(StationWindowTest, AnImportedIntervalShowsUntilTheSliderMovesItToAStop) {
-    StationSettings imported = session->stationSettings();
+    StationSettings imported = session->station().stationSettings();
     imported.intervalBars = 30;
-    session->setStationSettings(imported);
+    session->station().setStationSettings(imported);
     open(1);
     EXPECT_EQ(item("intervalLine")->property("text").toString(),
               "Интервал · примерно 1.6 мин при умеренном темпе");
     item("intervalSlider")->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(window, Qt::Key_Right);
-    EXPECT_EQ(session->stationSettings().intervalBars, 32);
+    EXPECT_EQ(session->station().stationSettings().intervalBars, 32);
     QTest::keyClick(window, Qt::Key_Left);
     QTest::keyClick(window, Qt::Key_Left);
-    EXPECT_EQ(session->stationSettings().intervalBars, 24);
+    EXPECT_EQ(session->station().stationSettings().intervalBars, 24);
     for (int i = 0; i < 40; ++i)
         QTest::keyClick(window, Qt::Key_Left);
-    EXPECT_EQ(session->stationSettings().intervalBars, 8);
+    EXPECT_EQ(session->station().stationSettings().intervalBars, 8);
     for (int i = 0; i < 40; ++i)
         QTest::keyClick(window, Qt::Key_Up);
-    EXPECT_EQ(session->stationSettings().intervalBars, 128);
+    EXPECT_EQ(session->station().stationSettings().intervalBars, 128);
     EXPECT_EQ(item("intervalLine")->property("text").toString(),
               "Интервал · примерно 6.8 мин при умеренном темпе");
 }
@@ -140,7 +141,7 @@ TEST_F(StationWindowTest, ApplyingAPresetMarksItsCardAndEnablesTheWayBack) {
     open(0);
     EXPECT_FALSE(item("restoreRetail")->isEnabled());
     click("retailApply_cafe");
-    EXPECT_EQ(session->retailProfileID(), "cafe");
+    EXPECT_EQ(session->station().retailProfileID(), "cafe");
     QQuickItem* card = item("retailCard_cafe");
     ASSERT_NE(card, nullptr);
     EXPECT_TRUE(findItem(card, "retailCheck")->isVisible());
@@ -157,17 +158,17 @@ TEST_F(StationWindowTest, TypedSpacesStayOnScreenWhileTheStoredTextIsCleaned) {
     type(QStringLiteral("Кофе"));
     QTest::keyClick(window, Qt::Key_Space);
     EXPECT_EQ(field->property("text").toString(), "Кофе ");
-    EXPECT_EQ(session->stationSettings().brand, "Кофе");
+    EXPECT_EQ(session->station().stationSettings().brand, "Кофе");
     EXPECT_FALSE(session->playing()) << "Space types in a text field";
     type(QStringLiteral("бар"));
-    EXPECT_EQ(session->stationSettings().brand, "Кофе бар");
+    EXPECT_EQ(session->station().stationSettings().brand, "Кофе бар");
 
     // In the offer, a line break and spaces are kept on screen and stored as one space.
     click("offerField");
     type(QStringLiteral("Скидка"));
     QTest::keyClick(window, Qt::Key_Return);
     type(QStringLiteral("  10 %"));
-    EXPECT_EQ(session->stationSettings().offer, "Скидка 10 %");
+    EXPECT_EQ(session->station().stationSettings().offer, "Скидка 10 %");
     EXPECT_FALSE(session->playing());
 
     // Leaving the field shows what was stored.
@@ -249,7 +250,7 @@ TEST_F(StationWindowTest, PreviewSpeaksAndTheStatusLineShowsIt) {
     EXPECT_TRUE(shown("stationStatus"));
     EXPECT_EQ(item("stationStatus")->property("text").toString(), "Предпрослушивание голоса");
     click("stopVoiceButton");
-    EXPECT_FALSE(session->stationVoice().speaking());
+    EXPECT_FALSE(session->station().stationVoice().speaking());
     EXPECT_TRUE(shown("stationStatus"));
 }
 
@@ -281,7 +282,7 @@ TEST_F(StationWindowTest, SpaceKeepsPlayAndPauseOnEveryControlAndEnterPressesIt)
         EXPECT_NE(session->playing(), before) << name;
     }
     EXPECT_TRUE(speaker->spoken.empty());
-    EXPECT_FALSE(session->stationSettings().enabled);
+    EXPECT_FALSE(session->station().stationSettings().enabled);
     session->pause();
 
     item("previewButton")->forceActiveFocus(Qt::TabFocusReason);
@@ -289,7 +290,7 @@ TEST_F(StationWindowTest, SpaceKeepsPlayAndPauseOnEveryControlAndEnterPressesIt)
     EXPECT_EQ(speaker->spoken.size(), 1u);
     item("stationSwitch")->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(window, Qt::Key_Return);
-    EXPECT_TRUE(session->stationSettings().enabled);
+    EXPECT_TRUE(session->station().stationSettings().enabled);
 
     // Once the sheet is closed, the window's own Space plays and pauses alone.
     QTest::keyClick(window, Qt::Key_Escape);

@@ -1,4 +1,5 @@
 // The studio, the tuning drawer, the programme card and the sound field, without a window.
+#include "session/ProgrammesController.h"
 #include "ui/controls/MusicMovementSummary.h"
 #include "ui/controls/SoundFieldModel.h"
 #include "ui/home/ProgrammeCardModel.h"
@@ -148,13 +149,13 @@ TEST(StudioModelTest, SidebarAndTopBarFollowTheSessionAndWriteOnlyTheirFlags) {
     EXPECT_EQ(studio.ritualStatus(), "");
     EXPECT_EQ(studio.journeyStatus(), "");
     studio.openRituals();
-    EXPECT_TRUE(s.session->ritualsRequested());
+    EXPECT_TRUE(s.session->programmes().ritualsRequested());
     studio.openSleepCalendar();
     EXPECT_TRUE(view.sleepOpen());
 
     s.session->startPomodoro();
     EXPECT_EQ(studio.cycleLabel(), "ФОКУС-СЕССИЯ");
-    s.session->startJourney(SoundJourney::stillness);
+    s.session->programmes().startJourney(SoundJourney::stillness);
     EXPECT_TRUE(studio.journeyStatus().startsWith("Тихая опора · Настройка · "));
 }
 
@@ -245,7 +246,7 @@ TEST(StudioPlayerModelTest, SlidersMoveTheSoundExceptDuringARitualAndTheReleaseS
     EXPECT_DOUBLE_EQ(s.session->balance(), 0.3);
     EXPECT_EQ(player.balanceText(), "30%");
 
-    s.session->startRitual(twoSteps());
+    s.session->programmes().startRitual(twoSteps());
     ASSERT_TRUE(player.locked());
     const double character = s.session->character();
     player.setMovement(0.1);
@@ -345,7 +346,7 @@ TEST(SoundFieldTest, ATouchWritesBalanceThenMovementAndNothingDuringARitual) {
     EXPECT_DOUBLE_EQ(field.balance(), 0.75);
     EXPECT_DOUBLE_EQ(field.character(), 0.5);
 
-    s.session->startRitual(twoSteps());
+    s.session->programmes().startRitual(twoSteps());
     ASSERT_TRUE(field.locked());
     writes.clear();
     const Mix mix = s.session->mix();
@@ -464,7 +465,7 @@ TEST(TuningDrawerModelTest, AProgrammeLocksPaletteAndCharacterAndTheSlidersChang
     EXPECT_EQ(sliders.count(), 2);
 
     EXPECT_FALSE(drawer.locked());
-    s.session->startJourney(SoundJourney::horizon);
+    s.session->programmes().startJourney(SoundJourney::horizon);
     EXPECT_TRUE(drawer.locked());
     const int seed = s.session->mix().seed;
     const MusicalIntent intent = s.session->musicalIntent();
@@ -498,9 +499,9 @@ TEST(ProgrammeCardTest, AJourneyKeepsItsBarFullPastItsEnd) {
 
 TEST(ProgrammeCardTest, ShownOnlyWhileAProgrammeRunsAndItsButtonEndsItAndPauses) {
     UiSession s;
-    ProgrammeCardModel card(*s.session);
+    ProgrammeCardModel card(s.session->programmes());
     EXPECT_FALSE(card.shown());
-    s.session->startRitual(twoSteps());
+    s.session->programmes().startRitual(twoSteps());
     ASSERT_TRUE(s.session->playing());
     EXPECT_TRUE(card.shown());
     EXPECT_TRUE(card.ritual());
@@ -510,16 +511,16 @@ TEST(ProgrammeCardTest, ShownOnlyWhileAProgrammeRunsAndItsButtonEndsItAndPauses)
 
     QSignalSpy changed(&card, &ProgrammeCardModel::changed);
     card.end();
-    EXPECT_FALSE(s.session->ritual().has_value());
+    EXPECT_FALSE(s.session->programmes().ritual().has_value());
     EXPECT_FALSE(s.session->playing());
     EXPECT_FALSE(card.shown());
     EXPECT_GE(changed.count(), 1);
 
-    s.session->startJourney(SoundJourney::timeless);
+    s.session->programmes().startJourney(SoundJourney::timeless);
     EXPECT_EQ(card.endTitle(), "Завершить программу");
     EXPECT_EQ(card.detail(), "Настройка");
     card.end();
-    EXPECT_FALSE(s.session->journey().has_value());
+    EXPECT_FALSE(s.session->programmes().journey().has_value());
     EXPECT_FALSE(s.session->playing());
 }
 

@@ -1,4 +1,5 @@
 // The window's view state and the view-models over a session on stand-ins.
+#include "session/ProgrammesController.h"
 #include "ui/home/HomeModel.h"
 #include "ui/home/ModePlayerModel.h"
 #include "ui/shell/AppCommands.h"
@@ -140,7 +141,7 @@ TEST(ContentModelTest, TheRitualsCommandOpensTheSheetAndClosingItClearsTheReques
     commands.openRituals();
     EXPECT_TRUE(root.ritualsOpen());
     root.closeRituals();
-    EXPECT_FALSE(s.session->ritualsRequested());
+    EXPECT_FALSE(s.session->programmes().ritualsRequested());
 }
 
 TEST(ContentModelTest, TheAppearanceFollowsTheSessionsKey) {
@@ -353,8 +354,8 @@ TEST(MiniPlayerModelTest, TheTimerAndRitualLinesShowWhileTheyCountDown) {
     EXPECT_FALSE(player.timerRunning());
 
     const RitualDefinition ritual = RitualDefinition::library().front();
-    s.session->startRitual(ritual);
-    ASSERT_TRUE(s.session->ritual().has_value());
+    s.session->programmes().startRitual(ritual);
+    ASSERT_TRUE(s.session->programmes().ritual().has_value());
     EXPECT_TRUE(mini.ritualLineShown());
     EXPECT_EQ(mini.ritualLine(),
               ritual.steps.front().name + " · " + Session::clock(ritual.totalDuration()));

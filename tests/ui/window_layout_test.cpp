@@ -5,6 +5,7 @@
 // the window or in a scroll area's reach, with nothing drawn over anything else.
 #include "layout_check.h"
 #include "programmes/RitualDefinition.h"
+#include "session/ProgrammesController.h"
 #include "support/FakeFileDialogs.h"
 #include "ui/shell/ShellViews.h"
 #include "ui_session.h"
@@ -97,9 +98,9 @@ class WindowLayoutTest : public ::testing::Test {
         RitualDefinition ritual = RitualDefinition::library().front();
         for (RitualStep& step : ritual.steps)
             step.intent = RitualIntent::sleep;
-        s.session->startRitual(ritual);
+        s.session->programmes().startRitual(ritual);
         s.session->setAdaptive(true);
-        ASSERT_TRUE(s.session->ritualRunning());
+        ASSERT_TRUE(s.session->programmes().ritualRunning());
 
         views.content().closeStudio();
         check(QStringLiteral("home"), window->contentItem());
@@ -138,9 +139,9 @@ class WindowLayoutTest : public ::testing::Test {
         }
         views.content().closeDrums();
 
-        s.session->setRitualsRequested(true);
+        s.session->programmes().setRitualsRequested(true);
         checkPopup(QStringLiteral("rituals sheet"), "ritualsSheet");
-        s.session->setRitualsRequested(false);
+        s.session->programmes().setRitualsRequested(false);
 
         views.content().viewState()->setSleepOpen(true);
         settle();

@@ -1,6 +1,8 @@
 // The main window and the mini player load offscreen without a single QML warning, and their
 // controls reach the session.
+#include "model/RhythmPreset.h"
 #include "programmes/RitualDefinition.h"
+#include "session/ProgrammesController.h"
 #include "support/FakeFileDialogs.h"
 #include "ui/shell/Contrast.h"
 #include "ui/shell/ShellViews.h"
@@ -170,9 +172,9 @@ TEST_F(WindowTest, ShortcutsOpenTheRitualsSheetAndTheAlertShowsAndClearsAnError)
     QQuickWindow* window = showMainWindow();
     ASSERT_NE(window, nullptr);
     QTest::keyClick(window, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_TRUE(s.session->ritualsRequested());
+    EXPECT_TRUE(s.session->programmes().ritualsRequested());
     QTest::keyClick(window, Qt::Key_Escape);
-    EXPECT_FALSE(s.session->ritualsRequested());
+    EXPECT_FALSE(s.session->programmes().ritualsRequested());
 
     s.session->setErrorText(QStringLiteral("Нет доступного аудиовыхода"));
     QCoreApplication::processEvents();
@@ -384,12 +386,12 @@ TEST_F(WindowTest, TheRhythmTabShowsEachPageAndItsControlsReachTheSession) {
     EXPECT_FALSE(presets->isVisible());
     ASSERT_TRUE(tabTo(window, "startJourney2"));
     QTest::keyClick(window, Qt::Key_Return);
-    ASSERT_TRUE(s.session->journeyRunning());
-    EXPECT_EQ(s.session->journey()->program, SoundJourney::timeless);
+    ASSERT_TRUE(s.session->programmes().journeyRunning());
+    EXPECT_EQ(s.session->programmes().journey()->program, SoundJourney::timeless);
     EXPECT_TRUE(item(window, "journeyPanel")->isVisible());
     EXPECT_TRUE(tabTo(window, "journeyEnd"));
     QTest::keyClick(window, Qt::Key_Return);
-    EXPECT_FALSE(s.session->journeyRunning());
+    EXPECT_FALSE(s.session->programmes().journeyRunning());
 
     // The biorhythm page: its chart, and the schedule sliders move by quarter hours.
     click(window, item(window, "rhythmPagePickerSegment2"));
@@ -423,7 +425,7 @@ TEST_F(WindowTest, TheRitualsSheetEditsSavesStartsAndClosesWithoutEndingTheRitua
     QQuickWindow* window = showMainWindow();
     ASSERT_NE(window, nullptr);
     QTest::keyClick(window, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
-    ASSERT_TRUE(s.session->ritualsRequested());
+    ASSERT_TRUE(s.session->programmes().ritualsRequested());
     auto* sheet = window->findChild<QObject*>(QStringLiteral("ritualsSheet"));
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(sheet->property("opened").toBool() || sheet->property("visible").toBool());
@@ -474,29 +476,29 @@ TEST_F(WindowTest, TheRitualsSheetEditsSavesStartsAndClosesWithoutEndingTheRitua
     // Saving adds the ritual to "МОИ" and lights it; starting shows the run panel.
     ASSERT_TRUE(tabTo(window, "saveRitual"));
     QTest::keyClick(window, Qt::Key_Return);
-    ASSERT_EQ(s.session->customRituals().size(), 1u);
+    ASSERT_EQ(s.session->programmes().customRituals().size(), 1u);
     QQuickItem* saved = item(window, "customRitual0");
     ASSERT_NE(saved, nullptr);
     EXPECT_TRUE(saved->property("edited").toBool());
     EXPECT_FALSE(item(window, "customRitualsHint")->isVisible());
     click(window, item(window, "startRitual"));
-    ASSERT_TRUE(s.session->ritualRunning());
+    ASSERT_TRUE(s.session->programmes().ritualRunning());
     EXPECT_TRUE(item(window, "ritualRunPanel")->isVisible());
     EXPECT_EQ(item(window, "ritualRunStep")->property("text").toString(),
               "Этап 1 из 2 · Мой этап 2");
 
     // Escape closes the sheet; the ritual goes on; the next opening starts afresh.
     QTest::keyClick(window, Qt::Key_Escape);
-    EXPECT_FALSE(s.session->ritualsRequested());
-    EXPECT_TRUE(s.session->ritualRunning());
+    EXPECT_FALSE(s.session->programmes().ritualsRequested());
+    EXPECT_TRUE(s.session->programmes().ritualRunning());
     QTest::keyClick(window, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(views.rituals().editor()->id(), RitualDefinition::library().front().id);
     ASSERT_TRUE(tabTo(window, "ritualEnd"));
     QTest::keyClick(window, Qt::Key_Return);
-    EXPECT_FALSE(s.session->ritualRunning());
+    EXPECT_FALSE(s.session->programmes().ritualRunning());
     EXPECT_FALSE(item(window, "ritualRunPanel")->isVisible());
     click(window, item(window, "closeRituals"));
-    EXPECT_FALSE(s.session->ritualsRequested());
+    EXPECT_FALSE(s.session->programmes().ritualsRequested());
 }
 
 TEST_F(WindowTest, TheFirstTabOnHomeReachesTheFirstCardAlsoAfterTheStudioAndTheDrawer) {
@@ -638,7 +640,7 @@ TEST_F(WindowTest, TheStudioStacksInANarrowWindowAndStandsSideBySideAgainWhenWid
 TEST_F(WindowTest, ARitualOfOneStepKeepsItsRowsTogether) {
     QQuickWindow* window = showMainWindow();
     ASSERT_NE(window, nullptr);
-    s.session->setRitualsRequested(true);
+    s.session->programmes().setRitualsRequested(true);
     views.rituals().newRitual();
     settle(window);
     QQuickItem* card = item(window, "stepCard0");
@@ -832,7 +834,7 @@ TEST_F(WindowTest, TheBinauralSectionWritesTheMixAndARitualDisablesIt) {
     QTest::keyClick(window, Qt::Key_Space);
     EXPECT_TRUE(s.session->playing()) << "Space still plays";
 
-    s.session->startRitual(RitualDefinition::library().front());
+    s.session->programmes().startRitual(RitualDefinition::library().front());
     QCoreApplication::processEvents();
     EXPECT_FALSE(section->isEnabled());
     EXPECT_FALSE(item(window, "resetMix")->isEnabled());
@@ -959,7 +961,7 @@ TEST_F(WindowTest, TheProgrammeCardEndsTheRitualAndPauses) {
     QQuickItem* card = item(window, "programmeCard");
     ASSERT_NE(card, nullptr);
     EXPECT_FALSE(card->isVisible());
-    s.session->startRitual(RitualDefinition::library().front());
+    s.session->programmes().startRitual(RitualDefinition::library().front());
     QCoreApplication::processEvents();
     EXPECT_TRUE(card->isVisible());
     QQuickItem* end = item(window, "endProgramme");
@@ -967,7 +969,7 @@ TEST_F(WindowTest, TheProgrammeCardEndsTheRitualAndPauses) {
     // The card sits at the end of the scrolling column: the keyboard brings it into view.
     ASSERT_TRUE(tabTo(window, "endProgramme"));
     QTest::keyClick(window, Qt::Key_Return);
-    EXPECT_FALSE(s.session->ritual().has_value());
+    EXPECT_FALSE(s.session->programmes().ritual().has_value());
     EXPECT_FALSE(s.session->playing());
     EXPECT_FALSE(card->isVisible());
 }
@@ -988,8 +990,8 @@ TEST_F(WindowTest, ARitualsOwnNamesShowAsTypedEverywhereNeverAsMarkup) {
     ritual.name = QStringLiteral("<b>Утро</b>");
     for (RitualStep& step : ritual.steps)
         step.name = QStringLiteral("<i>Шаг</i> <img src=\"file:///x\">");
-    s.session->startRitual(ritual);
-    ASSERT_TRUE(s.session->ritual().has_value());
+    s.session->programmes().startRitual(ritual);
+    ASSERT_TRUE(s.session->programmes().ritual().has_value());
 
     QQuickWindow* window = showMainWindow();
     ASSERT_NE(window, nullptr);
@@ -1208,7 +1210,7 @@ TEST_F(WindowTest, ARunningRitualDisablesWhatItOwnsInTheMusicTab) {
     QQuickWindow* window = showMainWindow();
     ASSERT_NE(window, nullptr);
     views.content().openAllSettings();
-    s.session->startRitual(RitualDefinition::library().front());
+    s.session->programmes().startRitual(RitualDefinition::library().front());
     QCoreApplication::processEvents();
     for (const char* locked :
          {"loFiBlock", "scaleBlock", "tempoSlider", "themeCard0", "layerLevel3", "layerLevel6"}) {

@@ -1,6 +1,8 @@
 #include "ui/adaptation/AdaptationModel.h"
 
+#include "adaptation/Weather.h"
 #include "model/Numbers.h"
+#include "session/ProgrammesController.h"
 #include "session/Session.h"
 
 #include <limits>
@@ -39,10 +41,11 @@ AdaptationModel::AdaptationModel(Session& session, const QString& attributionAdd
     for (const auto signal :
          {&Session::adaptiveChanged, &Session::rhythmChanged, &Session::sessionChanged})
         connect(&session_, signal, this, &AdaptationModel::refreshSchedule);
-    for (const auto signal :
-         {&Session::heartSyncChanged, &Session::sessionChanged, &Session::mixChanged,
-          &Session::programmeChanged, &Session::effectiveMusicTempoChanged})
+    for (const auto signal : {&Session::heartSyncChanged, &Session::sessionChanged,
+                              &Session::mixChanged, &Session::effectiveMusicTempoChanged})
         connect(&session_, signal, this, &AdaptationModel::refreshHeart);
+    connect(&session_.programmes(), &ProgrammesController::programmeChanged, this,
+            &AdaptationModel::refreshHeart);
     connect(&session_.heart(), &HeartRate::stateChanged, this, &AdaptationModel::refreshHeart);
     connect(&session_, &Session::weatherSyncChanged, this, &AdaptationModel::refreshWeather);
     connect(&session_.weather(), &Weather::stateChanged, this, &AdaptationModel::refreshWeather);

@@ -2,6 +2,7 @@
 
 #include "model/DrumPresets.h"
 #include "model/Numbers.h"
+#include "session/ProgrammesController.h"
 #include "session/Session.h"
 #include "ui/shell/ContentModel.h"
 
@@ -17,8 +18,9 @@ DrumEditorModel::DrumEditorModel(Session& session, QObject* parent)
     : QObject(parent), session_(session) {
     grid_.show(session_.drumDesign());
     connect(&session_, &Session::drumDesignChanged, this, &DrumEditorModel::refresh);
-    for (const auto signal : {&Session::mixChanged, &Session::programmeChanged})
-        connect(&session_, signal, this, &DrumEditorModel::changed);
+    connect(&session_, &Session::mixChanged, this, &DrumEditorModel::changed);
+    connect(&session_.programmes(), &ProgrammesController::programmeChanged, this,
+            &DrumEditorModel::changed);
 }
 
 const DrumDesign& DrumEditorModel::design() const {

@@ -1,6 +1,7 @@
 #include "ui/controls/LayerCardModel.h"
 
 #include "model/Numbers.h"
+#include "session/ProgrammesController.h"
 #include "session/Session.h"
 #include "ui/controls/LayerCardText.h"
 
@@ -25,7 +26,7 @@ LayerCardSource LayerCardModel::sessionSource(Session& session, SoundLayer layer
             },
         .shape = [s, layer] { return s->effectiveMix().shape(layer); },
         .setShape = [s, layer](const LayerShape& shape) { s->setLayerShape(shape, layer); },
-        .locked = [s] { return s->ritual().has_value(); },
+        .locked = [s] { return s->programmes().ritual().has_value(); },
         .reset = [s, layer] { s->resetLayerShape(layer); },
         .editEnded = [s] { s->flushLayerEdits(); },
     };
@@ -33,8 +34,9 @@ LayerCardSource LayerCardModel::sessionSource(Session& session, SoundLayer layer
 
 LayerCardModel::LayerCardModel(Session& session, SoundLayer layer, QObject* parent)
     : LayerCardModel(layer, sessionSource(session, layer), parent) {
-    for (const auto signal : {&Session::mixChanged, &Session::programmeChanged})
-        connect(&session, signal, this, &LayerCardModel::changed);
+    connect(&session, &Session::mixChanged, this, &LayerCardModel::changed);
+    connect(&session.programmes(), &ProgrammesController::programmeChanged, this,
+            &LayerCardModel::changed);
 }
 
 LayerCardModel::LayerCardModel(SoundLayer layer, LayerCardSource source, QObject* parent)

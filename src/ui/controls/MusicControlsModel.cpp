@@ -3,6 +3,7 @@
 #include "model/MusicAppearance.h"
 #include "model/MusicScale.h"
 #include "model/Numbers.h"
+#include "session/ProgrammesController.h"
 #include "session/Session.h"
 #include "ui/shell/AppearanceModel.h"
 
@@ -60,10 +61,11 @@ MusicControlsModel::MusicControlsModel(Session& session, QObject* parent)
     : QObject(parent), session_(session) {
     for (std::size_t i = 0; i < cards_.size(); ++i)
         cards_[i] = new LayerCardModel(session_, musicalSoundLayers[i], this);
-    for (const auto signal :
-         {&Session::mixChanged, &Session::programmeChanged, &Session::drumDesignChanged,
-          &Session::appearanceSelectionChanged, &Session::appearanceKeyChanged})
+    for (const auto signal : {&Session::mixChanged, &Session::drumDesignChanged,
+                              &Session::appearanceSelectionChanged, &Session::appearanceKeyChanged})
         connect(&session_, signal, this, &MusicControlsModel::changed);
+    connect(&session_.programmes(), &ProgrammesController::programmeChanged, this,
+            &MusicControlsModel::changed);
 }
 
 QVariantList MusicControlsModel::themes() const {
@@ -84,7 +86,7 @@ QString MusicControlsModel::themeLabel() const {
 }
 
 bool MusicControlsModel::locked() const {
-    return session_.ritual().has_value();
+    return session_.programmes().ritual().has_value();
 }
 
 QStringList MusicControlsModel::appearanceChoices() const {

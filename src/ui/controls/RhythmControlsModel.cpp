@@ -1,6 +1,8 @@
 #include "ui/controls/RhythmControlsModel.h"
 
 #include "model/Numbers.h"
+#include "model/RhythmPreset.h"
+#include "session/ProgrammesController.h"
 #include "session/Session.h"
 
 #include <QVariantMap>
@@ -93,21 +95,23 @@ QString RhythmControlsModel::nextCycleTextFor(const DailyRhythm& rhythm, bool cy
 }
 
 RhythmControlsModel::RhythmControlsModel(Session& session, ViewState& viewState, QObject* parent)
-    : QObject(parent), session_(session), viewState_(viewState), journeys_(session) {
+    : QObject(parent), session_(session), viewState_(viewState),
+      journeys_(session.programmes(), session) {
     for (const RhythmPreset preset : allRhythmPresets)
         presets_.append(QVariantMap{{QStringLiteral("title"), rawValue(preset)},
                                     {QStringLiteral("subtitle"), presetSubtitle(preset)}});
     connect(&viewState_, &ViewState::rhythmPageChanged, this, &RhythmControlsModel::pageChanged);
     // The clock-bound texts follow the session's minute refresh.
     for (const auto signal :
-         {&Session::mixChanged, &Session::heartSyncChanged, &Session::programmeChanged,
-          &Session::adaptiveChanged, &Session::cyclesChanged, &Session::rhythmChanged,
-          &Session::sessionChanged})
+         {&Session::mixChanged, &Session::heartSyncChanged, &Session::adaptiveChanged,
+          &Session::cyclesChanged, &Session::rhythmChanged, &Session::sessionChanged})
         connect(&session_, signal, this, &RhythmControlsModel::changed);
+    connect(&session_.programmes(), &ProgrammesController::programmeChanged, this,
+            &RhythmControlsModel::changed);
 }
 
 Mix RhythmControlsModel::shownMix() const {
-    return session_.ritualRunning() ? session_.effectiveMix() : session_.mix();
+    return session_.programmes().ritualRunning() ? session_.effectiveMix() : session_.mix();
 }
 
 int RhythmControlsModel::activePreset() const {
@@ -124,11 +128,11 @@ QString RhythmControlsModel::toneNote() const {
 }
 
 bool RhythmControlsModel::toneLocked() const {
-    return session_.programmeRunning();
+    return session_.programmes().programmeRunning();
 }
 
 bool RhythmControlsModel::levelLocked() const {
-    return session_.ritualRunning();
+    return session_.programmes().ritualRunning();
 }
 
 double RhythmControlsModel::level() const {
@@ -144,7 +148,7 @@ QString RhythmControlsModel::beatLabel() const {
 }
 
 QString RhythmControlsModel::beatText() const {
-    const auto& journey = session_.journey();
+    const auto& journey = session_.programmes().journey();
     return beatTextFor(journey ? journey->currentBeat() : shownMix().beat);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/controls/SoundFieldModel.h"
 
 #include "model/Numbers.h"
+#include "session/ProgrammesController.h"
 #include "session/Session.h"
 #include "ui/controls/MusicMovementSummary.h"
 
@@ -20,9 +21,11 @@ QString SoundFieldModel::hintFor(bool locked) {
 
 SoundFieldModel::SoundFieldModel(Session& session, QObject* parent)
     : QObject(parent), session_(session) {
-    for (const auto signal : {&Session::mixChanged, &Session::characterChanged,
-                              &Session::balanceChanged, &Session::programmeChanged})
+    for (const auto signal :
+         {&Session::mixChanged, &Session::characterChanged, &Session::balanceChanged})
         connect(&session_, signal, this, &SoundFieldModel::changed);
+    connect(&session_.programmes(), &ProgrammesController::programmeChanged, this,
+            &SoundFieldModel::changed);
 }
 
 double SoundFieldModel::balance() const {
@@ -34,7 +37,7 @@ double SoundFieldModel::character() const {
 }
 
 bool SoundFieldModel::locked() const {
-    return session_.ritual().has_value();
+    return session_.programmes().ritual().has_value();
 }
 
 QString SoundFieldModel::accessibleValue() const {

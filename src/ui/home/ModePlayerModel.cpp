@@ -1,6 +1,7 @@
 #include "ui/home/ModePlayerModel.h"
 
 #include "model/ModeCatalogue.h"
+#include "session/ProgrammesController.h"
 #include "session/Session.h"
 #include "ui/controls/PlayButton.h"
 
@@ -34,15 +35,16 @@ QString ModePlayerModel::playLabelFor(bool playing) {
 
 ModePlayerModel::ModePlayerModel(Session& session, QObject* parent)
     : QObject(parent), session_(session) {
-    for (const auto signal :
-         {&Session::modeChanged, &Session::programmeChanged, &Session::timerChanged,
-          &Session::playingChanged, &Session::volumeChanged})
+    for (const auto signal : {&Session::modeChanged, &Session::timerChanged,
+                              &Session::playingChanged, &Session::volumeChanged})
         connect(&session_, signal, this, &ModePlayerModel::changed);
+    connect(&session_.programmes(), &ProgrammesController::programmeChanged, this,
+            &ModePlayerModel::changed);
 }
 
 QString ModePlayerModel::title() const {
     std::optional<QString> step;
-    if (const auto& ritual = session_.ritual()) step = ritual->sample().step.name;
+    if (const auto& ritual = session_.programmes().ritual()) step = ritual->sample().step.name;
     return titleFor(step, session_.modeTitle());
 }
 

@@ -1,5 +1,6 @@
 #include "ui/home/ProgrammeCardModel.h"
 
+#include "session/ProgrammesController.h"
 #include "session/Session.h"
 
 #include <algorithm>
@@ -22,22 +23,23 @@ ProgrammeCardModel::Card ProgrammeCardModel::journeyCard(const JourneyRun& run) 
             std::min(std::max(played, 0.0), total), total};
 }
 
-ProgrammeCardModel::ProgrammeCardModel(Session& session, QObject* parent)
-    : QObject(parent), session_(session) {
-    connect(&session_, &Session::programmeChanged, this, &ProgrammeCardModel::changed);
+ProgrammeCardModel::ProgrammeCardModel(ProgrammesController& programmes, QObject* parent)
+    : QObject(parent), programmes_(programmes) {
+    connect(&programmes_, &ProgrammesController::programmeChanged, this,
+            &ProgrammeCardModel::changed);
 }
 
 bool ProgrammeCardModel::shown() const {
-    return session_.programmeRunning();
+    return programmes_.programmeRunning();
 }
 
 bool ProgrammeCardModel::ritual() const {
-    return session_.ritual().has_value();
+    return programmes_.ritual().has_value();
 }
 
 ProgrammeCardModel::Card ProgrammeCardModel::card() const {
-    if (const auto& run = session_.ritual()) return ritualCard(*run);
-    if (const auto& run = session_.journey()) return journeyCard(*run);
+    if (const auto& run = programmes_.ritual()) return ritualCard(*run);
+    if (const auto& run = programmes_.journey()) return journeyCard(*run);
     return {};
 }
 
@@ -50,10 +52,10 @@ QString ProgrammeCardModel::endTitle() const {
 }
 
 void ProgrammeCardModel::end() {
-    if (session_.ritual())
-        session_.endRitual(true);
-    else if (session_.journey())
-        session_.endJourney(true);
+    if (programmes_.ritual())
+        programmes_.endRitual(true);
+    else if (programmes_.journey())
+        programmes_.endJourney(true);
 }
 
 void ProgrammeCardModel::publish() {

@@ -10,7 +10,7 @@
 
 namespace selvo {
 
-class Session;
+class ProgrammesController;
 struct RitualRun;
 struct JourneyRun;
 
@@ -45,7 +45,7 @@ class ProgrammeCardModel : public QObject {
     // The elapsed time, held to 0 to the duration, out of the duration.
     static Card journeyCard(const JourneyRun& run);
 
-    explicit ProgrammeCardModel(Session& session, QObject* parent = nullptr);
+    explicit ProgrammeCardModel(ProgrammesController& programmes, QObject* parent = nullptr);
 
     bool shown() const;
     bool ritual() const;
@@ -77,7 +77,7 @@ class ProgrammeCardModel : public QObject {
   private:
     Card card() const;
 
-    Session& session_;
+    ProgrammesController& programmes_;
 
     // Fires the signal of each property whose value moved; runs on every `changed`.
     void publish();

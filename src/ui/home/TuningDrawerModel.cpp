@@ -4,6 +4,7 @@
 #include "model/MusicPalette.h"
 #include "model/MusicTheme.h"
 #include "model/MusicalStyle.h"
+#include "session/ProgrammesController.h"
 #include "session/Session.h"
 
 #include <QVariantMap>
@@ -67,9 +68,11 @@ QString TuningDrawerModel::hintFor(const Slider& slider) {
 
 TuningDrawerModel::TuningDrawerModel(Session& session, QObject* parent)
     : QObject(parent), session_(session) {
-    for (const auto signal : {&Session::modeChanged, &Session::mixChanged,
-                              &Session::programmeChanged, &Session::musicalIntentChanged})
+    for (const auto signal :
+         {&Session::modeChanged, &Session::mixChanged, &Session::musicalIntentChanged})
         connect(&session_, signal, this, &TuningDrawerModel::changed);
+    connect(&session_.programmes(), &ProgrammesController::programmeChanged, this,
+            &TuningDrawerModel::changed);
     connect(&session_, &Session::modeChanged, this, &TuningDrawerModel::refreshSliders);
     refreshSliders();
 }
@@ -106,7 +109,7 @@ int TuningDrawerModel::selectedPalette() const {
 }
 
 bool TuningDrawerModel::locked() const {
-    return session_.programmeRunning();
+    return session_.programmes().programmeRunning();
 }
 
 bool TuningDrawerModel::modeConfigured() const {

@@ -1,5 +1,6 @@
 #include "ui/programmes/JourneyControlsModel.h"
 
+#include "session/ProgrammesController.h"
 #include "session/Session.h"
 
 #include <QVariantMap>
@@ -23,16 +24,18 @@ QString JourneyControlsModel::pauseTitleFor(bool playing) {
     return playing ? QStringLiteral("Пауза") : QStringLiteral("Продолжить");
 }
 
-JourneyControlsModel::JourneyControlsModel(Session& session, QObject* parent)
-    : QObject(parent), session_(session) {
+JourneyControlsModel::JourneyControlsModel(ProgrammesController& programmes, Session& session,
+                                           QObject* parent)
+    : QObject(parent), programmes_(programmes), session_(session) {
     for (const SoundJourney journey : allSoundJourneys)
         journeys_.append(QVariantMap{{QStringLiteral("title"), selvo::title(journey)},
                                      {QStringLiteral("styleLine"), styleLine(journey)},
                                      {QStringLiteral("description"), description(journey)},
                                      {QStringLiteral("hint"), cueText(journey)}});
-    connect(&session_, &Session::journeyMinutesChanged, this,
+    connect(&programmes_, &ProgrammesController::journeyMinutesChanged, this,
             &JourneyControlsModel::minutesChanged);
-    connect(&session_, &Session::programmeChanged, this, &JourneyControlsModel::runChanged);
+    connect(&programmes_, &ProgrammesController::programmeChanged, this,
+            &JourneyControlsModel::runChanged);
     connect(&session_, &Session::playingChanged, this, &JourneyControlsModel::runChanged);
 }
 
@@ -44,34 +47,34 @@ QStringList JourneyControlsModel::minuteTitles() const {
 }
 
 int JourneyControlsModel::minutesIndex() const {
-    return static_cast<int>(minuteOptions().indexOf(session_.journeyMinutes()));
+    return static_cast<int>(minuteOptions().indexOf(programmes_.journeyMinutes()));
 }
 
 QString JourneyControlsModel::startTitle() const {
-    return QStringLiteral("Начать · %1").arg(minutesTitle(session_.journeyMinutes()));
+    return QStringLiteral("Начать · %1").arg(minutesTitle(programmes_.journeyMinutes()));
 }
 
 bool JourneyControlsModel::running() const {
-    return session_.journeyRunning();
+    return programmes_.journeyRunning();
 }
 
 QString JourneyControlsModel::title() const {
-    const auto& run = session_.journey();
+    const auto& run = programmes_.journey();
     return run ? selvo::title(run->program) : QString();
 }
 
 QString JourneyControlsModel::remainingText() const {
-    const auto& run = session_.journey();
+    const auto& run = programmes_.journey();
     return run ? remainingTextFor(*run) : QString();
 }
 
 double JourneyControlsModel::progress() const {
-    const auto& run = session_.journey();
+    const auto& run = programmes_.journey();
     return run ? run->progress() : 0.0;
 }
 
 QString JourneyControlsModel::cue() const {
-    const auto& run = session_.journey();
+    const auto& run = programmes_.journey();
     return run ? run->cue() : QString();
 }
 
@@ -81,7 +84,7 @@ QString JourneyControlsModel::pauseTitle() const {
 
 void JourneyControlsModel::start(int index) {
     if (index < 0 || index >= static_cast<int>(allSoundJourneys.size())) return;
-    session_.startJourney(allSoundJourneys[static_cast<std::size_t>(index)]);
+    programmes_.startJourney(allSoundJourneys[static_cast<std::size_t>(index)]);
 }
 
 void JourneyControlsModel::togglePlay() {
@@ -89,12 +92,12 @@ void JourneyControlsModel::togglePlay() {
 }
 
 void JourneyControlsModel::end() {
-    session_.endJourney(true);
+    programmes_.endJourney(true);
 }
 
 void JourneyControlsModel::chooseMinutes(int index) {
     if (index < 0 || index >= minuteOptions().size()) return;
-    session_.setJourneyMinutes(minuteOptions().at(index));
+    programmes_.setJourneyMinutes(minuteOptions().at(index));
 }
 
 } // namespace selvo

@@ -11,6 +11,7 @@
 
 namespace selvo {
 
+class ProgrammesController;
 class Session;
 struct JourneyRun;
 
@@ -40,7 +41,8 @@ class JourneyControlsModel : public QObject {
     static QString remainingTextFor(const JourneyRun& run);
     static QString pauseTitleFor(bool playing);
 
-    explicit JourneyControlsModel(Session& session, QObject* parent = nullptr);
+    JourneyControlsModel(ProgrammesController& programmes, Session& session,
+                         QObject* parent = nullptr);
 
     QVariantList journeys() const { return journeys_; }
     QStringList minuteTitles() const;
@@ -67,6 +69,7 @@ class JourneyControlsModel : public QObject {
     void runChanged();
 
   private:
+    ProgrammesController& programmes_;
     Session& session_;
     QVariantList journeys_;
 };

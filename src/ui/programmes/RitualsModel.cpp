@@ -1,6 +1,7 @@
 #include "ui/programmes/RitualsModel.h"
 
 #include "model/MusicTheme.h"
+#include "session/ProgrammesController.h"
 #include "session/Session.h"
 #include "sleep/SleepNight.h"
 
@@ -74,22 +75,24 @@ RitualStep RitualsModel::currentStep(const Session& session) {
     return step;
 }
 
-RitualsModel::RitualsModel(Session& session, QObject* parent) : QObject(parent), session_(session) {
+RitualsModel::RitualsModel(ProgrammesController& programmes, Session& session, QObject* parent)
+    : QObject(parent), programmes_(programmes), session_(session) {
     for (const RitualDefinition& d : RitualDefinition::library())
         builtIns_.append(entry(d));
     connect(&editor_, &RitualEditorState::edited, this, &RitualsModel::editorChanged);
-    connect(&session_, &Session::customRitualsChanged, this, &RitualsModel::customsChanged);
-    connect(&session_, &Session::programmeChanged, this, &RitualsModel::runChanged);
+    connect(&programmes_, &ProgrammesController::customRitualsChanged, this,
+            &RitualsModel::customsChanged);
+    connect(&programmes_, &ProgrammesController::programmeChanged, this, &RitualsModel::runChanged);
     connect(&session_, &Session::playingChanged, this, &RitualsModel::runChanged);
     // Each opening starts afresh.
-    connect(&session_, &Session::ritualsRequestedChanged, this, [this] {
-        if (session_.ritualsRequested()) editor_.reset();
+    connect(&programmes_, &ProgrammesController::ritualsRequestedChanged, this, [this] {
+        if (programmes_.ritualsRequested()) editor_.reset();
     });
 }
 
 QVariantList RitualsModel::customs() const {
     QVariantList out;
-    for (const RitualDefinition& d : session_.customRituals())
+    for (const RitualDefinition& d : programmes_.customRituals())
         out.append(entry(d));
     return out;
 }
@@ -109,26 +112,26 @@ QStringList RitualsModel::themeTitles() const {
 }
 
 bool RitualsModel::running() const {
-    return session_.ritualRunning();
+    return programmes_.ritualRunning();
 }
 
 QString RitualsModel::runName() const {
-    const auto& run = session_.ritual();
+    const auto& run = programmes_.ritual();
     return run ? run->definition.name : QString();
 }
 
 QString RitualsModel::runRemaining() const {
-    const auto& run = session_.ritual();
+    const auto& run = programmes_.ritual();
     return run ? Session::clock(run->remaining()) : QString();
 }
 
 QString RitualsModel::runStep() const {
-    const auto& run = session_.ritual();
+    const auto& run = programmes_.ritual();
     return run ? runStepFor(*run) : QString();
 }
 
 double RitualsModel::runProgress() const {
-    const auto& run = session_.ritual();
+    const auto& run = programmes_.ritual();
     return run ? runProgressFor(*run) : 0.0;
 }
 
@@ -143,7 +146,7 @@ void RitualsModel::loadBuiltIn(int index) {
 }
 
 void RitualsModel::loadCustom(int index) {
-    const auto& customs = session_.customRituals();
+    const auto& customs = programmes_.customRituals();
     if (index < 0 || index >= static_cast<int>(customs.size())) return;
     editor_.load(customs[static_cast<std::size_t>(index)]);
 }
@@ -158,14 +161,14 @@ void RitualsModel::addCurrent() {
 }
 
 void RitualsModel::save() {
-    if (const auto id = session_.saveRitual(editor_.definition())) editor_.setId(*id);
+    if (const auto id = programmes_.saveRitual(editor_.definition())) editor_.setId(*id);
 }
 
 void RitualsModel::start() {
     const RitualDefinition definition = editor_.definition();
     // The button is disabled then; the session would only report the invalid ritual.
     if (!definition.valid()) return;
-    session_.startRitual(definition);
+    programmes_.startRitual(definition);
 }
 
 void RitualsModel::togglePlay() {
@@ -173,11 +176,11 @@ void RitualsModel::togglePlay() {
 }
 
 void RitualsModel::skipStep() {
-    session_.skipRitualStep();
+    programmes_.skipRitualStep();
 }
 
 void RitualsModel::endRitual() {
-    session_.endRitual(true);
+    programmes_.endRitual(true);
 }
 
 } // namespace selvo

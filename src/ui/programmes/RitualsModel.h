@@ -16,6 +16,7 @@
 
 namespace selvo {
 
+class ProgrammesController;
 class Session;
 struct RitualRun;
 
@@ -61,7 +62,7 @@ class RitualsModel : public QObject {
     // The sound playing now as a new twenty-minute step "Мой этап" under the current scene.
     static RitualStep currentStep(const Session& session);
 
-    explicit RitualsModel(Session& session, QObject* parent = nullptr);
+    RitualsModel(ProgrammesController& programmes, Session& session, QObject* parent = nullptr);
 
     RitualEditorState* editor() { return &editor_; }
     QVariantList builtIns() const { return builtIns_; }
@@ -101,6 +102,7 @@ class RitualsModel : public QObject {
     void runChanged();
 
   private:
+    ProgrammesController& programmes_;
     Session& session_;
     RitualEditorState editor_;
     QVariantList builtIns_;

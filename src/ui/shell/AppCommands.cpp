@@ -1,5 +1,6 @@
 #include "ui/shell/AppCommands.h"
 
+#include "session/ProgrammesController.h"
 #include "session/Session.h"
 #include "ui/controls/PlayButton.h"
 #include "ui/shell/FileDialogs.h"
@@ -30,7 +31,7 @@ void AppCommands::togglePlay() {
 }
 
 void AppCommands::openRituals() {
-    session_.setRitualsRequested(true);
+    session_.programmes().setRitualsRequested(true);
 }
 
 void AppCommands::chooseMix() {

@@ -1,5 +1,6 @@
 #include "ui/shell/ContentModel.h"
 
+#include "session/ProgrammesController.h"
 #include "session/Session.h"
 
 namespace selvo {
@@ -13,17 +14,20 @@ ContentModel::ContentModel(Session& session, QObject* parent) : QObject(parent),
     connect(this, &ContentModel::flagsChanged, this, &ContentModel::minimumSizeChanged);
     connect(&session_, &Session::appearanceKeyChanged, this, &ContentModel::refreshAppearance);
     for (const auto signal :
-         {&Session::programmeChanged, &Session::ritualsRequestedChanged, &Session::errorChanged,
-          &Session::mixChanged, &Session::sessionChanged})
+         {&Session::errorChanged, &Session::mixChanged, &Session::sessionChanged})
         connect(&session_, signal, this, &ContentModel::sessionStateChanged);
+    connect(&session_.programmes(), &ProgrammesController::programmeChanged, this,
+            &ContentModel::sessionStateChanged);
+    connect(&session_.programmes(), &ProgrammesController::ritualsRequestedChanged, this,
+            &ContentModel::sessionStateChanged);
 }
 
 bool ContentModel::basicLocked() const {
-    return session_.programmeRunning();
+    return session_.programmes().programmeRunning();
 }
 
 bool ContentModel::ritualsOpen() const {
-    return session_.ritualsRequested();
+    return session_.programmes().ritualsRequested();
 }
 
 bool ContentModel::errorPresented() const {
@@ -96,7 +100,7 @@ void ContentModel::closeDrums() {
 }
 
 void ContentModel::closeRituals() {
-    session_.setRitualsRequested(false);
+    session_.programmes().setRitualsRequested(false);
 }
 
 void ContentModel::dismissError() {

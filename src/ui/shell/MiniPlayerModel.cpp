@@ -1,6 +1,8 @@
 #include "ui/shell/MiniPlayerModel.h"
 
+#include "adaptation/GlobalHotKey.h"
 #include "model/MusicTheme.h"
+#include "session/ProgrammesController.h"
 #include "session/Session.h"
 #include "ui/controls/PlayButton.h"
 
@@ -31,9 +33,11 @@ MiniPlayerModel::MiniPlayerModel(Session& session, QObject* parent)
     refreshAppearance();
     connect(&session_, &Session::appearanceKeyChanged, this, &MiniPlayerModel::refreshAppearance);
     for (const auto signal :
-         {&Session::mixChanged, &Session::programmeChanged, &Session::timerChanged,
-          &Session::playingChanged, &Session::volumeChanged, &Session::sessionChanged})
+         {&Session::mixChanged, &Session::timerChanged, &Session::playingChanged,
+          &Session::volumeChanged, &Session::sessionChanged})
         connect(&session_, signal, this, &MiniPlayerModel::changed);
+    connect(&session_.programmes(), &ProgrammesController::programmeChanged, this,
+            &MiniPlayerModel::changed);
 }
 
 QString MiniPlayerModel::themeName() const {
@@ -61,7 +65,7 @@ QString MiniPlayerModel::timerLine() const {
 }
 
 QString MiniPlayerModel::ritualLine() const {
-    const auto& ritual = session_.ritual();
+    const auto& ritual = session_.programmes().ritual();
     if (!ritual) return QString();
     return ritualLineFor(ritual->sample().step.name, ritual->remaining());
 }
@@ -71,7 +75,7 @@ bool MiniPlayerModel::timerLineShown() const {
 }
 
 bool MiniPlayerModel::ritualLineShown() const {
-    return session_.ritual().has_value();
+    return session_.programmes().ritual().has_value();
 }
 
 bool MiniPlayerModel::hotKeyHintVisible() const {

@@ -19,11 +19,12 @@ ShellViews::ShellViews(Session& session, FileDialogs& dialogs, SleepWindowServic
                        StationStudioModel::MakeExport makeExport, ReducedMotionSetting* motion,
                        QObject* parent)
     : QObject(parent), content_(session), home_(session), player_(session), tuning_(session),
-      programme_(session), studio_(session, *content_.viewState()),
+      programme_(session.programmes()), studio_(session, *content_.viewState()),
       studioPlayer_(session, *content_.viewState()), soundField_(session),
       adaptation_(session, session.weatherAttributionURL()), music_(session), drums_(session),
-      miniPlayer_(session), rhythm_(session, *content_.viewState()), rituals_(session),
-      commands_(session, dialogs), station_(session, dialogs, std::move(makeExport)),
+      miniPlayer_(session), rhythm_(session, *content_.viewState()),
+      rituals_(session.programmes(), session), commands_(session, dialogs),
+      station_(session, dialogs, std::move(makeExport)),
       sleep_(session.sleepLog(), *content_.viewState(), dialogs, std::move(sleep)), mixer_(session),
       favorites_(session, dialogs), timer_(session, *content_.viewState()), footer_(session),
       motion_(motion != nullptr ? motion : &stillDesktop_), session_(session) {

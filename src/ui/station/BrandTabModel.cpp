@@ -1,7 +1,8 @@
 #include "ui/station/BrandTabModel.h"
 
 #include "model/Numbers.h"
-#include "session/Session.h"
+#include "session/StationController.h"
+#include "station/StationVoice.h"
 #include "ui/station/StationSettingsField.h"
 
 namespace selvo {
@@ -11,44 +12,47 @@ QString BrandTabModel::intervalLabel(std::int64_t intervalBars) {
     return QString::asprintf("%.1f", minutes) + QStringLiteral(" мин при умеренном темпе");
 }
 
-BrandTabModel::BrandTabModel(Session& session, QObject* parent)
-    : QObject(parent), session_(session) {
-    connect(&session_, &Session::stationSettingsChanged, this, &BrandTabModel::settingsChanged);
-    connect(&session_, &Session::stationSettingsChanged, this, &BrandTabModel::voiceIndexChanged);
-    connect(&session_, &Session::stationStatusChanged, this, &BrandTabModel::statusChanged);
+BrandTabModel::BrandTabModel(StationController& station, QObject* parent)
+    : QObject(parent), station_(station) {
+    connect(&station_, &StationController::stationSettingsChanged, this,
+            &BrandTabModel::settingsChanged);
+    connect(&station_, &StationController::stationSettingsChanged, this,
+            &BrandTabModel::voiceIndexChanged);
+    connect(&station_, &StationController::stationStatusChanged, this,
+            &BrandTabModel::statusChanged);
 }
 
 QString BrandTabModel::brand() const {
-    return session_.stationSettings().brand;
+    return station_.stationSettings().brand;
 }
 
 QString BrandTabModel::offer() const {
-    return session_.stationSettings().offer;
+    return station_.stationSettings().offer;
 }
 
 QString BrandTabModel::customScript() const {
-    return session_.stationSettings().customScript;
+    return station_.stationSettings().customScript;
 }
 
 bool BrandTabModel::enabled() const {
-    return session_.stationSettings().enabled;
+    return station_.stationSettings().enabled;
 }
 
 bool BrandTabModel::voiceEnabled() const {
-    return session_.stationSettings().voiceEnabled;
+    return station_.stationSettings().voiceEnabled;
 }
 
 double BrandTabModel::voiceVolume() const {
-    return session_.stationSettings().voiceVolume;
+    return station_.stationSettings().voiceVolume;
 }
 
 double BrandTabModel::interval() const {
-    return double(session_.stationSettings().intervalBars);
+    return double(station_.stationSettings().intervalBars);
 }
 
 QString BrandTabModel::intervalLine() const {
     return QStringLiteral("Интервал · примерно ") +
-           intervalLabel(session_.stationSettings().intervalBars);
+           intervalLabel(station_.stationSettings().intervalBars);
 }
 
 QStringList BrandTabModel::voiceNames() const {
@@ -59,7 +63,7 @@ QStringList BrandTabModel::voiceNames() const {
 }
 
 int BrandTabModel::voiceIndex() const {
-    const QString& id = session_.stationSettings().voiceIdentifier;
+    const QString& id = station_.stationSettings().voiceIdentifier;
     if (id.isEmpty()) return 0;
     for (qsizetype i = 0; i < voices_.size(); ++i)
         if (sameText(voices_[i].identifier, id)) return int(i) + 1;
@@ -67,49 +71,49 @@ int BrandTabModel::voiceIndex() const {
 }
 
 QString BrandTabModel::status() const {
-    return session_.stationStatus();
+    return station_.stationStatus();
 }
 
 void BrandTabModel::setBrand(const QString& text) {
-    writeStationField(session_, [&](StationSettings& s) { s.brand = text; });
+    writeStationField(station_, [&](StationSettings& s) { s.brand = text; });
 }
 
 void BrandTabModel::setOffer(const QString& text) {
-    writeStationField(session_, [&](StationSettings& s) { s.offer = text; });
+    writeStationField(station_, [&](StationSettings& s) { s.offer = text; });
 }
 
 void BrandTabModel::setCustomScript(const QString& text) {
-    writeStationField(session_, [&](StationSettings& s) { s.customScript = text; });
+    writeStationField(station_, [&](StationSettings& s) { s.customScript = text; });
 }
 
 void BrandTabModel::setEnabled(bool on) {
-    writeStationField(session_, [on](StationSettings& s) { s.enabled = on; });
+    writeStationField(station_, [on](StationSettings& s) { s.enabled = on; });
 }
 
 void BrandTabModel::setVoiceEnabled(bool on) {
-    writeStationField(session_, [on](StationSettings& s) { s.voiceEnabled = on; });
+    writeStationField(station_, [on](StationSettings& s) { s.voiceEnabled = on; });
 }
 
 void BrandTabModel::setVoiceVolume(double volume) {
-    writeStationField(session_, [volume](StationSettings& s) { s.voiceVolume = volume; });
+    writeStationField(station_, [volume](StationSettings& s) { s.voiceVolume = volume; });
 }
 
 void BrandTabModel::setInterval(double bars) {
     // Whole bars, halves away from zero; the cleaning keeps them within 8 to 128.
     const std::int64_t whole =
         saturatingRound(bars, StationSettings::minIntervalBars, StationSettings::maxIntervalBars,
-                        session_.stationSettings().intervalBars);
-    writeStationField(session_, [whole](StationSettings& s) { s.intervalBars = whole; });
+                        station_.stationSettings().intervalBars);
+    writeStationField(station_, [whole](StationSettings& s) { s.intervalBars = whole; });
 }
 
 void BrandTabModel::setVoiceIndex(int index) {
     if (index < 0 || index > voices_.size()) return;
     const QString id = index == 0 ? QString() : voices_[index - 1].identifier;
-    writeStationField(session_, [&id](StationSettings& s) { s.voiceIdentifier = id; });
+    writeStationField(station_, [&id](StationSettings& s) { s.voiceIdentifier = id; });
 }
 
 void BrandTabModel::refreshVoices() {
-    QList<SpeechVoice> voices = session_.stationVoice().voices();
+    QList<SpeechVoice> voices = station_.stationVoice().voices();
     if (voices == voices_) return;
     voices_ = std::move(voices);
     emit voicesChanged();
@@ -117,11 +121,11 @@ void BrandTabModel::refreshVoices() {
 }
 
 void BrandTabModel::preview() {
-    session_.previewStation();
+    station_.previewStation();
 }
 
 void BrandTabModel::stopVoice() {
-    session_.stopStationVoice();
+    station_.stopStationVoice();
 }
 
 } // namespace selvo

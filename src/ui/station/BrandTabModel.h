@@ -13,7 +13,7 @@
 
 namespace selvo {
 
-class Session;
+class StationController;
 
 class BrandTabModel : public QObject {
     Q_OBJECT
@@ -41,7 +41,7 @@ class BrandTabModel : public QObject {
     static QString intervalLabel(std::int64_t intervalBars);
     static QString systemVoiceName() { return QStringLiteral("Системный русский голос"); }
 
-    explicit BrandTabModel(Session& session, QObject* parent = nullptr);
+    explicit BrandTabModel(StationController& station, QObject* parent = nullptr);
 
     QString brand() const;
     QString offer() const;
@@ -81,7 +81,7 @@ class BrandTabModel : public QObject {
     void statusChanged();
 
   private:
-    Session& session_;
+    StationController& station_;
     QList<SpeechVoice> voices_;
 };
 

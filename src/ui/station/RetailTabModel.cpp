@@ -1,6 +1,6 @@
 #include "ui/station/RetailTabModel.h"
 
-#include "session/Session.h"
+#include "session/StationController.h"
 #include "station/CommercialCatalog.h"
 #include "ui/station/StationSettingsField.h"
 
@@ -18,11 +18,14 @@ QString RetailTabModel::applyTitle(bool active) {
     return active ? QStringLiteral("Применить снова") : QStringLiteral("Применить");
 }
 
-RetailTabModel::RetailTabModel(Session& session, QObject* parent)
-    : QAbstractListModel(parent), session_(session) {
-    connect(&session_, &Session::retailProfileIDChanged, this, &RetailTabModel::markActive);
-    connect(&session_, &Session::retailSnapshotChanged, this, &RetailTabModel::canRestoreChanged);
-    connect(&session_, &Session::stationSettingsChanged, this, &RetailTabModel::daytimeAutoChanged);
+RetailTabModel::RetailTabModel(StationController& station, QObject* parent)
+    : QAbstractListModel(parent), station_(station) {
+    connect(&station_, &StationController::retailProfileIDChanged, this,
+            &RetailTabModel::markActive);
+    connect(&station_, &StationController::retailSnapshotChanged, this,
+            &RetailTabModel::canRestoreChanged);
+    connect(&station_, &StationController::stationSettingsChanged, this,
+            &RetailTabModel::daytimeAutoChanged);
 }
 
 int RetailTabModel::rowCount(const QModelIndex& parent) const {
@@ -33,7 +36,7 @@ QVariant RetailTabModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const RetailPreset& preset = presets()[std::size_t(index.row())];
-    const bool active = preset.id == session_.retailProfileID();
+    const bool active = preset.id == station_.retailProfileID();
     switch (role) {
     case presetIdRole:
         return preset.id;
@@ -60,24 +63,24 @@ QHash<int, QByteArray> RetailTabModel::roleNames() const {
 }
 
 bool RetailTabModel::canRestore() const {
-    return session_.retailSnapshot().has_value();
+    return station_.retailSnapshot().has_value();
 }
 
 bool RetailTabModel::daytimeAuto() const {
-    return session_.stationSettings().daytimeAuto;
+    return station_.stationSettings().daytimeAuto;
 }
 
 void RetailTabModel::setDaytimeAuto(bool on) {
-    writeStationField(session_, [on](StationSettings& s) { s.daytimeAuto = on; });
+    writeStationField(station_, [on](StationSettings& s) { s.daytimeAuto = on; });
 }
 
 void RetailTabModel::apply(int row) {
     if (row < 0 || row >= rowCount()) return;
-    session_.applyRetailPreset(presets()[std::size_t(row)]);
+    station_.applyRetailPreset(presets()[std::size_t(row)]);
 }
 
 void RetailTabModel::restore() {
-    session_.restoreRetailMix();
+    station_.restoreRetailMix();
 }
 
 void RetailTabModel::markActive() {

@@ -1,13 +1,13 @@
 #pragma once
 // The studio's retail tab: the venue presets of the built-in catalogue as cards (the one in
 // force marked), the day-curve switch and the way back to the listener's own sound. It keeps
-// nothing of its own; every action goes to the session.
+// nothing of its own; every action goes to the station controller.
 #include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
 
 namespace selvo {
 
-class Session;
+class StationController;
 
 class RetailTabModel : public QAbstractListModel {
     Q_OBJECT
@@ -22,7 +22,7 @@ class RetailTabModel : public QAbstractListModel {
     // "Применить снова" on the card in force, "Применить" on the others.
     static QString applyTitle(bool active);
 
-    explicit RetailTabModel(Session& session, QObject* parent = nullptr);
+    explicit RetailTabModel(StationController& station, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -45,7 +45,7 @@ class RetailTabModel : public QAbstractListModel {
   private:
     void markActive();
 
-    Session& session_;
+    StationController& station_;
 };
 
 } // namespace selvo

@@ -1,13 +1,14 @@
 #include "ui/station/StationSettingsField.h"
 
-#include "session/Session.h"
+#include "session/StationController.h"
 
 namespace selvo {
 
-void writeStationField(Session& session, const std::function<void(StationSettings&)>& change) {
-    StationSettings settings = session.stationSettings();
+void writeStationField(StationController& station,
+                       const std::function<void(StationSettings&)>& change) {
+    StationSettings settings = station.stationSettings();
     change(settings);
-    session.setStationSettings(settings.normalized());
+    station.setStationSettings(settings.normalized());
 }
 
 } // namespace selvo

@@ -2,6 +2,7 @@
 
 #include "model/AtomicFile.h"
 #include "session/Session.h"
+#include "session/StationController.h"
 #include "ui/shell/FileDialogs.h"
 
 #include <QDesktopServices>
@@ -49,7 +50,7 @@ StationStudioModel::StationStudioModel(Session& session, FileDialogs& dialogs,
     : QObject(parent), session_(session), dialogs_(dialogs),
       makeExport_(makeExport ? std::move(makeExport)
                              : [] { return std::make_unique<NativeMusicExport>(); }),
-      retail_(session), brand_(session), reveal_(std::move(bus)) {
+      retail_(session.station()), brand_(session.station()), reveal_(std::move(bus)) {
     connect(&reveal_, &FileManagerReveal::failed, this,
             [this](const QString& path) { setFileError(unsharedMessage(path)); });
     renewExport();
@@ -117,7 +118,7 @@ bool StationStudioModel::communityShown() const {
 }
 
 void StationStudioModel::startExport() {
-    export_->start(exportSnapshot(session_.stationPackage()), exportSeconds_);
+    export_->start(exportSnapshot(session_.station().stationPackage()), exportSeconds_);
 }
 
 void StationStudioModel::cancelExport() {
@@ -153,7 +154,7 @@ void StationStudioModel::shareWav() {
 }
 
 void StationStudioModel::exportPackage() {
-    const auto bytes = session_.stationPackage().data();
+    const auto bytes = session_.station().stationPackage().data();
     if (!bytes) {
         setFileError(bytes.error().description);
         return;
@@ -210,7 +211,7 @@ void StationStudioModel::importFile(const QString& path) {
         setFileError(package.error().description);
         return;
     }
-    session_.importStationPackage(*package);
+    session_.station().importStationPackage(*package);
 }
 
 void StationStudioModel::openCommunity() {

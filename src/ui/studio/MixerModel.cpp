@@ -2,6 +2,7 @@
 
 #include "model/MusicTheme.h"
 #include "model/Numbers.h"
+#include "session/ProgrammesController.h"
 #include "session/Session.h"
 
 #include <algorithm>
@@ -46,9 +47,11 @@ MixerModel::MixerModel(Session& session, QObject* parent) : QObject(parent), ses
     pulseCard_ = new LayerCardModel(session_, SoundLayer::pulse, this);
     // The heart note follows the sensor's readings, which the session announces as a change of
     // the session as a whole.
-    for (const auto signal : {&Session::mixChanged, &Session::programmeChanged,
-                              &Session::heartSyncChanged, &Session::sessionChanged})
+    for (const auto signal :
+         {&Session::mixChanged, &Session::heartSyncChanged, &Session::sessionChanged})
         connect(&session_, signal, this, &MixerModel::changed);
+    connect(&session_.programmes(), &ProgrammesController::programmeChanged, this,
+            &MixerModel::changed);
 }
 
 QVariantList MixerModel::ambientCards() const {
@@ -65,11 +68,11 @@ LayerCardModel& MixerModel::card(SoundLayer layer) {
 }
 
 Mix MixerModel::shownMix() const {
-    return session_.ritualRunning() ? session_.effectiveMix() : session_.mix();
+    return session_.programmes().ritualRunning() ? session_.effectiveMix() : session_.mix();
 }
 
 bool MixerModel::locked() const {
-    return session_.ritualRunning();
+    return session_.programmes().ritualRunning();
 }
 
 double MixerModel::binaural() const {

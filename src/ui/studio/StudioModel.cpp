@@ -1,5 +1,6 @@
 #include "ui/studio/StudioModel.h"
 
+#include "session/ProgrammesController.h"
 #include "session/Session.h"
 
 #include <QColor>
@@ -88,9 +89,10 @@ StudioModel::StudioModel(Session& session, ViewState& viewState, QObject* parent
     // The clock texts follow the session's minute refresh and its ticks.
     for (const auto signal :
          {&Session::sceneChanged, &Session::adaptiveChanged, &Session::cyclesChanged,
-          &Session::rhythmChanged, &Session::programmeChanged, &Session::timerChanged,
-          &Session::sessionChanged})
+          &Session::rhythmChanged, &Session::timerChanged, &Session::sessionChanged})
         connect(&session_, signal, this, &StudioModel::changed);
+    connect(&session_.programmes(), &ProgrammesController::programmeChanged, this,
+            &StudioModel::changed);
     connect(&viewState_, &ViewState::sectionChanged, this, &StudioModel::sectionChanged);
 }
 
@@ -119,12 +121,12 @@ QString StudioModel::dayLine() const {
 }
 
 QString StudioModel::ritualStatus() const {
-    const auto& run = session_.ritual();
+    const auto& run = session_.programmes().ritual();
     return run ? ritualStatusFor(*run) : QString();
 }
 
 QString StudioModel::journeyStatus() const {
-    const auto& run = session_.journey();
+    const auto& run = session_.programmes().journey();
     return run ? journeyStatusFor(*run) : QString();
 }
 
@@ -138,7 +140,7 @@ void StudioModel::selectScene(int index) {
 }
 
 void StudioModel::openRituals() {
-    session_.setRitualsRequested(true);
+    session_.programmes().setRitualsRequested(true);
 }
 
 void StudioModel::openSleepCalendar() {

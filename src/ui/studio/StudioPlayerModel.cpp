@@ -1,6 +1,8 @@
 #include "ui/studio/StudioPlayerModel.h"
 
+#include "adaptation/GlobalHotKey.h"
 #include "model/Numbers.h"
+#include "session/ProgrammesController.h"
 #include "session/Session.h"
 #include "ui/controls/MusicMovementSummary.h"
 #include "ui/controls/PlayButton.h"
@@ -98,11 +100,13 @@ QString StudioPlayerModel::hintFor(const std::optional<double>& remaining, bool 
 StudioPlayerModel::StudioPlayerModel(Session& session, ViewState& viewState, QObject* parent)
     : QObject(parent), session_(session), viewState_(viewState) {
     for (const auto signal :
-         {&Session::playingChanged, &Session::programmeChanged, &Session::sceneChanged,
-          &Session::adaptiveChanged, &Session::rhythmChanged, &Session::mixChanged,
-          &Session::characterChanged, &Session::balanceChanged, &Session::timerChanged,
-          &Session::volumeChanged, &Session::sessionChanged})
+         {&Session::playingChanged, &Session::sceneChanged, &Session::adaptiveChanged,
+          &Session::rhythmChanged, &Session::mixChanged, &Session::characterChanged,
+          &Session::balanceChanged, &Session::timerChanged, &Session::volumeChanged,
+          &Session::sessionChanged})
         connect(&session_, signal, this, &StudioPlayerModel::changed);
+    connect(&session_.programmes(), &ProgrammesController::programmeChanged, this,
+            &StudioPlayerModel::changed);
 }
 
 bool StudioPlayerModel::playing() const {
@@ -111,17 +115,17 @@ bool StudioPlayerModel::playing() const {
 
 QString StudioPlayerModel::title() const {
     std::optional<QString> step;
-    if (const auto& ritual = session_.ritual()) step = ritual->sample().step.name;
+    if (const auto& ritual = session_.programmes().ritual()) step = ritual->sample().step.name;
     std::optional<SoundJourney> journey;
-    if (const auto& run = session_.journey()) journey = run->program;
+    if (const auto& run = session_.programmes().journey()) journey = run->program;
     return titleFor(step, journey, session_.scene());
 }
 
 QString StudioPlayerModel::subtitle() const {
     std::optional<QString> name;
-    if (const auto& ritual = session_.ritual()) name = ritual->definition.name;
+    if (const auto& ritual = session_.programmes().ritual()) name = ritual->definition.name;
     std::optional<SoundJourney> journey;
-    if (const auto& run = session_.journey()) journey = run->program;
+    if (const auto& run = session_.programmes().journey()) journey = run->program;
     return subtitleFor(name, journey, session_.scene());
 }
 
@@ -138,7 +142,7 @@ bool StudioPlayerModel::sleepPillShown() const {
 }
 
 bool StudioPlayerModel::locked() const {
-    return session_.ritual().has_value();
+    return session_.programmes().ritual().has_value();
 }
 
 double StudioPlayerModel::character() const {

@@ -3,6 +3,7 @@
 #include "adaptation/CoverArt.h"
 #include "adaptation/MprisMetadata.h"
 #include "adaptation/MprisNowPlaying.h"
+#include "session/ProgrammesController.h"
 #include "session/session_fixture.h"
 #include "support/PrivateSessionBus.h"
 
@@ -224,7 +225,7 @@ TEST_F(MprisTest, ARitualReadsAsChaptersOfOneProgramme) {
         r.steps.push_back(step);
     }
     session->play();
-    session->startRitual(r);
+    session->programmes().startRitual(r);
     for (int i = 0; i < 65; ++i) // 130 s: into the third step
         tick(2.0);
 
@@ -244,8 +245,8 @@ TEST_F(MprisTest, ARitualReadsAsChaptersOfOneProgramme) {
 TEST_F(MprisTest, AJourneyReadsWithItsLengthAndNoChapters) {
     startWithOwnMix();
     session->play();
-    session->setJourneyMinutes(10);
-    session->startJourney(SoundJourney::horizon);
+    session->programmes().setJourneyMinutes(10);
+    session->programmes().startJourney(SoundJourney::horizon);
     for (int i = 0; i < 30; ++i)
         tick(2.0);
 
