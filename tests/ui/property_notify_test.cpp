@@ -1,6 +1,7 @@
 // The views' NOTIFY signals: after any change of the session every property whose value moved
 // has announced it, and a property announced nothing unless its value moved.
 #include "programmes/RitualDefinition.h"
+#include "session/ProgrammesController.h"
 #include "support/FakeFileDialogs.h"
 #include "ui/controls/LayerCardModel.h"
 #include "ui/shell/ShellViews.h"
@@ -153,7 +154,7 @@ const SessionStep steps[] = {
     {"a minute of the timer", [](UiSession& s) { s.scheduler.advance(60); }},
     {"pomodoro", [](UiSession& s) { s.session->startPomodoro(); }},
     {"ticks of the pomodoro", [](UiSession& s) { s.scheduler.advance(3); }},
-    {"ritual", [](UiSession& s) { s.session->startRitual(RitualDefinition::library().front()); }},
+    {"ritual", [](UiSession& s) { s.session->programmes().startRitual(RitualDefinition::library().front()); }},
     {"a minute of the ritual", [](UiSession& s) { s.scheduler.advance(60); }},
     {"pause", [](UiSession& s) { s.session->pause(); }},
 };
