@@ -154,7 +154,10 @@ const SessionStep steps[] = {
     {"a minute of the timer", [](UiSession& s) { s.scheduler.advance(60); }},
     {"pomodoro", [](UiSession& s) { s.session->startPomodoro(); }},
     {"ticks of the pomodoro", [](UiSession& s) { s.scheduler.advance(3); }},
-    {"ritual", [](UiSession& s) { s.session->programmes().startRitual(RitualDefinition::library().front()); }},
+    {"ritual",
+     [](UiSession& s) {
+         s.session->programmes().startRitual(RitualDefinition::library().front());
+     }},
     {"a minute of the ritual", [](UiSession& s) { s.scheduler.advance(60); }},
     {"pause", [](UiSession& s) { s.session->pause(); }},
 };
