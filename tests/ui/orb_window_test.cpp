@@ -1,5 +1,6 @@
 // The orb in the main window: its frames run only while music plays and the orb is on screen,
 // and its picture goes on from the phase it reached while the window was away.
+#include "main_window_fixture.h"
 #include "support/FakeFileDialogs.h"
 #include "support/WaitUntil.h"
 #include "ui/controls/ThemeOrbItem.h"
@@ -16,28 +17,9 @@
 namespace selvo {
 namespace {
 
-class OrbWindowTest : public ::testing::Test {
+class OrbWindowTest : public test::MainWindowFixture {
   protected:
-    test::UiSession s;
-    test::FakeFileDialogs dialogs;
-    ShellViews views{*s.session, dialogs};
-    test::QmlWarnings warnings;
-    std::unique_ptr<QQmlApplicationEngine> engine;
-    QQuickWindow* window = nullptr;
     double now = 50.0;
-
-    void SetUp() override {
-        warnings.start();
-        engine = std::make_unique<QQmlApplicationEngine>();
-        window = test::showMainWindow(*engine, views);
-        ASSERT_NE(window, nullptr);
-    }
-
-    void TearDown() override {
-        engine.reset();
-        const QStringList messages = warnings.stop();
-        EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
-    }
 
     // The named orb, on the test's own clock.
     ThemeOrbItem* orb(const char* name) {

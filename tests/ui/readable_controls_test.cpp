@@ -1,6 +1,7 @@
 // Every control tells what it is and what state it is in at 3:1 or better, in every theme, as
 // the window draws it: switches, slider handles, highlighted entries, checkmarks, focus rings,
 // disabled controls against enabled ones, and scroll bars that follow the theme in force.
+#include "main_window_fixture.h"
 #include "screen_colours.h"
 #include "support/FakeFileDialogs.h"
 #include "ui/shell/ShellViews.h"
@@ -20,28 +21,8 @@ namespace {
 
 constexpr int themeCount = 7;
 
-class ReadableControlsTest : public ::testing::Test {
+class ReadableControlsTest : public MainWindowFixture {
   protected:
-    UiSession s;
-    FakeFileDialogs dialogs;
-    ShellViews views{*s.session, dialogs};
-    QmlWarnings warnings;
-    std::unique_ptr<QQmlApplicationEngine> engine;
-    QQuickWindow* window = nullptr;
-
-    void SetUp() override {
-        warnings.start();
-        engine = std::make_unique<QQmlApplicationEngine>();
-        window = showMainWindow(*engine, views);
-        ASSERT_NE(window, nullptr);
-    }
-
-    void TearDown() override {
-        engine.reset();
-        const QStringList messages = warnings.stop();
-        EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
-    }
-
     // The item named `name`, inside the one named `within` when given, scrolled into view.
     QQuickItem* item(const char* name, const char* within = nullptr) const {
         QQuickItem* root = window->contentItem();

@@ -4,6 +4,7 @@
 // tab and rhythm page, the tuning drawer, every sheet and popover) every control and text lies in
 // the window or in a scroll area's reach, with nothing drawn over anything else.
 #include "layout_check.h"
+#include "main_window_fixture.h"
 #include "programmes/RitualDefinition.h"
 #include "session/ProgrammesController.h"
 #include "support/FakeFileDialogs.h"
@@ -24,28 +25,8 @@
 namespace selvo {
 namespace {
 
-class WindowLayoutTest : public ::testing::Test {
+class WindowLayoutTest : public test::MainWindowFixture {
   protected:
-    test::UiSession s;
-    test::FakeFileDialogs dialogs;
-    ShellViews views{*s.session, dialogs};
-    test::QmlWarnings warnings;
-    std::unique_ptr<QQmlApplicationEngine> engine;
-    QQuickWindow* window = nullptr;
-
-    void SetUp() override {
-        warnings.start();
-        engine = std::make_unique<QQmlApplicationEngine>();
-        window = test::showMainWindow(*engine, views);
-        ASSERT_NE(window, nullptr);
-    }
-
-    void TearDown() override {
-        engine.reset();
-        const QStringList messages = warnings.stop();
-        EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
-    }
-
     // Lets bindings, layouts and the drawer's slide settle.
     void settle() {
         QCoreApplication::processEvents();
