@@ -2,6 +2,7 @@
 
 #include "programmes/SoundJourney.h"
 #include "programmes/StoredRituals.h"
+#include "session/ModesController.h"
 #include "session/Session.h"
 #include "session/SettingsKeys.h"
 #include "session/SettingsStore.h"
@@ -58,7 +59,7 @@ void ProgrammesController::followRitualStep() {
 }
 
 ProgrammeSnapshot ProgrammesController::beginProgramme() {
-    session_.releaseModeOwnership();
+    session_.modes().releaseModeOwnership();
     endProgrammes(false);
     session_.setTimer(0);
     return takeSnapshot();

@@ -12,6 +12,7 @@
 #include "programmes/StoredRituals.h"
 #include "session/AdaptationServices.h"
 #include "session/AudioEngine.h"
+#include "session/ModesController.h"
 #include "session/ProgrammesController.h"
 #include "session/Scheduler.h"
 #include "session/SettingsKeys.h"
@@ -51,7 +52,7 @@ Session::Session(SessionEnvironment env, QObject* parent)
       station_(std::make_unique<StationController>(
           *this, *env.defaults, *env.scheduler,
           env.stationVoice ? std::move(env.stationVoice) : std::make_unique<QuietStationVoice>())),
-      modeTuning_(modeData(SoundMode::gather).defaultTuning),
+      modes_(std::make_unique<ModesController>(*this, *env.defaults)),
       programmes_(std::make_unique<ProgrammesController>(*this, *env.defaults)),
       sleepLog_(env.sleepLog ? std::move(env.sleepLog) : std::make_unique<QuietSleepStore>()),
       heart_(env.heart ? std::move(env.heart) : std::make_unique<QuietHeartRate>()),
@@ -124,9 +125,7 @@ void Session::restoreSettings() {
         if (auto design = DrumDesign::decode(*data)) drumDesign_ = *design;
     pushDrumDesign();
 
-    if (auto data = storedData(settings::musicalIntent))
-        if (auto intent = MusicalIntent::decode(*data)) musicalIntent_ = intent->cleaned();
-    audio_->setMusicalIntent(musicalIntent_.style, musicalIntent_.mood);
+    modes_->restoreMusicalIntent();
 
     station_->restore();
 
@@ -149,13 +148,6 @@ void Session::restoreSettings() {
     }
 
     if (stored(settings::volume)) setVolume(defaults_->realValue(settings::volume.key()));
-    if (auto g = storedText(settings::basicGoal))
-        if (auto goal = basicGoalFromRawValue(*g)) basicGoal_ = *goal;
-    if (auto m = storedText(settings::basicMood))
-        if (auto mood = basicMoodFromRawValue(*m)) basicMood_ = *mood;
-    if (auto data = storedData(settings::basicSnapshot))
-        if (auto obj = json::parseObject(*data))
-            if (auto m = Mix::fromJson(QJsonValue(*obj)); m && m->isValid()) basicSnapshot_ = *m;
 
     // The same for the rituals, though their list is not written back here: the bytes are
     // kept aside at once, so the first save cannot take what was left out with it.
@@ -200,8 +192,8 @@ void Session::restoreSettings() {
     if (stored(settings::heartSync)) setHeartSync(defaults_->boolValue(settings::heartSync.key()));
     if (stored(settings::cycles)) setCycles(defaults_->boolValue(settings::cycles.key()));
 
-    restoreModeSelection(savedMix.has_value());
-    persistModeState();
+    modes_->restoreModeSelection(savedMix.has_value());
+    modes_->persistModeState();
 }
 
 // Last in start-up: the services report back; each callback holds the session weakly.
@@ -242,7 +234,7 @@ void Session::terminate() {
     station_->resetStation();
     flushLayerEdits();
     programmes_->endProgrammes(true);
-    persistModeState();
+    modes_->persistModeState();
     sleepLog_->flush();
     if (nowPlaying_) nowPlaying_->invalidate();
     defaults_->flush();
@@ -274,7 +266,7 @@ void Session::setSceneName(const QString& raw) {
 
 void Session::setAdaptive(bool adaptive) {
     assignPublished(adaptive_, adaptive, &Session::adaptiveChanged);
-    reconcileModeOwnership();
+    modes_->reconcileModeOwnership();
     sync();
     if (!programmeRunning()) store(settings::adaptive, adaptive_);
 }
@@ -284,14 +276,14 @@ void Session::setCharacter(double value) {
     // Views may write anything; what is kept is what start-up would read back.
     assignPublished(character_, clamp01(value), &Session::characterChanged);
     sync();
-    if (modeTransient_ || editingLayerShape_) return;
+    if (modes_->modeTransient() || editingLayerShape_) return;
     if (!programmeRunning()) store(settings::character, character_);
 }
 
 void Session::setBalance(double value) {
     const auto gathering = defaults_->gather();
     assignPublished(balance_, clamp01(value), &Session::balanceChanged);
-    reconcileModeOwnership();
+    modes_->reconcileModeOwnership();
     sync();
     if (!programmeRunning()) store(settings::balance, balance_);
 }
@@ -320,7 +312,7 @@ void Session::setPlaying(bool playing) {
 
 void Session::setWeatherSync(bool weatherSync) {
     assignPublished(weatherSync_, weatherSync, &Session::weatherSyncChanged);
-    reconcileModeOwnership();
+    modes_->reconcileModeOwnership();
     weather_->setEnabled(weatherSync_);
     sync();
 }
@@ -370,9 +362,30 @@ void Session::setErrorText(const QString& text) {
 void Session::setMix(const Mix& mix) {
     assignPublished(mix_, mix, &Session::mixChanged);
     station_->detachRetailForEdit();
-    reconcileModeOwnership();
+    modes_->reconcileModeOwnership();
     sync();
     saveMix();
+}
+
+void Session::takeArcStep(const Mix& mix) {
+    assignPublished(mix_, mix, &Session::mixChanged);
+    station_->detachRetailForEdit();
+    assignPublished(character_, clamp01(mix.melodyShape.complexity), &Session::characterChanged);
+}
+
+void Session::assignEditedMix(const Mix& mix, std::optional<double> character) {
+    editingLayerShape_ = true;
+    setMix(mix);
+    if (character) setCharacter(*character);
+    editingLayerShape_ = false;
+    scheduleLayerPersistence();
+}
+
+void Session::setDrumDesign(const DrumDesign& design) {
+    if (programmeRunning()) return;
+    assignPublished(drumDesign_, design.bounded(), &Session::drumDesignChanged);
+    pushDrumDesign();
+    if (auto data = drumDesign_.encode()) storeData(settings::drumDesign, *data);
 }
 
 void Session::setRemaining(std::optional<double> remaining) {
@@ -384,7 +397,9 @@ void Session::setRemaining(std::optional<double> remaining) {
 // --- Persistence --------------------------------------------------------------------------------
 
 void Session::saveMix() {
-    if (loadingMode_ || modeTransient_ || editingLayerShape_ || programmeRunning()) return;
+    if (modes_->loadingMode() || modes_->modeTransient() || editingLayerShape_ ||
+        programmeRunning())
+        return;
     if (auto data = json::compact(mix_.toJson())) storeData(settings::lastMix, *data);
 }
 
@@ -416,16 +431,11 @@ bool Session::stored(const SettingKey& key) const {
 }
 
 std::optional<QByteArray> Session::storedData(const SettingKey& key) const {
-    // Only a data entry holds data: a stray text or number under a data key counts as missing.
-    const auto v = defaults_->value(key.key());
-    const QByteArray* data = v ? std::get_if<QByteArray>(&*v) : nullptr;
-    if (!data) return std::nullopt;
-    return *data;
+    return defaults_->storedData(key.key());
 }
 
 std::optional<QString> Session::storedText(const SettingKey& key) const {
-    if (!stored(key)) return std::nullopt;
-    return defaults_->stringValue(key.key());
+    return defaults_->storedText(key.key());
 }
 
 void Session::store(const SettingKey& key, double value) {

@@ -8,13 +8,8 @@
 // push the sound and store). The change signal of a property fires only on a real change.
 #include "adaptation/DailyRhythm.h"
 #include "adaptation/HeartTempoFollower.h"
-#include "model/BasicGoal.h"
-#include "model/BasicMood.h"
 #include "model/DrumDesign.h"
 #include "model/Mix.h"
-#include "model/ModeTuning.h"
-#include "model/MusicalIntent.h"
-#include "model/SoundMode.h"
 #include "session/Favorite.h"
 #include "session/ScheduledTask.h"
 #include "session/SettingsKeys.h"
@@ -36,6 +31,7 @@ namespace selvo {
 class AudioEngine;
 class GlobalHotKey;
 class HeartRate;
+class ModesController;
 class NowPlaying;
 class ProgrammesController;
 class Scheduler;
@@ -86,15 +82,7 @@ struct SessionEnvironment {
 
 class Session : public QObject {
     Q_OBJECT
-    Q_PROPERTY(selvo::MusicalIntent musicalIntent READ musicalIntent NOTIFY musicalIntentChanged)
     Q_PROPERTY(selvo::DrumDesign drumDesign READ drumDesign NOTIFY drumDesignChanged)
-    Q_PROPERTY(int selectedMode READ selectedModeIndex NOTIFY selectedModeChanged)
-    Q_PROPERTY(selvo::ModeTuning modeTuning READ modeTuning NOTIFY modeTuningChanged)
-    Q_PROPERTY(bool modeHeadphones READ modeHeadphones NOTIFY modeHeadphonesChanged)
-    Q_PROPERTY(bool modeConfigured READ modeConfigured NOTIFY modeConfiguredChanged)
-    Q_PROPERTY(double modeElapsed READ modeElapsed NOTIFY modeElapsedChanged)
-    Q_PROPERTY(QString modeTitle READ modeTitle NOTIFY modeTitleChanged)
-    Q_PROPERTY(QString modeSummary READ modeSummary NOTIFY modeSummaryChanged)
     Q_PROPERTY(QString scene READ sceneName WRITE setSceneName NOTIFY sceneChanged)
     Q_PROPERTY(selvo::Mix mix READ mix WRITE setMix NOTIFY mixChanged)
     Q_PROPERTY(double volume READ volume WRITE setVolume NOTIFY volumeChanged)
@@ -128,17 +116,7 @@ class Session : public QObject {
     ~Session() override;
 
     // --- Published state --------------------------------------------------------------------
-    const MusicalIntent& musicalIntent() const { return musicalIntent_; }
     const DrumDesign& drumDesign() const { return drumDesign_; }
-    SoundMode selectedMode() const { return selectedMode_; }
-    int selectedModeIndex() const { return modeIndex(selectedMode_); }
-    const ModeTuning& modeTuning() const { return modeTuning_; }
-    bool modeHeadphones() const { return modeHeadphones_; }
-    bool modeConfigured() const { return modeConfigured_; }
-    double modeElapsed() const { return modeElapsed_; }
-    const std::optional<Mix>& modeSnapshot() const { return modeSnapshot_; }
-    BasicGoal basicGoal() const { return basicGoal_; }
-    BasicMood basicMood() const { return basicMood_; }
     SoundScene scene() const { return scene_; }
     QString sceneName() const { return rawValue(scene_); }
     const Mix& mix() const { return mix_; }
@@ -184,6 +162,7 @@ class Session : public QObject {
     // --- Area controllers -------------------------------------------------------------------
     ProgrammesController& programmes() const { return *programmes_; }
     StationController& station() const { return *station_; }
+    ModesController& modes() const { return *modes_; }
     // A ritual or a journey is running.
     bool programmeRunning() const;
 
@@ -210,6 +189,13 @@ class Session : public QObject {
     void setErrorText(const QString& text); // empty clears
     // Assigns the mix with its change hook: retail detach, mode ownership, sync, saveMix.
     void setMix(const Mix& mix);
+    // A step along a mode's arc, inside the tick: the mix and the character are assigned
+    // without a push or a store (the tick pushes the sound once at its end).
+    void takeArcStep(const Mix& mix);
+    // A layer edit from the studio: the mix (and the character) assigned without a "lastMix"
+    // write, then the save debounced.
+    void assignEditedMix(const Mix& mix, std::optional<double> character = std::nullopt);
+    void setDrumDesign(const DrumDesign& design);
 
     // --- Playback ---------------------------------------------------------------------------
     Q_INVOKABLE void play();
@@ -245,6 +231,7 @@ class Session : public QObject {
 
     // --- Now playing ------------------------------------------------------------------------
     NowPlayingPresentation nowPlayingPresentation() const;
+    void publishNowPlaying();
     bool canChangeNowPlayingTheme() const;
     void changeNowPlayingTheme(int step);
     QString phaseName() const;
@@ -261,58 +248,8 @@ class Session : public QObject {
     void scheduleLayerPersistence();
     void flushLayerEdits();
 
-    // --- Sound modes ------------------------------------------------------------------------
-    QString modeTitle() const;
-    QString modeSummary() const;
-    void setMode(SoundMode mode);
-    // A new piece: the owning mode composes with the next seed, an own mix moves its seed.
-    Q_INVOKABLE void newModeComposition();
-    // Moves the seed into the palette's band; refused while a programme runs.
-    Q_INVOKABLE void selectMusicPalette(int palette);
-    // Cleaned, handed to the engine and stored; refused while a programme runs.
-    void setMusicalIntent(const MusicalIntent& intent);
-    // The tuning drawer: each acts only while the mode owns the sound, keeping the seed.
-    void setModeTuning(const ModeTuning& tuning);
-    Q_INVOKABLE void setModeHeadphones(bool headphones);
-    Q_INVOKABLE void resetModeTuning();
-    void applyModeRecipe(std::optional<std::int64_t> seed, bool transient);
-    void reconcileModeOwnership();
-    // The mode lets go of the sound it owns (a programme takes it over).
-    void releaseModeOwnership();
-    bool modeHasOverrides() const;
-    void persistModeState();
-    static ModeTuning cleanTuning(const ModeTuning& tuning);
-    void setModeConfigured(bool configured);
-    // A venue preset takes the sound over: its mode and tuning, not configured.
-    void takeOverMode(SoundMode mode, const ModeTuning& tuning);
-    // The mode as it was before a venue preset took the sound over.
-    void restoreMode(SoundMode mode, const ModeTuning& tuning, bool headphones,
-                     const std::optional<Mix>& recipeSnapshot, bool configured);
-    // Set while a mode or a preset writes the sound: the sound stays theirs.
-    void setApplyingMode(bool applying) { applyingMode_ = applying; }
-    bool applyingMode() const { return applyingMode_; }
-    // Start-up has not yet restored the mode.
-    bool loadingMode() const { return loadingMode_; }
     // The local clock hour as a whole number, 0 to 23 (0 when the clock gives no number).
     int localWholeHour() const;
-
-    // --- Scenes and sound edits -------------------------------------------------------------
-    void select(SoundScene scene);
-    // The movement slider: the complexity of the four musical layers and the character.
-    Q_INVOKABLE void setMovement(double value);
-    void setLayerShape(const LayerShape& shape, SoundLayer layer);
-    // Back to the shape the current theme gives a default mix.
-    void resetLayerShape(SoundLayer layer);
-    void setDrumDesign(const DrumDesign& design);
-    // Raises the drums to an audible level; a mode that owned the sound keeps it.
-    Q_INVOKABLE void enableDrums();
-    void setMusicTheme(MusicTheme theme);
-    Q_INVOKABLE void startLoFiGenerator();
-    // The next seed of an own mix; refused while a ritual runs.
-    Q_INVOKABLE void newComposition();
-    void applyRhythmPreset(RhythmPreset preset);
-    // The preset the current mix matches, if any.
-    std::optional<RhythmPreset> activeRhythmPreset() const;
 
     // --- Favourites, timer and work/break cycle ---------------------------------------------
     // Keeps the sound as heard, named after the scene and the time.
@@ -344,19 +281,7 @@ class Session : public QObject {
   signals:
     // A change of the session as a whole (the minute moved on, a heart reading, the hot key).
     void sessionChanged();
-    void musicalIntentChanged();
     void drumDesignChanged();
-    // Something of the mode changed: one of the five signals below, or its title or summary.
-    void modeChanged();
-    void selectedModeChanged();
-    void modeTuningChanged();
-    void modeHeadphonesChanged();
-    void modeConfiguredChanged();
-    void modeTitleChanged();
-    void modeSummaryChanged();
-    // Every tick while a mode owns the sound; apart so that views showing the rest of the mode
-    // are not read again each time.
-    void modeElapsedChanged();
     void sceneChanged();
     void mixChanged();
     void volumeChanged();
@@ -390,10 +315,8 @@ class Session : public QObject {
     // Start-up, in its fixed order.
     void restoreSettings();
     void wireServices();
-    void restoreModeSelection(bool hadSavedMix);
     // Something start-up could not read, added to the error alert.
     void reportStartupProblem(const QString& message);
-    void advanceMode(double dt);
     // The timers behind the ticks, each running only while it has work.
     void startTicks();
     void armAdvance(double delaySeconds, bool coarse);
@@ -403,7 +326,6 @@ class Session : public QObject {
     void setPlaying(bool playing);
     void pushDrumDesign();
     QDateTime nowDate() const;
-    void publishNowPlaying();
     void publishNowPlaying(const Mix& effective);
     NowPlayingPresentation nowPlayingPresentation(const Mix& effective) const;
     SessionParameters parameters(const Mix& effective, double musicTempo) const;
@@ -415,18 +337,8 @@ class Session : public QObject {
     void onHeartReading(std::optional<int> bpm);
     void onAudioFailure(const QString& message);
     void setRemaining(std::optional<double> remaining);
-    // What the mode's and the timer's properties read, taken before a change so that each
-    // property's signal fires only when its value moved.
-    struct ModeFacts {
-        SoundMode mode;
-        ModeTuning tuning;
-        bool headphones;
-        bool configured;
-        QString title;
-        QString summary;
-    };
-    ModeFacts modeFacts() const;
-    void publishMode(const ModeFacts& before);
+    // What the timer's properties read, taken before a change so that each property's signal
+    // fires only when its value moved.
     struct TimerFacts {
         int minutes;
         std::optional<double> remaining;
@@ -435,8 +347,6 @@ class Session : public QObject {
     };
     TimerFacts timerFacts() const { return {timerMinutes_, remaining_, pomodoro_, breakTime_}; }
     void publishTimer(const TimerFacts& before);
-    // Layer edits: assign the mix without a "lastMix" write, then debounce the save.
-    void assignEditedMix(const Mix& mix);
 
     // Assigns a published field; its change signal fires only on a real change (a NaN always
     // counts as one). Returns whether it changed.
@@ -463,22 +373,10 @@ class Session : public QObject {
 
     // First in, last out: the voice it holds may still report while the rest goes.
     std::unique_ptr<StationController> station_;
-    MusicalIntent musicalIntent_;
+    // Before the mix's first assignment: the mix's change hook asks it about ownership.
+    std::unique_ptr<ModesController> modes_;
     DrumDesign drumDesign_;
-    SoundMode selectedMode_ = SoundMode::gather;
-    ModeTuning modeTuning_;
-    bool modeHeadphones_ = false;
-    bool modeConfigured_ = false;
-    double modeElapsed_ = 0.0;
-    std::optional<Mix> modeSnapshot_;
-    bool applyingMode_ = false;
-    bool modeTransient_ = false;
-    bool loadingMode_ = true;
-    double lastModePersistence_ = 0.0;
-    bool preparedModeSession_ = false;
-    BasicGoal basicGoal_ = BasicGoal::focus;
-    BasicMood basicMood_ = BasicMood::warm;
-    std::optional<Mix> basicSnapshot_;
+    bool preparedModeSession_ = false; // the owning mode composed afresh for this run
     SoundScene scene_ = SoundScene::focus;
     Mix mix_ = sceneMix(SoundScene::focus);
     double volume_ = settings::volume.defaultValue;

@@ -9,6 +9,7 @@
 #include "model/Numbers.h"
 #include "session/AudioEngine.h"
 #include "session/AudioError.h"
+#include "session/ModesController.h"
 #include "session/Scheduler.h"
 #include "session/SettingsStore.h"
 #include "session/StationController.h"
@@ -42,8 +43,8 @@ void Session::pushDrumDesign() {
 void Session::play() {
     if (!playing_) station_->resetStation();
     stopWork_.cancel();
-    if (modeConfigured_ && !preparedModeSession_) {
-        applyModeRecipe(ModeCatalog::data().nextSeed(mix_.seed), false);
+    if (modes_->modeConfigured() && !preparedModeSession_) {
+        modes_->applyModeRecipe(ModeCatalog::data().nextSeed(mix_.seed), false);
         preparedModeSession_ = true;
     }
     try {
@@ -95,7 +96,7 @@ void Session::pause() {
     station_->resetStation();
     setPlaying(false);
     sync();
-    persistModeState();
+    modes_->persistModeState();
     // The store gathers writes for a long while; stopping the sound (by hand, or as the system
     // goes to sleep) is the moment to put them on disk.
     if (wasPlaying) defaults_->flush();

@@ -10,6 +10,7 @@
 #include "model/MusicTheme.h"
 #include "model/Numbers.h"
 #include "programmes/UuidText.h"
+#include "session/ModesController.h"
 #include "session/WallClock.h"
 
 #include <cmath>
@@ -100,17 +101,17 @@ NowPlayingPresentation Session::nowPlayingPresentation(const Mix& effective) con
     }
 
     const QString themeName = title(p.theme);
-    const QString modeName = modeData(selectedMode_).title;
+    const QString modeName = modeData(modes_->selectedMode()).title;
     if (pomodoro_) {
         p.title =
             breakTime_ ? QStringLiteral("Мягкая пауза") : QStringLiteral("Время сосредоточиться");
         p.artist = QStringLiteral("Selvo · Помодоро");
         p.contentID = QStringLiteral("selvo:pomodoro:") +
                       (breakTime_ ? QStringLiteral("break") : QStringLiteral("work"));
-    } else if (modeConfigured_) {
+    } else if (modes_->modeConfigured()) {
         p.title = modeName;
         p.artist = QStringLiteral("Selvo · ") + modeName;
-        p.contentID = QStringLiteral("selvo:mode:") + rawValue(selectedMode_);
+        p.contentID = QStringLiteral("selvo:mode:") + rawValue(modes_->selectedMode());
     } else {
         p.title = themeName;
         p.artist = QStringLiteral("Selvo · ") + rawValue(scene_);
@@ -131,18 +132,18 @@ NowPlayingPresentation Session::nowPlayingPresentation(const Mix& effective) con
 
 bool Session::canChangeNowPlayingTheme() const {
     if (programmeRunning() || pomodoro_) return false;
-    return modeConfigured_ || !remaining_;
+    return modes_->modeConfigured() || !remaining_;
 }
 
 void Session::changeNowPlayingTheme(int step) {
-    if (modeConfigured_) {
-        const int i = modeIndex(selectedMode_);
-        setMode(allSoundModes[std::size_t(wrapped(i, step, 8))]);
+    if (modes_->modeConfigured()) {
+        const int i = modeIndex(modes_->selectedMode());
+        modes_->setMode(allSoundModes[std::size_t(wrapped(i, step, 8))]);
         return;
     }
     if (!canChangeNowPlayingTheme()) return;
     const int t = rawValue(musicThemeOrKeys(effectiveMix().theme));
-    setMusicTheme(allMusicThemes[std::size_t(wrapped(t, step, 7))]);
+    modes_->setMusicTheme(allMusicThemes[std::size_t(wrapped(t, step, 7))]);
 }
 
 QString Session::phaseName() const {

@@ -6,6 +6,7 @@
 
 #include "model/Numbers.h"
 #include "session/AudioEngine.h"
+#include "session/ModesController.h"
 #include "session/ProgrammesController.h"
 #include "session/Scheduler.h"
 #include "session/SettingsStore.h"
@@ -40,8 +41,8 @@ void Session::startTicks() {
     // the clock hour at once.
     armAdvance(playingTickSeconds, false);
     // Playing, a programme, the sound mode and the station settings decide which ticks run.
-    for (auto changed : {&Session::playingChanged, &Session::modeChanged})
-        connect(this, changed, this, &Session::followStateInTicks);
+    connect(this, &Session::playingChanged, this, &Session::followStateInTicks);
+    connect(modes_.get(), &ModesController::modeChanged, this, &Session::followStateInTicks);
     connect(station_.get(), &StationController::stationSettingsChanged, this,
             &Session::followStateInTicks);
     connect(programmes_.get(), &ProgrammesController::programmeChanged, this,
@@ -98,7 +99,7 @@ void Session::advance() {
 
     elapsed_ += dt;
     emit elapsedChanged();
-    advanceMode(dt);
+    modes_->advance(dt);
 
     if (!programmes_->advance(dt)) return;
 
@@ -113,11 +114,11 @@ void Session::advance() {
                 publishTimer(before);
                 if (breakTime_) {
                     preBreakMix_ = mix_;
-                    select(SoundScene::relax);
+                    modes_->select(SoundScene::relax);
                     setRemaining(300.0);
                 } else {
                     const std::optional<Mix> saved = preBreakMix_;
-                    select(SoundScene::focus);
+                    modes_->select(SoundScene::focus);
                     if (saved) setMix(*saved);
                     preBreakMix_.reset();
                     setRemaining(1500.0);

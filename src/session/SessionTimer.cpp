@@ -1,8 +1,8 @@
 // The sleep timer and the work/break cycle. The countdown itself runs in the 0.5 s tick.
 #include "session/Session.h"
 
+#include "session/ModesController.h"
 #include "session/ProgrammesController.h"
-
 #include "session/Scheduler.h"
 
 namespace selvo {
@@ -50,7 +50,7 @@ void Session::startPomodoro() {
     breakTime_ = false;
     preBreakMix_.reset();
     publishTimer(before);
-    select(SoundScene::focus);
+    modes_->select(SoundScene::focus);
     before = timerFacts();
     timerMinutes_ = workMinutes;
     remaining_ = workSeconds;

@@ -42,6 +42,18 @@ QByteArray SettingsStore::dataValue(const QString& key) const {
     return d != nullptr ? *d : QByteArray();
 }
 
+std::optional<QByteArray> SettingsStore::storedData(const QString& key) const {
+    const auto v = value(key);
+    const QByteArray* d = v ? std::get_if<QByteArray>(&*v) : nullptr;
+    if (!d) return std::nullopt;
+    return *d;
+}
+
+std::optional<QString> SettingsStore::storedText(const QString& key) const {
+    if (!contains(key)) return std::nullopt;
+    return stringValue(key);
+}
+
 void SettingsStore::setBool(const QString& key, bool v) {
     setValue(key, SettingValue(std::in_place_type<bool>, v));
 }

@@ -53,6 +53,10 @@ class SettingsStore {
     double realValue(const QString& key) const;
     QString stringValue(const QString& key) const;
     QByteArray dataValue(const QString& key) const;
+    // The bytes of a data entry; a missing key, or a stray text or number under it, gives none.
+    std::optional<QByteArray> storedData(const QString& key) const;
+    // The value as a text when the key holds anything (a value of another kind reads empty).
+    std::optional<QString> storedText(const QString& key) const;
 
     void setBool(const QString& key, bool v);
     void setInteger(const QString& key, std::int64_t v);

@@ -4,6 +4,7 @@
 #include "model/PortableMix.h"
 #include "model/Text.h"
 #include "session/AudioEngine.h"
+#include "session/ModesController.h"
 #include "session/Scheduler.h"
 #include "session/Session.h"
 #include "session/SettingsKeys.h"
@@ -43,12 +44,7 @@ StationController* StationController::live(const QPointer<StationController>& se
 // --- Start-up and shut-down -------------------------------------------------------------------
 
 void StationController::restore() {
-    const auto data = [this](const SettingKey& key) -> std::optional<QByteArray> {
-        // Only a data entry holds data: a stray text or number counts as missing.
-        const auto v = store_.value(key.key());
-        const QByteArray* bytes = v ? std::get_if<QByteArray>(&*v) : nullptr;
-        return bytes ? std::optional<QByteArray>(*bytes) : std::nullopt;
-    };
+    const auto data = [this](const SettingKey& key) { return store_.storedData(key.key()); };
     if (auto stored = data(settings::station))
         if (auto s = StationSettings::fromCompact(*stored)) settings_ = s->normalized();
 
@@ -129,15 +125,16 @@ void StationController::applyRetailPreset(const RetailPreset& preset) {
             QStringLiteral("Заверши текущую программу, чтобы применить профиль пространства."));
         return;
     }
+    ModesController& modes = s.modes();
     resetStation();
     // Only the first preset keeps the own sound: switching presets always returns to it.
     if (!retailSnapshot_)
         setRetailSnapshot(RetailSessionSnapshot{
-            s.mix(), s.character(), s.balance(), s.selectedMode(), s.modeTuning(),
-            s.modeHeadphones(), s.modeConfigured(), s.modeSnapshot(), s.sceneName()});
+            s.mix(), s.character(), s.balance(), modes.selectedMode(), modes.modeTuning(),
+            modes.modeHeadphones(), modes.modeConfigured(), modes.modeSnapshot(), s.sceneName()});
 
-    s.setApplyingMode(true);
-    s.takeOverMode(preset.mode, preset.tuning);
+    modes.setApplyingMode(true);
+    modes.takeOverMode(preset.mode, preset.tuning);
     setRetailProfileID(preset.id);
     const int hour = s.localWholeHour();
     retailClockHour_ = hour;
@@ -145,36 +142,37 @@ void StationController::applyRetailPreset(const RetailPreset& preset) {
         preset.mix(s.mix().seed, settings_.daytimeAuto ? std::optional<int>(hour) : std::nullopt));
     s.setCharacter(s.mix().melodyShape.complexity);
     s.setBalance(0.5);
-    s.setApplyingMode(false);
+    modes.setApplyingMode(false);
 
     StationSettings venueSettings = settings_;
     venueSettings.venue = preset.venue;
     setStationSettings(venueSettings);
     persistRetail();
-    s.persistModeState();
+    modes.persistModeState();
     s.sync();
 }
 
 void StationController::restoreRetailMix() {
     Session& s = session_;
+    ModesController& modes = s.modes();
     if (!retailSnapshot_ || !retailSnapshot_->mix.isValid() || s.programmeRunning()) return;
     const RetailSessionSnapshot snapshot = *retailSnapshot_;
     resetStation();
 
-    s.setApplyingMode(true);
+    modes.setApplyingMode(true);
     s.setMix(snapshot.mix);
     s.setCharacter(unitValue(snapshot.character));
     s.setBalance(unitValue(snapshot.balance));
-    s.restoreMode(snapshot.mode, snapshot.tuning, snapshot.headphones, snapshot.recipeSnapshot,
-                  snapshot.configured);
+    modes.restoreMode(snapshot.mode, snapshot.tuning, snapshot.headphones, snapshot.recipeSnapshot,
+                      snapshot.configured);
     if (auto scene = soundSceneFromRawValue(snapshot.scene)) s.setScene(*scene);
     setRetailProfileID(QString());
     setRetailSnapshot(std::nullopt);
     retailClockHour_.reset();
-    s.setApplyingMode(false);
+    modes.setApplyingMode(false);
 
     persistRetail();
-    s.persistModeState();
+    modes.persistModeState();
     s.sync();
 }
 
@@ -192,20 +190,20 @@ void StationController::stopStationVoice() {
 StationMixPackage StationController::stationPackage() const {
     const Session& s = session_;
     StationMixPackage p;
-    p.name = leftGraphemes(settings_.brand.isEmpty() ? s.modeTitle() : settings_.brand,
+    p.name = leftGraphemes(settings_.brand.isEmpty() ? s.modes().modeTitle() : settings_.brand,
                            StationMixPackage::nameLimit);
     p.mix = s.effectiveMix();
     p.character = s.effectiveCharacter();
     p.balance = s.effectiveBalance();
     p.drumDesign = s.drumDesign();
     p.station = settings_;
-    p.intent = s.musicalIntent();
+    p.intent = s.modes().musicalIntent();
 
     PortableMix portable = PortableMix::describing(p.mix, p.balance, s.drumDesign());
     portable.station = settings_.normalized().toJson();
     if (!retailProfileID_.isEmpty())
         portable.retail = PortableMix::Retail{retailProfileID_, settings_.daytimeAuto};
-    portable.intent = s.musicalIntent().cleaned();
+    portable.intent = s.modes().musicalIntent().cleaned();
     p.portableMix = portable;
     return p;
 }
@@ -217,29 +215,32 @@ void StationController::importStationPackage(const StationMixPackage& package) {
             "Не удалось применить микс. Заверши активную программу и проверь файл."));
         return;
     }
+    ModesController& modes = s.modes();
     s.pause();
     resetStation();
 
-    s.setApplyingMode(true);
-    s.setModeConfigured(false);
+    modes.setApplyingMode(true);
+    modes.setModeConfigured(false);
     s.setMix(package.mix);
     s.setCharacter(package.character);
     s.setBalance(package.balance);
-    s.setApplyingMode(false);
+    modes.setApplyingMode(false);
 
     s.setDrumDesign(package.importedDrumDesign());
-    s.setMusicalIntent(package.importedIntent());
+    modes.setMusicalIntent(package.importedIntent());
     // A file never switches announcements on by itself.
     setStationSettings(package.importedStationSettings());
     setRetailProfileID(QString());
     setRetailSnapshot(std::nullopt);
     persistRetail();
-    s.persistModeState();
+    modes.persistModeState();
     s.sync();
 }
 
 void StationController::detachRetailForEdit() {
-    if (session_.applyingMode() || session_.loadingMode() || retailProfileID_.isEmpty()) return;
+    if (session_.modes().applyingMode() || session_.modes().loadingMode() ||
+        retailProfileID_.isEmpty())
+        return;
     setRetailProfileID(QString());
     persistRetail();
 }
@@ -307,15 +308,15 @@ void StationController::applyDaytimePreset(int hour) {
     const RetailPreset* preset = CommercialCatalog::data().preset(retailProfileID_);
     if (!preset) return;
     retailClockHour_ = hour;
-    session_.setApplyingMode(true);
+    session_.modes().setApplyingMode(true);
     session_.setMix(preset->mix(session_.mix().seed, hour));
-    session_.setApplyingMode(false);
+    session_.modes().setApplyingMode(false);
 }
 
 bool StationController::stationMaySpeak() const {
     const Session& s = session_;
     return s.playing() && s.audio().isRunning() && s.audio().hasCore() && !s.programmeRunning() &&
-           !(s.modeConfigured() && s.selectedMode() == SoundMode::sleep);
+           !(s.modes().modeConfigured() && s.modes().selectedMode() == SoundMode::sleep);
 }
 
 bool StationController::stationOnAir() const {

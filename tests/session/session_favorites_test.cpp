@@ -12,7 +12,7 @@ using FavoritesTest = SessionFixture;
 TEST_F(FavoritesTest, SavedFavouriteIsNamedAfterSceneAndTimeAndPlaysBack) {
     start();
     clock.setLocalHour(9.5);
-    session->select(SoundScene::relax);
+    session->modes().select(SoundScene::relax);
     session->setCharacter(0.3);
     session->setBalance(0.7);
     session->saveFavorite();
@@ -25,7 +25,7 @@ TEST_F(FavoritesTest, SavedFavouriteIsNamedAfterSceneAndTimeAndPlaysBack) {
     EXPECT_EQ(Favorite::decodeList(store.dataValue(QStringLiteral("favorites"))),
               session->favorites());
 
-    session->select(SoundScene::flow);
+    session->modes().select(SoundScene::flow);
     session->setCharacter(0.9);
     session->setBalance(0.1);
     session->loadFavorite(saved);
@@ -77,7 +77,7 @@ TEST_F(FavoritesTest, WorkBreakCycleSwitchesScenesRestoresThePreBreakMixAndNever
     ASSERT_TRUE(session->playing());
     EXPECT_EQ(session->timerMinutes(), 25);
     EXPECT_DOUBLE_EQ(*session->remaining(), 1500.0);
-    EXPECT_FALSE(session->modeConfigured());
+    EXPECT_FALSE(session->modes().modeConfigured());
     Mix work = session->mix();
     work.rain = 0.4;
     session->setMix(work);

@@ -7,6 +7,7 @@
 #include "model/Json.h"
 #include "session/AudioEngine.h"
 #include "session/MemorySettingsStore.h"
+#include "session/ModesController.h"
 #include "session/Session.h"
 #include "session/StationController.h"
 #include "sleep/SleepStore.h"
@@ -163,7 +164,7 @@ class SessionFixture : public ::testing::Test {
         store.setData(QStringLiteral("lastMix"), *json::compact(own.toJson()));
         store.setString(QStringLiteral("scene"), QStringLiteral("Выдох"));
         start();
-        ASSERT_FALSE(session->modeConfigured());
+        ASSERT_FALSE(session->modes().modeConfigured());
     }
 
     // Moves the wall clock and the heart clock on, then runs one 0.5 s tick.

@@ -54,9 +54,10 @@ TEST_F(LifetimeTest, ServicesReportingWhileTheSessionGoesReachNothing) {
 
     int reached = 0;
     for (const auto signal : {&Session::sessionChanged, &Session::playingChanged,
-                              &Session::modeChanged, &Session::mixChanged, &Session::errorChanged,
+                              &Session::mixChanged, &Session::errorChanged,
                               &Session::effectiveMusicTempoChanged, &Session::appearanceKeyChanged})
         QObject::connect(session.get(), signal, [&reached] { ++reached; });
+    QObject::connect(&session->modes(), &ModesController::modeChanged, [&reached] { ++reached; });
     QObject::connect(&session->station(), &StationController::stationStatusChanged,
                      [&reached] { ++reached; });
     const int writes = store.writeCount();
@@ -87,7 +88,7 @@ TEST_F(LifetimeTest, QuitStoresTheLayerEditAndFlushesTheStore) {
     FlushCountingStore counting;
     defaults = &counting;
     start();
-    session->setLayerShape(LayerShape{0.9, 0.1}, SoundLayer::pad); // still held back
+    session->modes().setLayerShape(LayerShape{0.9, 0.1}, SoundLayer::pad); // still held back
     ASSERT_NE(counting.dataValue(QStringLiteral("lastMix")),
               *json::compact(session->mix().toJson()));
 

@@ -70,14 +70,14 @@ TEST_F(PersistenceTest, DeliberateActionsReachTheDiskWithinASecond) {
         {"delete it", [](Session& s) { s.removeFavorite(s.favorites()[0].id); }},
         {"save a ritual", [&](Session& s) { s.programmes().saveRitual(ritual); }},
         {"a station field", [&](Session& s) { s.station().setStationSettings(station); }},
-        {"choose a mode", [](Session& s) { s.setMode(SoundMode::sleep); }},
-        {"choose a scene", [](Session& s) { s.select(SoundScene::flow); }},
-        {"choose a theme", [](Session& s) { s.setMusicTheme(MusicTheme::night); }},
+        {"choose a mode", [](Session& s) { s.modes().setMode(SoundMode::sleep); }},
+        {"choose a scene", [](Session& s) { s.modes().select(SoundScene::flow); }},
+        {"choose a theme", [](Session& s) { s.modes().setMusicTheme(MusicTheme::night); }},
         {"toggle adaptation", [](Session& s) { s.setAdaptive(!s.adaptive()); }},
         {"toggle heart sync", [](Session& s) { s.setHeartSync(!s.heartSync()); }},
         {"toggle cycles", [](Session& s) { s.setCycles(!s.cycles()); }},
         {"choose an appearance", [](Session& s) { s.setAppearanceSelection(3); }},
-        {"enable the drums", [](Session& s) { s.enableDrums(); }},
+        {"enable the drums", [](Session& s) { s.modes().enableDrums(); }},
         {"import a mix file", [&](Session& s) { s.importRecipe(mixFile); }},
     };
     for (const auto& action : actions) {
@@ -109,7 +109,7 @@ TEST_F(PersistenceTest, SlidersAndTicksAreGatheredForLessThanFiveSeconds) {
     // seconds for the disk.
     session->play();
     scheduler.advance(1.0);
-    ASSERT_TRUE(session->modeConfigured());
+    ASSERT_TRUE(session->modes().modeConfigured());
     ASSERT_FALSE(file->hasPendingWrites());
     int saves = 0;
     std::optional<double> pendingSince;

@@ -99,7 +99,7 @@ TEST_F(PlaybackTest, PlayAndPauseWriteTheMasterGain) {
 
 TEST_F(PlaybackTest, FirstPlayOfAnOwningModeComposesWithTheNextSeedOnce) {
     start();
-    ASSERT_TRUE(session->modeConfigured());
+    ASSERT_TRUE(session->modes().modeConfigured());
     const int seed = session->mix().seed; // 1 on a first start
     session->play();
     EXPECT_EQ(session->mix().seed, seed + 7919);

@@ -125,11 +125,11 @@ TEST_F(OwnMixPresentation, AppearanceKeyAnnouncesEveryChangeOfTheAppearanceInUse
     m.theme = 5;
     session->setMix(m); // following the music
     expectKey(5, 1);
-    session->setMusicTheme(MusicTheme::night);
+    session->modes().setMusicTheme(MusicTheme::night);
     expectKey(4, 2);
     session->setAppearanceSelection(1);
     expectKey(1, 3);
-    session->setMusicTheme(MusicTheme::dawn); // a chosen appearance stays
+    session->modes().setMusicTheme(MusicTheme::dawn); // a chosen appearance stays
     expectKey(1, 3);
     session->setAppearanceSelection(-1);
     expectKey(6, 4);
@@ -155,16 +155,16 @@ TEST_F(OwnMixPresentation, AppearanceKeyAnnouncesEveryChangeOfTheAppearanceInUse
 
 TEST_F(PresentationTest, OwningModeStepsThroughTheModesInBothDirections) {
     start();
-    ASSERT_TRUE(session->modeConfigured());
-    ASSERT_EQ(session->selectedMode(), SoundMode::gather);
+    ASSERT_TRUE(session->modes().modeConfigured());
+    ASSERT_EQ(session->modes().selectedMode(), SoundMode::gather);
     const NowPlayingPresentation p = session->nowPlayingPresentation();
     EXPECT_EQ(p.contentID, QStringLiteral("selvo:mode:gather"));
-    EXPECT_EQ(p.artist, QStringLiteral("Selvo · ") + session->modeTitle());
+    EXPECT_EQ(p.artist, QStringLiteral("Selvo · ") + session->modes().modeTitle());
     session->changeNowPlayingTheme(-1);
-    EXPECT_EQ(session->selectedMode(), SoundMode::threshold);
+    EXPECT_EQ(session->modes().selectedMode(), SoundMode::threshold);
     session->changeNowPlayingTheme(1);
-    EXPECT_EQ(session->selectedMode(), SoundMode::gather);
-    EXPECT_TRUE(session->modeConfigured());
+    EXPECT_EQ(session->modes().selectedMode(), SoundMode::gather);
+    EXPECT_TRUE(session->modes().modeConfigured());
 }
 
 } // namespace

@@ -16,8 +16,8 @@ class RetailTest : public SessionFixture {
 TEST_F(RetailTest, ApplyingTwoPresetsThenRestoringGivesTheSoundFromBeforeTheFirst) {
     start();
     clock.setLocalHour(14.2);
-    session->select(SoundScene::sleep);
-    session->setMode(SoundMode::unwind); // a mode owns the sound
+    session->modes().select(SoundScene::sleep);
+    session->modes().setMode(SoundMode::unwind); // a mode owns the sound
     const Mix own = session->mix();
     const double character = session->character();
     const RetailPreset& a = presets().at(0);
@@ -25,8 +25,8 @@ TEST_F(RetailTest, ApplyingTwoPresetsThenRestoringGivesTheSoundFromBeforeTheFirs
 
     session->station().applyRetailPreset(a);
     EXPECT_EQ(session->station().retailProfileID(), a.id);
-    EXPECT_FALSE(session->modeConfigured());
-    EXPECT_EQ(session->selectedMode(), a.mode);
+    EXPECT_FALSE(session->modes().modeConfigured());
+    EXPECT_EQ(session->modes().selectedMode(), a.mode);
     EXPECT_EQ(session->mix(), a.mix(own.seed, 14));
     EXPECT_EQ(session->station().stationSettings().venue, a.venue);
     EXPECT_EQ(store.stringValue(QStringLiteral("retailProfile.v1")), a.id);
@@ -39,8 +39,8 @@ TEST_F(RetailTest, ApplyingTwoPresetsThenRestoringGivesTheSoundFromBeforeTheFirs
     session->station().restoreRetailMix();
     EXPECT_EQ(session->mix(), own);
     EXPECT_DOUBLE_EQ(session->character(), character);
-    EXPECT_EQ(session->selectedMode(), SoundMode::unwind);
-    EXPECT_TRUE(session->modeConfigured());
+    EXPECT_EQ(session->modes().selectedMode(), SoundMode::unwind);
+    EXPECT_TRUE(session->modes().modeConfigured());
     EXPECT_EQ(session->scene(), SoundScene::relax);
     EXPECT_EQ(session->station().retailProfileID(), QString());
     EXPECT_FALSE(session->station().retailSnapshot());
@@ -91,13 +91,13 @@ TEST_F(RetailTest, StoredSnapshotWithAnUnknownSceneRestoresEverythingButTheScene
     store.setData(QStringLiteral("retailSnapshot.v1"), *own.toCompact());
     start();
     ASSERT_TRUE(session->station().retailSnapshot());
-    session->select(SoundScene::sleep);
+    session->modes().select(SoundScene::sleep);
 
     session->station().restoreRetailMix();
     EXPECT_EQ(session->mix(), own.mix);
     EXPECT_DOUBLE_EQ(session->character(), 0.3);
     EXPECT_DOUBLE_EQ(session->balance(), 0.7);
-    EXPECT_EQ(session->selectedMode(), SoundMode::depth);
+    EXPECT_EQ(session->modes().selectedMode(), SoundMode::depth);
     EXPECT_EQ(session->scene(), SoundScene::sleep);
     EXPECT_FALSE(store.contains(QStringLiteral("retailSnapshot.v1")));
 }
@@ -131,8 +131,8 @@ TEST_F(RetailTest, StationSettingsAreNormalizedAndStored) {
 
 TEST_F(RetailTest, PackageIsNamedAfterTheBrandOrTheModeTitle) {
     start();
-    EXPECT_EQ(session->station().stationPackage().name, session->modeTitle());
-    EXPECT_NE(session->modeTitle(), QStringLiteral("Свой микс"));
+    EXPECT_EQ(session->station().stationPackage().name, session->modes().modeTitle());
+    EXPECT_NE(session->modes().modeTitle(), QStringLiteral("Свой микс"));
     session->setBalance(0.9);
     EXPECT_EQ(session->station().stationPackage().name, QStringLiteral("Свой микс"));
     StationSettings s;
@@ -173,10 +173,10 @@ TEST_F(RetailTest, ImportedPackageNeverSwitchesAnnouncementsOnAndLeavesPlaybackP
     EXPECT_FALSE(session->station().stationSettings().voiceEnabled);
     EXPECT_EQ(session->station().stationSettings().brand, QStringLiteral("Чужой бренд"));
     EXPECT_EQ(session->drumDesign(), DrumDesign{});
-    EXPECT_EQ(session->musicalIntent(), MusicalIntent{});
+    EXPECT_EQ(session->modes().musicalIntent(), MusicalIntent{});
     EXPECT_EQ(session->station().retailProfileID(), QString());
     EXPECT_FALSE(session->station().retailSnapshot());
-    EXPECT_FALSE(session->modeConfigured());
+    EXPECT_FALSE(session->modes().modeConfigured());
     EXPECT_FALSE(
         StationSettings::fromCompact(store.dataValue(QStringLiteral("station.v1")))->enabled);
 }

@@ -36,7 +36,7 @@ class RitualsTest : public SessionFixture {
     // An own sound with every switch the programmes take aside set away from its default.
     void startWithOwnSound() {
         start();
-        session->select(SoundScene::flow);
+        session->modes().select(SoundScene::flow);
         session->setAdaptive(true);
         session->setHeartSync(true);
         session->setWeatherSync(true);
@@ -69,7 +69,7 @@ TEST_F(RitualsTest, RitualOfThirteenStepsIsRefusedWithItsMessage) {
     EXPECT_FALSE(session->programmes().ritual());
     EXPECT_EQ(session->mix(), before);
     EXPECT_DOUBLE_EQ(*session->remaining(), 600.0);
-    EXPECT_TRUE(session->modeConfigured());
+    EXPECT_TRUE(session->modes().modeConfigured());
     EXPECT_FALSE(session->playing());
 }
 
@@ -124,10 +124,10 @@ TEST_F(RitualsTest, RitualStartedDuringAJourneyKeepsTheSoundFromBeforeTheJourney
 
 TEST_F(RitualsTest, ProgrammeDetachesAnOwningModeAndStoresItSo) {
     start();
-    ASSERT_TRUE(session->modeConfigured());
+    ASSERT_TRUE(session->modes().modeConfigured());
     session->programmes().setJourneyMinutes(45);
     session->programmes().startJourney(SoundJourney::imagery);
-    EXPECT_FALSE(session->modeConfigured());
+    EXPECT_FALSE(session->modes().modeConfigured());
     EXPECT_DOUBLE_EQ(session->programmes().journey()->duration, 2700.0);
     EXPECT_DOUBLE_EQ(session->mix().pad, 0.45);
     EXPECT_DOUBLE_EQ(session->balance(), 0.65);

@@ -20,7 +20,7 @@ class ScenesTest : public SessionFixture {
         start();
         session->setBalance(0.6);
         session->setBalance(0.5);
-        ASSERT_FALSE(session->modeConfigured());
+        ASSERT_FALSE(session->modes().modeConfigured());
     }
     std::optional<Mix> storedMix() const {
         return Mix::fromJson(QJsonValue(
@@ -31,7 +31,7 @@ class ScenesTest : public SessionFixture {
 TEST_F(ScenesTest, SelectingSleepPlaysItsPresetAndStoresTheScene) {
     start();
     session->programmes().startJourney(SoundJourney::timeless);
-    session->select(SoundScene::sleep);
+    session->modes().select(SoundScene::sleep);
     EXPECT_FALSE(session->programmes().journey());
     const Mix& m = session->mix();
     EXPECT_DOUBLE_EQ(m.noise, 0.65);
@@ -43,14 +43,14 @@ TEST_F(ScenesTest, SelectingSleepPlaysItsPresetAndStoresTheScene) {
     EXPECT_DOUBLE_EQ(m.theme, 4.0);
     EXPECT_EQ(store.stringValue(QStringLiteral("scene")), QStringLiteral("Сон"));
     EXPECT_EQ(storedMix(), m);
-    EXPECT_FALSE(session->modeConfigured());
+    EXPECT_FALSE(session->modes().modeConfigured());
 }
 
 TEST_F(ScenesTest, TwentyLayerEditsInABurstWriteTheMixOnceAfterTheLast) {
     startWithOwnMix();
     const int writes = store.writeCount();
     for (int i = 0; i < 20; ++i) {
-        session->setLayerShape(LayerShape{0.01 * i, 0.3}, SoundLayer::melody);
+        session->modes().setLayerShape(LayerShape{0.01 * i, 0.3}, SoundLayer::melody);
         scheduler.advance(0.3 / 20);
     }
     EXPECT_EQ(store.writeCount(), writes); // nothing stored during the burst
@@ -69,7 +69,7 @@ TEST_F(ScenesTest, LayerEditDuringAJourneyChangesTheSoundButStoresNothing) {
     startWithOwnMix();
     session->programmes().startJourney(SoundJourney::stillness);
     const QByteArray stored = store.dataValue(QStringLiteral("lastMix"));
-    session->setLayerShape(LayerShape{0.9, 0.9}, SoundLayer::pad);
+    session->modes().setLayerShape(LayerShape{0.9, 0.9}, SoundLayer::pad);
     EXPECT_DOUBLE_EQ(session->mix().padShape.complexity, 0.9);
     scheduler.advance(1.0);
     EXPECT_EQ(store.dataValue(QStringLiteral("lastMix")), stored);
@@ -82,7 +82,7 @@ TEST_F(ScenesTest, MovementCleansItsValueAndSetsEveryMusicalLayer) {
     };
     for (const Case c :
          {Case{std::numeric_limits<double>::quiet_NaN(), 0.5}, Case{1.7, 1.0}, Case{0.3, 0.3}}) {
-        session->setMovement(c.value);
+        session->modes().setMovement(c.value);
         for (SoundLayer layer : musicalSoundLayers)
             EXPECT_DOUBLE_EQ(session->mix().shape(layer).complexity, c.expected) << c.value;
         EXPECT_DOUBLE_EQ(session->character(), c.expected);
@@ -93,9 +93,9 @@ TEST_F(ScenesTest, MovementCleansItsValueAndSetsEveryMusicalLayer) {
 
 TEST_F(ScenesTest, ResetLayerShapeTakesTheThemesDefault) {
     startWithOwnMix();
-    session->setMusicTheme(MusicTheme::desert);
-    session->setLayerShape(LayerShape{0.9, 0.1}, SoundLayer::noise);
-    session->resetLayerShape(SoundLayer::noise);
+    session->modes().setMusicTheme(MusicTheme::desert);
+    session->modes().setLayerShape(LayerShape{0.9, 0.1}, SoundLayer::noise);
+    session->modes().resetLayerShape(SoundLayer::noise);
     const Mix themed = apply(MusicTheme::desert, Mix{});
     EXPECT_DOUBLE_EQ(session->mix().noiseShape.warmth, 1.0 - themed.brightness);
     EXPECT_DOUBLE_EQ(session->mix().noiseShape.complexity, themed.noiseShape.complexity);
@@ -103,17 +103,17 @@ TEST_F(ScenesTest, ResetLayerShapeTakesTheThemesDefault) {
 
 TEST_F(ScenesTest, EnableDrumsRaisesQuietDrumsAndKeepsAnOwningMode) {
     start();
-    ASSERT_TRUE(session->modeConfigured());
+    ASSERT_TRUE(session->modes().modeConfigured());
     Mix m = session->mix();
-    session->enableDrums();
+    session->modes().enableDrums();
     EXPECT_DOUBLE_EQ(session->mix().drums, std::max(m.drums, 0.24));
-    EXPECT_TRUE(session->modeConfigured());
-    EXPECT_EQ(session->modeSnapshot(), session->mix());
+    EXPECT_TRUE(session->modes().modeConfigured());
+    EXPECT_EQ(session->modes().modeSnapshot(), session->mix());
 
     m = session->mix();
     m.drums = 0.6;
     session->setMix(m);
-    session->enableDrums();
+    session->modes().enableDrums();
     EXPECT_DOUBLE_EQ(session->mix().drums, 0.6);
 }
 
@@ -135,10 +135,10 @@ TEST_F(ScenesTest, AlphaPresetIsWrittenAndRecognised) {
     Mix m = session->mix();
     m.pulse = 0.35;
     session->setMix(m);
-    session->applyRhythmPreset(RhythmPreset::alpha);
+    session->modes().applyRhythmPreset(RhythmPreset::alpha);
     EXPECT_DOUBLE_EQ(session->mix().pulse, 0.0);
     EXPECT_DOUBLE_EQ(session->mix().binaural, 0.3);
-    EXPECT_EQ(session->activeRhythmPreset(), RhythmPreset::alpha);
+    EXPECT_EQ(session->modes().activeRhythmPreset(), RhythmPreset::alpha);
 
     struct Case {
         double carrier, beat, binaural, pulse, bpm;
@@ -164,15 +164,15 @@ TEST_F(ScenesTest, AlphaPresetIsWrittenAndRecognised) {
         m.bpm = c.bpm;
         session->setHeartSync(c.heart);
         session->setMix(m);
-        EXPECT_EQ(session->activeRhythmPreset(), c.expected) << c.carrier << " " << c.beat;
+        EXPECT_EQ(session->modes().activeRhythmPreset(), c.expected) << c.carrier << " " << c.beat;
     }
     session->setHeartSync(true);
-    session->applyRhythmPreset(RhythmPreset::pulse);
+    session->modes().applyRhythmPreset(RhythmPreset::pulse);
     EXPECT_FALSE(session->heartSync());
     EXPECT_DOUBLE_EQ(session->mix().bpm, 60.0);
-    session->applyRhythmPreset(RhythmPreset::heart);
+    session->modes().applyRhythmPreset(RhythmPreset::heart);
     EXPECT_TRUE(session->heartSync());
-    EXPECT_EQ(session->activeRhythmPreset(), RhythmPreset::heart);
+    EXPECT_EQ(session->modes().activeRhythmPreset(), RhythmPreset::heart);
 }
 
 TEST_F(ScenesTest, NewCompositionWrapsTheSeed) {
@@ -180,14 +180,14 @@ TEST_F(ScenesTest, NewCompositionWrapsTheSeed) {
     Mix m = session->mix();
     m.seed = 1048570;
     session->setMix(m);
-    session->newComposition();
+    session->modes().newComposition();
     EXPECT_EQ(session->mix().seed, 7913);
 }
 
 TEST_F(ScenesTest, LoFiGeneratorEndsWithItsWholeSound) {
     startWithOwnMix();
     const int seed = session->mix().seed;
-    session->startLoFiGenerator();
+    session->modes().startLoFiGenerator();
     const Mix& m = session->mix();
     EXPECT_DOUBLE_EQ(m.theme, 1.0);
     EXPECT_DOUBLE_EQ(session->balance(), 0.8);

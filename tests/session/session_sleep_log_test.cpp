@@ -26,11 +26,11 @@ class SessionSleepLogTest : public SessionFixture {
 };
 
 TEST_F(SessionSleepLogTest, PlayingTheSleepSceneRecordsTheListeningTimeUntilPause) {
-    session->select(SoundScene::focus);
+    session->modes().select(SoundScene::focus);
     session->play();
     EXPECT_TRUE(log->archive().listening.isEmpty()) << "only the sleep scene counts";
 
-    session->select(SoundScene::sleep);
+    session->modes().select(SoundScene::sleep);
     ASSERT_EQ(log->archive().listening.size(), 1);
     const SleepTime began = now();
     EXPECT_EQ(log->archive().listening[0].start, began);
@@ -49,7 +49,7 @@ TEST_F(SessionSleepLogTest, PlayingTheSleepSceneRecordsTheListeningTimeUntilPaus
     session->play();
     ASSERT_EQ(log->archive().listening.size(), 2);
     tick(2.0);
-    session->select(SoundScene::relax);
+    session->modes().select(SoundScene::relax);
     EXPECT_EQ(log->activeListening(), std::nullopt);
     EXPECT_EQ(log->archive().listening[1].end, now());
 

@@ -35,13 +35,13 @@ TEST_F(StartupTest, EmptyStoreKeepsEveryDefaultAndComposesTheFirstMode) {
     EXPECT_EQ(s.station().retailProfileID(), QString());
     EXPECT_FALSE(s.error());
     EXPECT_EQ(s.drumDesign(), DrumDesign{});
-    EXPECT_EQ(s.musicalIntent(), MusicalIntent{});
+    EXPECT_EQ(s.modes().musicalIntent(), MusicalIntent{});
     EXPECT_EQ(s.station().stationSettings(), StationSettings{});
 
     // A first start: gather composes with seed 1, the scene is focus and "adaptive" is off.
-    EXPECT_EQ(s.selectedMode(), SoundMode::gather);
-    EXPECT_TRUE(s.modeConfigured());
-    EXPECT_EQ(s.mix(), ModeRecipe::mix(SoundMode::gather, s.modeTuning(), 1, false, 0.0));
+    EXPECT_EQ(s.modes().selectedMode(), SoundMode::gather);
+    EXPECT_TRUE(s.modes().modeConfigured());
+    EXPECT_EQ(s.mix(), ModeRecipe::mix(SoundMode::gather, s.modes().modeTuning(), 1, false, 0.0));
     EXPECT_EQ(s.scene(), SoundScene::focus);
     EXPECT_EQ(store.stringValue(QStringLiteral("scene")), QStringLiteral("Фокус"));
     EXPECT_FALSE(s.adaptive());
@@ -94,7 +94,7 @@ TEST_F(StartupTest, StoredCharacterAndBalanceAreClampedForAnOwnMix) {
     store.setReal(QStringLiteral("balance"), 1.7);
     start();
     EXPECT_EQ(session->mix(), own);
-    EXPECT_FALSE(session->modeConfigured());
+    EXPECT_FALSE(session->modes().modeConfigured());
     EXPECT_DOUBLE_EQ(session->character(), 0.0);
     EXPECT_DOUBLE_EQ(session->balance(), 1.0);
     EXPECT_DOUBLE_EQ(store.realValue(QStringLiteral("character")), 0.0);
@@ -181,7 +181,7 @@ TEST_F(StartupTest, UndecodableLastMixKeepsTheDefaultButCountsAsSaved) {
     start();
     // A saved mix without an older snapshot stays an own mix: no mode is derived.
     EXPECT_EQ(session->mix(), sceneMix(SoundScene::focus));
-    EXPECT_FALSE(session->modeConfigured());
+    EXPECT_FALSE(session->modes().modeConfigured());
     EXPECT_EQ(session->scene(), SoundScene::focus);
 }
 
@@ -193,8 +193,8 @@ TEST_F(StartupTest, LastMixOfAnotherKindIsNoSavedMix) {
         store = MemorySettingsStore();
         store.setValue(QStringLiteral("lastMix"), stray);
         start();
-        EXPECT_TRUE(session->modeConfigured()) << stray.index();
-        EXPECT_EQ(session->selectedMode(), SoundMode::gather);
+        EXPECT_TRUE(session->modes().modeConfigured()) << stray.index();
+        EXPECT_EQ(session->modes().selectedMode(), SoundMode::gather);
     }
 }
 

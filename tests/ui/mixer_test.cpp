@@ -4,6 +4,7 @@
 // travel through a mix file on disk, and every timer choice closes its popover.
 #include "adaptation/HeartRateClient.h"
 #include "session/AdaptationServices.h"
+#include "session/ModesController.h"
 #include "session/ProgrammesController.h"
 #include "support/FakeBluetoothCentral.h"
 #include "support/FakeFileDialogs.h"
@@ -63,7 +64,7 @@ class MixerTest : public ::testing::Test {
     // change, and stores the mix once more as it does.
     void SetUp() override {
         setMix([](Mix& m) { m.seed += 1; });
-        ASSERT_FALSE(session.modeConfigured());
+        ASSERT_FALSE(session.modes().modeConfigured());
     }
 
     void setMix(auto change) {
@@ -188,13 +189,13 @@ TEST_F(MixerTest, TheReadOutsAreWholePercentOneDecimalOfHertzAndWholeBeats) {
 }
 
 TEST_F(MixerTest, TheResetTakesTheScenesPresetInTheThemeThatPlaysAndSavesLayerEdits) {
-    session.select(SoundScene::sleep);
+    session.modes().select(SoundScene::sleep);
     setMix([](Mix& m) {
         m.theme = 4.0;
         m.noise = 0.9;
         m.binaural = 0.6;
     });
-    session.setLayerShape(LayerShape{0.9, 0.1}, SoundLayer::rain); // saved after a pause
+    session.modes().setLayerShape(LayerShape{0.9, 0.1}, SoundLayer::rain); // saved after a pause
     const int pending = s.scheduler.pendingCount();
     ASSERT_GT(pending, 0);
 
@@ -304,7 +305,7 @@ TEST_F(FavoritesTest, SavingAddsACardAtTheEndAndTheEmptyListSaysSo) {
     QSignalSpy inserted(&favorites, &QAbstractItemModel::rowsInserted);
     QSignalSpy reset(&favorites, &QAbstractItemModel::modelReset);
 
-    session.select(SoundScene::relax);
+    session.modes().select(SoundScene::relax);
     favorites.save();
     favorites.save();
     ASSERT_EQ(favorites.rowCount(), 2);

@@ -1,6 +1,7 @@
 // The views' NOTIFY signals: after any change of the session every property whose value moved
 // has announced it, and a property announced nothing unless its value moved.
 #include "programmes/RitualDefinition.h"
+#include "session/ModesController.h"
 #include "session/ProgrammesController.h"
 #include "support/FakeFileDialogs.h"
 #include "ui/controls/LayerCardModel.h"
@@ -146,10 +147,10 @@ const SessionStep steps[] = {
          mix.setLevel(SoundLayer::drums, 0.0);
          s.session->setMix(mix);
      }},
-    {"theme", [](UiSession& s) { s.session->setMusicTheme(MusicTheme::night); }},
+    {"theme", [](UiSession& s) { s.session->modes().setMusicTheme(MusicTheme::night); }},
     {"appearance", [](UiSession& s) { s.session->setAppearanceSelection(2); }},
     {"wake hour", [](UiSession& s) { s.session->setWakeHour(6.5); }},
-    {"mode", [](UiSession& s) { s.session->setMode(SoundMode::flow); }},
+    {"mode", [](UiSession& s) { s.session->modes().setMode(SoundMode::flow); }},
     {"timer", [](UiSession& s) { s.session->setTimer(15); }},
     {"a minute of the timer", [](UiSession& s) { s.scheduler.advance(60); }},
     {"pomodoro", [](UiSession& s) { s.session->startPomodoro(); }},

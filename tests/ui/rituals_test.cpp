@@ -1,5 +1,6 @@
 // The rituals sheet without a window: the working copy and its step rows, the library, saving
 // and starting, and the running ritual's panel.
+#include "session/ModesController.h"
 #include "session/ProgrammesController.h"
 #include "ui/programmes/RitualEditorState.h"
 #include "ui/programmes/RitualsModel.h"
@@ -83,7 +84,7 @@ TEST_F(RitualsTest, TheSheetOpensOnTheFirstBuiltInRitualAndEveryOpeningStartsAfr
 }
 
 TEST_F(RitualsTest, NewTakesTheCurrentSoundAsItsOneStep) {
-    session.select(SoundScene::sleep);
+    session.modes().select(SoundScene::sleep);
     QSignalSpy edited(&model, &RitualsModel::editorChanged);
     model.newRitual();
     EXPECT_GE(edited.count(), 1);

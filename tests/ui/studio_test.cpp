@@ -1,4 +1,5 @@
 // The studio, the tuning drawer, the programme card and the sound field, without a window.
+#include "session/ModesController.h"
 #include "session/ProgrammesController.h"
 #include "ui/controls/MusicMovementSummary.h"
 #include "ui/controls/SoundFieldModel.h"
@@ -263,9 +264,9 @@ TEST(StudioPlayerModelTest, PillsTimerAndVolume) {
     UiSession s;
     ViewState view;
     StudioPlayerModel player(*s.session, view);
-    s.session->select(SoundScene::sleep);
+    s.session->modes().select(SoundScene::sleep);
     EXPECT_TRUE(player.sleepPillShown());
-    s.session->select(SoundScene::focus);
+    s.session->modes().select(SoundScene::focus);
     EXPECT_FALSE(player.sleepPillShown());
     s.session->setAdaptive(false);
     EXPECT_FALSE(player.biorhythmPillShown());
@@ -405,61 +406,61 @@ TEST(TuningDrawerTextsTest, TheRhythmSliderOnlyWhereTheModeHasDrumsOrPulse) {
 TEST(TuningDrawerModelTest, SlidersRecomposeThroughTheModeAndADetachedModeIgnoresThem) {
     UiSession s;
     TuningDrawerModel drawer(*s.session);
-    s.session->setMode(SoundMode::flow);
+    s.session->modes().setMode(SoundMode::flow);
     const int seed = s.session->mix().seed;
     const Mix before = s.session->mix();
 
     drawer.setTuningValue(TuningDrawerModel::Warmth, 0.9);
-    EXPECT_DOUBLE_EQ(s.session->modeTuning().warmth, 1.0 - 0.9);
+    EXPECT_DOUBLE_EQ(s.session->modes().modeTuning().warmth, 1.0 - 0.9);
     EXPECT_DOUBLE_EQ(drawer.values().at(TuningDrawerModel::Warmth).toDouble(), 0.9);
     EXPECT_NE(s.session->mix(), before) << "the recipe composed again";
     EXPECT_EQ(s.session->mix().seed, seed);
-    EXPECT_TRUE(s.session->modeConfigured());
+    EXPECT_TRUE(s.session->modes().modeConfigured());
 
     drawer.setHeadphones(true);
     EXPECT_TRUE(drawer.headphones());
     drawer.resetTuning();
-    EXPECT_EQ(s.session->modeTuning(), modeData(SoundMode::flow).defaultTuning);
+    EXPECT_EQ(s.session->modes().modeTuning(), modeData(SoundMode::flow).defaultTuning);
 
     Mix own = s.session->mix();
     own.rain = own.rain > 0.5 ? 0.1 : 0.9;
     s.session->setMix(own);
     ASSERT_FALSE(drawer.modeConfigured());
-    const ModeTuning tuning = s.session->modeTuning();
+    const ModeTuning tuning = s.session->modes().modeTuning();
     drawer.setTuningValue(TuningDrawerModel::Melody, 0.05);
     drawer.setHeadphones(false);
     drawer.resetTuning();
-    EXPECT_EQ(s.session->modeTuning(), tuning);
-    EXPECT_TRUE(s.session->modeHeadphones());
+    EXPECT_EQ(s.session->modes().modeTuning(), tuning);
+    EXPECT_TRUE(s.session->modes().modeHeadphones());
     EXPECT_EQ(s.session->mix(), own);
 }
 
 TEST(TuningDrawerModelTest, StyleKeepsTheMoodMoodKeepsTheStyleAndPaletteMovesTheSeed) {
     UiSession s;
     TuningDrawerModel drawer(*s.session);
-    s.session->setMode(SoundMode::gather);
+    s.session->modes().setMode(SoundMode::gather);
     drawer.setMood(0.8);
     drawer.chooseStyle(1);
-    EXPECT_EQ(s.session->musicalIntent(), (MusicalIntent{1, 0.8}));
+    EXPECT_EQ(s.session->modes().musicalIntent(), (MusicalIntent{1, 0.8}));
     EXPECT_EQ(drawer.styleDetail(), "Свинг, вопрос и ответ, цветные созвучия");
     drawer.setMood(0.2);
-    EXPECT_EQ(s.session->musicalIntent(), (MusicalIntent{1, 0.2}));
+    EXPECT_EQ(s.session->modes().musicalIntent(), (MusicalIntent{1, 0.2}));
 
     ASSERT_EQ(drawer.paletteNames().size(), 10);
     drawer.selectPalette(7);
     EXPECT_EQ(drawer.selectedPalette(), 7);
     EXPECT_EQ(MusicPalette::band(s.session->mix().seed), 7);
-    EXPECT_TRUE(s.session->modeConfigured());
+    EXPECT_TRUE(s.session->modes().modeConfigured());
 }
 
 TEST(TuningDrawerModelTest, AProgrammeLocksPaletteAndCharacterAndTheSlidersChangeOnlyWithTheMode) {
     UiSession s;
     TuningDrawerModel drawer(*s.session);
     QSignalSpy sliders(&drawer, &TuningDrawerModel::slidersChanged);
-    s.session->setMode(SoundMode::sleep);
+    s.session->modes().setMode(SoundMode::sleep);
     EXPECT_EQ(drawer.sliders().size(), 3);
-    s.session->setModeTuning({0.2, 0.2, 0.2, 0.2});
-    s.session->setMode(SoundMode::depth);
+    s.session->modes().setModeTuning({0.2, 0.2, 0.2, 0.2});
+    s.session->modes().setMode(SoundMode::depth);
     EXPECT_EQ(drawer.sliders().size(), 4);
     EXPECT_EQ(drawer.sliders().at(1).toMap().value("title"), "Пульсация");
     EXPECT_EQ(sliders.count(), 2);
@@ -468,11 +469,11 @@ TEST(TuningDrawerModelTest, AProgrammeLocksPaletteAndCharacterAndTheSlidersChang
     s.session->programmes().startJourney(SoundJourney::horizon);
     EXPECT_TRUE(drawer.locked());
     const int seed = s.session->mix().seed;
-    const MusicalIntent intent = s.session->musicalIntent();
+    const MusicalIntent intent = s.session->modes().musicalIntent();
     drawer.selectPalette((TuningDrawerModel::paletteChip(seed) + 3) % 10);
     drawer.chooseStyle(3);
     EXPECT_EQ(s.session->mix().seed, seed);
-    EXPECT_EQ(s.session->musicalIntent(), intent);
+    EXPECT_EQ(s.session->modes().musicalIntent(), intent);
 }
 
 TEST(ProgrammeCardTest, ARitualOfTwoTenMinuteStepsTwelveMinutesIn) {

@@ -1,4 +1,5 @@
 // The window's view state and the view-models over a session on stand-ins.
+#include "session/ModesController.h"
 #include "session/ProgrammesController.h"
 #include "ui/home/HomeModel.h"
 #include "ui/home/ModePlayerModel.h"
@@ -171,7 +172,7 @@ TEST(ShellAppearanceTest, TheColoursFollowTheAppearanceKeyAndNothingElseAnnounce
 
     // Following the music, a change of its theme alone recolours both.
     const int next = (s.session->appearanceKey() + 1) % 7;
-    s.session->setMusicTheme(allMusicThemes[std::size_t(next)]);
+    s.session->modes().setMusicTheme(allMusicThemes[std::size_t(next)]);
     expectKey(next, 1);
 
     // Choosing an appearance recolours them, and nothing else of theirs announces a change.
@@ -187,20 +188,20 @@ TEST(ShellAppearanceTest, TheColoursFollowTheAppearanceKeyAndNothingElseAnnounce
 
 TEST(HomeModelTest, ChoosingACardLetsThatModeComposeAndSelectsIt) {
     UiSession s;
-    HomeModel home(*s.session);
+    HomeModel home(s.session->modes());
     ASSERT_EQ(home.categories().size(), 3);
 
     QSignalSpy changed(&home, &HomeModel::changed);
     home.chooseMode(modeIndex(SoundMode::depth));
-    EXPECT_EQ(s.session->selectedMode(), SoundMode::depth);
-    EXPECT_TRUE(s.session->modeConfigured());
+    EXPECT_EQ(s.session->modes().selectedMode(), SoundMode::depth);
+    EXPECT_TRUE(s.session->modes().modeConfigured());
     EXPECT_EQ(home.selectedMode(), modeIndex(SoundMode::depth));
     EXPECT_EQ(home.title(), modeData(SoundMode::depth).title);
     EXPECT_GT(changed.count(), 0);
 
     home.chooseMode(99); // nothing
     home.chooseMode(-1);
-    EXPECT_EQ(s.session->selectedMode(), SoundMode::depth);
+    EXPECT_EQ(s.session->modes().selectedMode(), SoundMode::depth);
 
     // An edit of the mix detaches the mode: no card, the own mix's texts.
     Mix edited = s.session->mix();
@@ -215,7 +216,7 @@ TEST(HomeModelTest, ChoosingACardLetsThatModeComposeAndSelectsIt) {
 TEST(ModePlayerModelTest, PlayPauseNewCompositionAndVolumeGoToTheSession) {
     UiSession s;
     ModePlayerModel player(*s.session);
-    s.session->setMode(SoundMode::flow);
+    s.session->modes().setMode(SoundMode::flow);
     EXPECT_EQ(player.subtitle(), "Тюнинг режима");
     EXPECT_EQ(player.artworkIcon(), modeData(SoundMode::flow).icon);
 
@@ -230,7 +231,7 @@ TEST(ModePlayerModelTest, PlayPauseNewCompositionAndVolumeGoToTheSession) {
     const int seed = s.session->mix().seed;
     player.newComposition();
     EXPECT_EQ(s.session->mix().seed, ModeCatalog::data().nextSeed(seed));
-    EXPECT_TRUE(s.session->modeConfigured());
+    EXPECT_TRUE(s.session->modes().modeConfigured());
 
     player.setVolume(0.0);
     EXPECT_EQ(s.session->volume(), 0.0);
@@ -245,10 +246,10 @@ TEST(ModePlayerModelTest, ANewCompositionOfTheOwnMixMovesItsSeed) {
     own.seed = 1048570;
     own.noise = own.noise > 0.5 ? 0.2 : 0.8;
     s.session->setMix(own);
-    ASSERT_FALSE(s.session->modeConfigured());
+    ASSERT_FALSE(s.session->modes().modeConfigured());
     player.newComposition();
     EXPECT_EQ(s.session->mix().seed, (1048570 + 7919) % 1048576);
-    EXPECT_FALSE(s.session->modeConfigured());
+    EXPECT_FALSE(s.session->modes().modeConfigured());
     EXPECT_EQ(player.artworkIcon(), "waveform");
 }
 
@@ -289,7 +290,7 @@ TEST(MiniPlayerModelTest, ColoursFollowTheAppearanceWhileTheNameFollowsTheMix) {
     UiSession s;
     MiniPlayerModel mini(*s.session);
     s.session->setAppearanceSelection(3);
-    s.session->setMusicTheme(MusicTheme::lofi);
+    s.session->modes().setMusicTheme(MusicTheme::lofi);
     EXPECT_EQ(mini.appearance()->key(), 3);
     EXPECT_EQ(mini.themeName(), "Лоу-фай");
 

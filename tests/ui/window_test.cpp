@@ -2,6 +2,7 @@
 // controls reach the session.
 #include "model/RhythmPreset.h"
 #include "programmes/RitualDefinition.h"
+#include "session/ModesController.h"
 #include "session/ProgrammesController.h"
 #include "support/FakeFileDialogs.h"
 #include "ui/shell/Contrast.h"
@@ -120,8 +121,8 @@ TEST_F(WindowTest, TheMainWindowOpensAtItsSizeAndACardAndPlayReachTheSession) {
     EXPECT_EQ(window->minimumWidth(), 760);
 
     click(window, item(window, "modeCard1"));
-    EXPECT_EQ(s.session->selectedMode(), SoundMode::flow);
-    EXPECT_TRUE(s.session->modeConfigured());
+    EXPECT_EQ(s.session->modes().selectedMode(), SoundMode::flow);
+    EXPECT_TRUE(s.session->modes().modeConfigured());
 
     QQuickItem* orb = item(window, "homeOrb");
     ASSERT_NE(orb, nullptr);
@@ -222,17 +223,17 @@ TEST_F(WindowTest, TheDrawerTakesTheKeyboardItsSlidersMoveAndEscapeClosesTheTopS
 
     // Tab stays inside the drawer, and the arrows move the focused slider.
     ASSERT_TRUE(tabTo(window, "tuningSlider0Control"));
-    const double melody = s.session->modeTuning().melody;
+    const double melody = s.session->modes().modeTuning().melody;
     QTest::keyClick(window, Qt::Key_Right);
-    EXPECT_DOUBLE_EQ(s.session->modeTuning().melody, melody + 0.1);
+    EXPECT_DOUBLE_EQ(s.session->modes().modeTuning().melody, melody + 0.1);
     QTest::keyClick(window, Qt::Key_Tab);
     EXPECT_TRUE(inside(window->activeFocusItem(), drawer));
 
     // The slider keeps following the session after the keyboard moved it.
-    s.session->resetModeTuning();
+    s.session->modes().resetModeTuning();
     QQuickItem* slider = item(window, "tuningSlider0Control");
     ASSERT_NE(slider, nullptr);
-    EXPECT_DOUBLE_EQ(slider->property("value").toDouble(), s.session->modeTuning().melody);
+    EXPECT_DOUBLE_EQ(slider->property("value").toDouble(), s.session->modes().modeTuning().melody);
 
     // The style picker: Space still plays, Enter opens its list, Escape closes only the list.
     ASSERT_TRUE(tabTo(window, "stylePicker"));
@@ -248,15 +249,15 @@ TEST_F(WindowTest, TheDrawerTakesTheKeyboardItsSlidersMoveAndEscapeClosesTheTopS
     EXPECT_FALSE(list->property("visible").toBool());
     EXPECT_TRUE(views.content().tuningOpen());
     QTest::keyClick(window, Qt::Key_Down);
-    EXPECT_EQ(s.session->musicalIntent().style, 1);
+    EXPECT_EQ(s.session->modes().musicalIntent().style, 1);
 
     // The headphone switch flips with Enter.
     ASSERT_TRUE(tabTo(window, "headphonesSwitch"));
-    const bool headphones = s.session->modeHeadphones();
+    const bool headphones = s.session->modes().modeHeadphones();
     QTest::keyClick(window, Qt::Key_Space);
-    EXPECT_EQ(s.session->modeHeadphones(), headphones);
+    EXPECT_EQ(s.session->modes().modeHeadphones(), headphones);
     QTest::keyClick(window, Qt::Key_Return);
-    EXPECT_EQ(s.session->modeHeadphones(), !headphones);
+    EXPECT_EQ(s.session->modes().modeHeadphones(), !headphones);
 
     // The drum editor opens over the drawer; Escape closes it first, then the drawer.
     ASSERT_TRUE(tabTo(window, "drumsLink"));
@@ -366,7 +367,7 @@ TEST_F(WindowTest, TheRhythmTabShowsEachPageAndItsControlsReachTheSession) {
     // A preset row marks itself, and the keyboard reaches the tone controls.
     ASSERT_TRUE(tabTo(window, "rhythmPreset3"));
     QTest::keyClick(window, Qt::Key_Return);
-    EXPECT_EQ(s.session->activeRhythmPreset(), RhythmPreset::alpha);
+    EXPECT_EQ(s.session->modes().activeRhythmPreset(), RhythmPreset::alpha);
     EXPECT_EQ(item(window, "rhythmPreset3Mark")->property("name").toString(),
               "checkmark.circle.fill");
     ASSERT_TRUE(tabTo(window, "beatSlider"));
@@ -660,7 +661,7 @@ TEST_F(WindowTest, TheHomeCardsAreReachedWithTabAndStepWithTheArrows) {
     QTest::keyClick(window, Qt::Key_Right);
     EXPECT_EQ(window->activeFocusItem()->objectName(), "modeCard1");
     QTest::keyClick(window, Qt::Key_Enter);
-    EXPECT_EQ(s.session->selectedMode(), SoundMode::flow);
+    EXPECT_EQ(s.session->modes().selectedMode(), SoundMode::flow);
     QTest::keyClick(window, Qt::Key_Left);
     EXPECT_EQ(window->activeFocusItem()->objectName(), "modeCard0");
 }

@@ -2,6 +2,7 @@
 
 #include "model/DrumPresets.h"
 #include "model/Numbers.h"
+#include "session/ModesController.h"
 #include "session/ProgrammesController.h"
 #include "session/Session.h"
 #include "ui/shell/ContentModel.h"
@@ -96,7 +97,7 @@ void DrumEditorModel::clear() {
 }
 
 void DrumEditorModel::enableDrums() {
-    session_.enableDrums();
+    session_.modes().enableDrums();
 }
 
 void DrumEditorModel::write(const DrumDesign& design) {

@@ -1,6 +1,7 @@
 #include "ui/controls/LayerCardModel.h"
 
 #include "model/Numbers.h"
+#include "session/ModesController.h"
 #include "session/ProgrammesController.h"
 #include "session/Session.h"
 #include "ui/controls/LayerCardText.h"
@@ -25,9 +26,9 @@ LayerCardSource LayerCardModel::sessionSource(Session& session, SoundLayer layer
                 s->setMix(m);
             },
         .shape = [s, layer] { return s->effectiveMix().shape(layer); },
-        .setShape = [s, layer](const LayerShape& shape) { s->setLayerShape(shape, layer); },
+        .setShape = [s, layer](const LayerShape& shape) { s->modes().setLayerShape(shape, layer); },
         .locked = [s] { return s->programmes().ritual().has_value(); },
-        .reset = [s, layer] { s->resetLayerShape(layer); },
+        .reset = [s, layer] { s->modes().resetLayerShape(layer); },
         .editEnded = [s] { s->flushLayerEdits(); },
     };
 }

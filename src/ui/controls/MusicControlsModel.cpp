@@ -3,6 +3,7 @@
 #include "model/MusicAppearance.h"
 #include "model/MusicScale.h"
 #include "model/Numbers.h"
+#include "session/ModesController.h"
 #include "session/ProgrammesController.h"
 #include "session/Session.h"
 #include "ui/shell/AppearanceModel.h"
@@ -152,17 +153,17 @@ QVariantList MusicControlsModel::cards() const {
 void MusicControlsModel::chooseTheme(int theme) {
     const auto chosen = musicThemeFromRawValue(theme);
     if (!chosen || locked()) return;
-    session_.setMusicTheme(*chosen);
+    session_.modes().setMusicTheme(*chosen);
 }
 
 void MusicControlsModel::startLoFi() {
     if (locked()) return;
-    session_.startLoFiGenerator();
+    session_.modes().startLoFiGenerator();
 }
 
 void MusicControlsModel::newComposition() {
     if (locked()) return;
-    session_.newComposition();
+    session_.modes().newComposition();
 }
 
 void MusicControlsModel::chooseAppearance(int index) {

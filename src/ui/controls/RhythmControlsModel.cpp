@@ -2,6 +2,7 @@
 
 #include "model/Numbers.h"
 #include "model/RhythmPreset.h"
+#include "session/ModesController.h"
 #include "session/ProgrammesController.h"
 #include "session/Session.h"
 
@@ -115,7 +116,7 @@ Mix RhythmControlsModel::shownMix() const {
 }
 
 int RhythmControlsModel::activePreset() const {
-    const auto preset = session_.activeRhythmPreset();
+    const auto preset = session_.modes().activeRhythmPreset();
     return preset ? static_cast<int>(*preset) : -1;
 }
 
@@ -229,7 +230,7 @@ void RhythmControlsModel::setBeat(double beat) {
 
 void RhythmControlsModel::applyPreset(int index) {
     if (index < 0 || index >= static_cast<int>(allRhythmPresets.size())) return;
-    session_.applyRhythmPreset(allRhythmPresets[static_cast<std::size_t>(index)]);
+    session_.modes().applyRhythmPreset(allRhythmPresets[static_cast<std::size_t>(index)]);
 }
 
 void RhythmControlsModel::setAdaptive(bool adaptive) {

@@ -1,6 +1,7 @@
 #include "ui/controls/SoundFieldModel.h"
 
 #include "model/Numbers.h"
+#include "session/ModesController.h"
 #include "session/ProgrammesController.h"
 #include "session/Session.h"
 #include "ui/controls/MusicMovementSummary.h"
@@ -55,7 +56,7 @@ void SoundFieldModel::nudge(double balanceStep, double movementStep) {
 void SoundFieldModel::write(SoundFieldValues values) {
     if (locked()) return;
     session_.setBalance(values.balance);
-    session_.setMovement(values.movement);
+    session_.modes().setMovement(values.movement);
 }
 
 void SoundFieldModel::editEnded() {

@@ -1,6 +1,6 @@
 #include "ui/home/HomeModel.h"
 
-#include "session/Session.h"
+#include "session/ModesController.h"
 
 #include <QVariantMap>
 #include <algorithm>
@@ -26,7 +26,7 @@ int HomeModel::selectedCard(bool modeConfigured, SoundMode selected) {
     return modeConfigured ? modeIndex(selected) : -1;
 }
 
-HomeModel::HomeModel(Session& session, QObject* parent) : QObject(parent), session_(session) {
+HomeModel::HomeModel(ModesController& modes, QObject* parent) : QObject(parent), modes_(modes) {
     const ModeCatalogData& catalog = ModeCatalog::data();
     for (const ModeCategory& category : modeCategories(catalog)) {
         QVariantList modes;
@@ -41,24 +41,24 @@ HomeModel::HomeModel(Session& session, QObject* parent) : QObject(parent), sessi
             QVariantMap{{QStringLiteral("name"), category.name}, {QStringLiteral("modes"), modes}});
     }
     // Title, summary and card follow the mode alone; the mode's clock has a signal of its own.
-    connect(&session_, &Session::modeChanged, this, &HomeModel::changed);
+    connect(&modes_, &ModesController::modeChanged, this, &HomeModel::changed);
 }
 
 int HomeModel::selectedMode() const {
-    return selectedCard(session_.modeConfigured(), session_.selectedMode());
+    return selectedCard(modes_.modeConfigured(), modes_.selectedMode());
 }
 
 QString HomeModel::title() const {
-    return session_.modeTitle();
+    return modes_.modeTitle();
 }
 
 QString HomeModel::summary() const {
-    return session_.modeSummary();
+    return modes_.modeSummary();
 }
 
 void HomeModel::chooseMode(int index) {
     if (index < 0 || index >= static_cast<int>(allSoundModes.size())) return;
-    session_.setMode(allSoundModes[static_cast<std::size_t>(index)]);
+    modes_.setMode(allSoundModes[static_cast<std::size_t>(index)]);
 }
 
 void HomeModel::publish() {

@@ -11,7 +11,7 @@
 
 namespace selvo {
 
-class Session;
+class ModesController;
 
 struct ModeCategory {
     QString name;
@@ -38,7 +38,7 @@ class HomeModel : public QObject {
     // The card shown as selected: none while the mode is detached.
     static int selectedCard(bool modeConfigured, SoundMode selected);
 
-    explicit HomeModel(Session& session, QObject* parent = nullptr);
+    explicit HomeModel(ModesController& modes, QObject* parent = nullptr);
 
     QVariantList categories() const { return categories_; }
     int selectedMode() const;
@@ -57,7 +57,7 @@ class HomeModel : public QObject {
     void summaryChanged();
 
   private:
-    Session& session_;
+    ModesController& modes_;
     QVariantList categories_;
 
     // Fires the signal of each property whose value moved; runs on every `changed`.

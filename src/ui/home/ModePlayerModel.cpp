@@ -1,6 +1,7 @@
 #include "ui/home/ModePlayerModel.h"
 
 #include "model/ModeCatalogue.h"
+#include "session/ModesController.h"
 #include "session/ProgrammesController.h"
 #include "session/Session.h"
 #include "ui/controls/PlayButton.h"
@@ -35,9 +36,10 @@ QString ModePlayerModel::playLabelFor(bool playing) {
 
 ModePlayerModel::ModePlayerModel(Session& session, QObject* parent)
     : QObject(parent), session_(session) {
-    for (const auto signal : {&Session::modeChanged, &Session::timerChanged,
-                              &Session::playingChanged, &Session::volumeChanged})
+    for (const auto signal :
+         {&Session::timerChanged, &Session::playingChanged, &Session::volumeChanged})
         connect(&session_, signal, this, &ModePlayerModel::changed);
+    connect(&session_.modes(), &ModesController::modeChanged, this, &ModePlayerModel::changed);
     connect(&session_.programmes(), &ProgrammesController::programmeChanged, this,
             &ModePlayerModel::changed);
 }
@@ -45,15 +47,16 @@ ModePlayerModel::ModePlayerModel(Session& session, QObject* parent)
 QString ModePlayerModel::title() const {
     std::optional<QString> step;
     if (const auto& ritual = session_.programmes().ritual()) step = ritual->sample().step.name;
-    return titleFor(step, session_.modeTitle());
+    return titleFor(step, session_.modes().modeTitle());
 }
 
 QString ModePlayerModel::subtitle() const {
-    return subtitleFor(session_.modeConfigured());
+    return subtitleFor(session_.modes().modeConfigured());
 }
 
 QString ModePlayerModel::artworkIcon() const {
-    return artworkIconFor(session_.modeConfigured(), modeData(session_.selectedMode()).icon);
+    return artworkIconFor(session_.modes().modeConfigured(),
+                          modeData(session_.modes().selectedMode()).icon);
 }
 
 QString ModePlayerModel::remainingText() const {
@@ -81,7 +84,7 @@ void ModePlayerModel::togglePlay() {
 }
 
 void ModePlayerModel::newComposition() {
-    session_.newModeComposition();
+    session_.modes().newModeComposition();
 }
 
 void ModePlayerModel::publish() {

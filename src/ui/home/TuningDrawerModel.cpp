@@ -4,6 +4,7 @@
 #include "model/MusicPalette.h"
 #include "model/MusicTheme.h"
 #include "model/MusicalStyle.h"
+#include "session/ModesController.h"
 #include "session/ProgrammesController.h"
 #include "session/Session.h"
 
@@ -68,21 +69,23 @@ QString TuningDrawerModel::hintFor(const Slider& slider) {
 
 TuningDrawerModel::TuningDrawerModel(Session& session, QObject* parent)
     : QObject(parent), session_(session) {
+    ModesController& modes = session_.modes();
+    connect(&session_, &Session::mixChanged, this, &TuningDrawerModel::changed);
     for (const auto signal :
-         {&Session::modeChanged, &Session::mixChanged, &Session::musicalIntentChanged})
-        connect(&session_, signal, this, &TuningDrawerModel::changed);
+         {&ModesController::modeChanged, &ModesController::musicalIntentChanged})
+        connect(&modes, signal, this, &TuningDrawerModel::changed);
     connect(&session_.programmes(), &ProgrammesController::programmeChanged, this,
             &TuningDrawerModel::changed);
-    connect(&session_, &Session::modeChanged, this, &TuningDrawerModel::refreshSliders);
+    connect(&modes, &ModesController::modeChanged, this, &TuningDrawerModel::refreshSliders);
     refreshSliders();
 }
 
 void TuningDrawerModel::refreshSliders() {
-    const int mode = session_.selectedModeIndex();
+    const int mode = session_.modes().selectedModeIndex();
     if (mode == slidersMode_) return;
     slidersMode_ = mode;
     QVariantList sliders;
-    for (const Slider& s : slidersFor(modeData(session_.selectedMode())))
+    for (const Slider& s : slidersFor(modeData(session_.modes().selectedMode())))
         sliders.append(QVariantMap{{QStringLiteral("field"), int(s.field)},
                                    {QStringLiteral("title"), s.title},
                                    {QStringLiteral("low"), s.low},
@@ -95,7 +98,7 @@ void TuningDrawerModel::refreshSliders() {
 }
 
 QString TuningDrawerModel::title() const {
-    return session_.modeTitle();
+    return session_.modes().modeTitle();
 }
 
 QStringList TuningDrawerModel::paletteNames() const {
@@ -113,11 +116,11 @@ bool TuningDrawerModel::locked() const {
 }
 
 bool TuningDrawerModel::modeConfigured() const {
-    return session_.modeConfigured();
+    return session_.modes().modeConfigured();
 }
 
 QVariantList TuningDrawerModel::values() const {
-    const ModeTuning& tuning = session_.modeTuning();
+    const ModeTuning& tuning = session_.modes().modeTuning();
     QVariantList out;
     for (const Field f : {Melody, Rhythm, Warmth, Nature})
         out.append(shownValue(tuning, f));
@@ -125,7 +128,7 @@ QVariantList TuningDrawerModel::values() const {
 }
 
 bool TuningDrawerModel::headphones() const {
-    return session_.modeHeadphones();
+    return session_.modes().modeHeadphones();
 }
 
 QStringList TuningDrawerModel::styleTitles() const {
@@ -136,49 +139,49 @@ QStringList TuningDrawerModel::styleTitles() const {
 }
 
 int TuningDrawerModel::style() const {
-    return session_.musicalIntent().style;
+    return session_.modes().musicalIntent().style;
 }
 
 double TuningDrawerModel::mood() const {
-    return session_.musicalIntent().mood;
+    return session_.modes().musicalIntent().mood;
 }
 
 QString TuningDrawerModel::styleDetail() const {
-    const auto style = MusicalStyle::withId(session_.musicalIntent().style);
+    const auto style = MusicalStyle::withId(session_.modes().musicalIntent().style);
     return style ? style->detail : QString();
 }
 
 void TuningDrawerModel::setTuningValue(int f, double shown) {
     if (f < Melody || f > Nature) return;
-    session_.setModeTuning(moved(session_.modeTuning(), Field(f), shown));
+    session_.modes().setModeTuning(moved(session_.modes().modeTuning(), Field(f), shown));
 }
 
 void TuningDrawerModel::setHeadphones(bool on) {
-    session_.setModeHeadphones(on);
+    session_.modes().setModeHeadphones(on);
 }
 
 void TuningDrawerModel::selectPalette(int index) {
-    session_.selectMusicPalette(index);
+    session_.modes().selectMusicPalette(index);
 }
 
 void TuningDrawerModel::chooseStyle(int id) {
-    MusicalIntent intent = session_.musicalIntent();
+    MusicalIntent intent = session_.modes().musicalIntent();
     intent.style = id;
-    session_.setMusicalIntent(intent);
+    session_.modes().setMusicalIntent(intent);
 }
 
 void TuningDrawerModel::setMood(double mood) {
-    MusicalIntent intent = session_.musicalIntent();
+    MusicalIntent intent = session_.modes().musicalIntent();
     intent.mood = mood;
-    session_.setMusicalIntent(intent);
+    session_.modes().setMusicalIntent(intent);
 }
 
 void TuningDrawerModel::resetTuning() {
-    session_.resetModeTuning();
+    session_.modes().resetModeTuning();
 }
 
 void TuningDrawerModel::newComposition() {
-    session_.newModeComposition();
+    session_.modes().newModeComposition();
 }
 
 void TuningDrawerModel::publish() {

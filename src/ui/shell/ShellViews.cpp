@@ -18,8 +18,8 @@ QUrl ShellViews::miniPlayerUrl() {
 ShellViews::ShellViews(Session& session, FileDialogs& dialogs, SleepWindowServices sleep,
                        StationStudioModel::MakeExport makeExport, ReducedMotionSetting* motion,
                        QObject* parent)
-    : QObject(parent), content_(session), home_(session), player_(session), tuning_(session),
-      programme_(session.programmes()), studio_(session, *content_.viewState()),
+    : QObject(parent), content_(session), home_(session.modes()), player_(session),
+      tuning_(session), programme_(session.programmes()), studio_(session, *content_.viewState()),
       studioPlayer_(session, *content_.viewState()), soundField_(session),
       adaptation_(session, session.weatherAttributionURL()), music_(session), drums_(session),
       miniPlayer_(session), rhythm_(session, *content_.viewState()),

@@ -1,5 +1,6 @@
 #include "ui/studio/StudioModel.h"
 
+#include "session/ModesController.h"
 #include "session/ProgrammesController.h"
 #include "session/Session.h"
 
@@ -136,7 +137,7 @@ QString StudioModel::cycleLabel() const {
 
 void StudioModel::selectScene(int index) {
     if (index < 0 || index >= static_cast<int>(allSoundScenes.size())) return;
-    session_.select(allSoundScenes[static_cast<std::size_t>(index)]);
+    session_.modes().select(allSoundScenes[static_cast<std::size_t>(index)]);
 }
 
 void StudioModel::openRituals() {

@@ -2,6 +2,7 @@
 
 #include "adaptation/GlobalHotKey.h"
 #include "model/Numbers.h"
+#include "session/ModesController.h"
 #include "session/ProgrammesController.h"
 #include "session/Session.h"
 #include "ui/controls/MusicMovementSummary.h"
@@ -193,7 +194,7 @@ void StudioPlayerModel::saveFavorite() {
 
 void StudioPlayerModel::setMovement(double value) {
     if (locked()) return;
-    session_.setMovement(value);
+    session_.modes().setMovement(value);
 }
 
 void StudioPlayerModel::movementReleased() {

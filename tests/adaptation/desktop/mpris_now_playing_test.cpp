@@ -185,7 +185,7 @@ class MprisTest : public SessionFixture {
 
 TEST_F(MprisTest, AModeReadsAsALiveTrackWithItsCover) {
     start();
-    ASSERT_TRUE(session->modeConfigured());
+    ASSERT_TRUE(session->modes().modeConfigured());
     EXPECT_FALSE(nameOnBus()); // nothing is shown before the first play
     session->play();
     ASSERT_TRUE(nameOnBus());
@@ -193,9 +193,9 @@ TEST_F(MprisTest, AModeReadsAsALiveTrackWithItsCover) {
     const QVariantMap m = metadata();
     EXPECT_EQ(m.value("mpris:trackid").value<QDBusObjectPath>().path(),
               QStringLiteral("/local/selvo/track/selvo/mode/gather"));
-    EXPECT_EQ(m.value("xesam:title").toString(), session->modeTitle());
+    EXPECT_EQ(m.value("xesam:title").toString(), session->modes().modeTitle());
     EXPECT_EQ(m.value("xesam:artist").toStringList(),
-              QStringList{QStringLiteral("Selvo · ") + session->modeTitle()});
+              QStringList{QStringLiteral("Selvo · ") + session->modes().modeTitle()});
     EXPECT_TRUE(m.value("xesam:album").toString().startsWith(QStringLiteral("Живая музыка · ")));
     EXPECT_FALSE(m.contains("mpris:length"));
     EXPECT_FALSE(m.contains("selvo:chapterNumber"));
@@ -397,7 +397,7 @@ TEST_F(MprisTest, PlayerctlReadsAndDrivesIt) {
     session->setVolume(0.5);
 
     EXPECT_EQ(playerctl({"status"}), QStringLiteral("Playing"));
-    EXPECT_EQ(playerctl({"metadata", "title"}), session->modeTitle());
+    EXPECT_EQ(playerctl({"metadata", "title"}), session->modes().modeTitle());
     EXPECT_DOUBLE_EQ(playerctl({"volume"}).toDouble(), 0.5);
 
     // The desktop's volume is the session's, kept as any change of it is, and heard back.

@@ -1,15 +1,14 @@
-// Scenes and the studio's sound edits: movement, layer shapes and their debounced save, the
-// drum design and switch, themes, the lo-fi generator, a new composition, rhythm presets.
-#include "session/Session.h"
-
-#include "session/ProgrammesController.h"
+// Scenes and the studio's sound edits: movement, layer shapes, the drum switch, themes, the
+// lo-fi generator, a new composition, rhythm presets.
+#include "session/ModesController.h"
 
 #include "model/ModeCatalogue.h"
 #include "model/MusicTheme.h"
 #include "model/Numbers.h"
 #include "model/RhythmPreset.h"
 #include "model/SoundLayer.h"
-#include "session/SettingsKeys.h"
+#include "session/ProgrammesController.h"
+#include "session/Session.h"
 #include "session/SettingsStore.h"
 #include "session/StationController.h"
 
@@ -40,99 +39,81 @@ constexpr double presetPulseRate = 60.0;
 
 } // namespace
 
-void Session::select(SoundScene scene) {
-    programmes_->endProgrammes(false);
-    setScene(scene);
-    setMix(sceneMix(scene));
+void ModesController::select(SoundScene scene) {
+    session_.programmes().endProgrammes(false);
+    session_.setScene(scene);
+    session_.setMix(sceneMix(scene));
 }
 
-void Session::assignEditedMix(const Mix& mix) {
-    editingLayerShape_ = true;
-    setMix(mix);
-    editingLayerShape_ = false;
-    scheduleLayerPersistence();
-}
-
-void Session::setMovement(double value) {
-    const auto gathering = defaults_->gather();
-    if (programmes_->ritual()) return;
+void ModesController::setMovement(double value) {
+    const auto gathering = store_.gather();
+    if (session_.programmes().ritual()) return;
     const double v = clamp01Or(value, 0.5);
-    Mix m = effectiveMix();
+    Mix m = session_.effectiveMix();
     for (SoundLayer layer : musicalSoundLayers)
         m.setShape(LayerShape{v, m.shape(layer).warmth}, layer);
-    editingLayerShape_ = true;
-    setMix(m);
-    setCharacter(v);
-    editingLayerShape_ = false;
-    scheduleLayerPersistence();
+    session_.assignEditedMix(m, v);
 }
 
-void Session::setLayerShape(const LayerShape& shape, SoundLayer layer) {
-    if (programmes_->ritual()) return;
-    Mix m = effectiveMix();
+void ModesController::setLayerShape(const LayerShape& shape, SoundLayer layer) {
+    if (session_.programmes().ritual()) return;
+    Mix m = session_.effectiveMix();
     m.setShape(shape, layer);
-    assignEditedMix(m);
+    session_.assignEditedMix(m);
 }
 
-void Session::resetLayerShape(SoundLayer layer) {
-    const Mix themed = apply(musicThemeOrKeys(effectiveMix().theme), Mix{});
+void ModesController::resetLayerShape(SoundLayer layer) {
+    const Mix themed = apply(musicThemeOrKeys(session_.effectiveMix().theme), Mix{});
     setLayerShape(themed.shape(layer), layer);
 }
 
-void Session::setDrumDesign(const DrumDesign& design) {
-    if (programmeRunning()) return;
-    assignPublished(drumDesign_, design.bounded(), &Session::drumDesignChanged);
-    pushDrumDesign();
-    if (auto data = drumDesign_.encode()) storeData(settings::drumDesign, *data);
-}
-
-void Session::enableDrums() {
-    station_->detachRetailForEdit();
-    if (programmeRunning()) return;
+void ModesController::enableDrums() {
+    session_.station().detachRetailForEdit();
+    if (session_.programmeRunning()) return;
     const bool owned = modeConfigured_;
     applyingMode_ = true;
-    Mix m = mix_;
+    Mix m = session_.mix();
     m.drums = std::max(m.drums, audibleDrums);
-    setMix(m);
-    if (owned) modeSnapshot_ = mix_;
+    session_.setMix(m);
+    if (owned) modeSnapshot_ = session_.mix();
     applyingMode_ = false;
     persistModeState();
 }
 
-void Session::setMusicTheme(MusicTheme theme) {
-    programmes_->endProgrammes(false);
-    setMix(apply(theme, mix_));
-    setBalance(0.8);
+void ModesController::setMusicTheme(MusicTheme theme) {
+    session_.programmes().endProgrammes(false);
+    session_.setMix(apply(theme, session_.mix()));
+    session_.setBalance(0.8);
 }
 
-void Session::startLoFiGenerator() {
+void ModesController::startLoFiGenerator() {
     setMusicTheme(MusicTheme::lofi);
-    Mix m = mix_;
+    Mix m = session_.mix();
     m.scale = 4; // dorian
-    setMix(m);
-    m = mix_;
+    session_.setMix(m);
+    m = session_.mix();
     m.tonic = 9;
-    setMix(m);
+    session_.setMix(m);
     setMovement(0.55);
     for (SoundLayer layer : musicalSoundLayers) {
-        m = mix_;
+        m = session_.mix();
         const double warmth = layer == SoundLayer::drums ? 0.72 : 0.76;
         m.setShape(LayerShape{m.shape(layer).complexity, warmth}, layer);
-        setMix(m);
+        session_.setMix(m);
     }
     newComposition();
 }
 
-void Session::newComposition() {
-    if (programmes_->ritual()) return;
-    Mix m = mix_;
+void ModesController::newComposition() {
+    if (session_.programmes().ritual()) return;
+    Mix m = session_.mix();
     m.seed = int(ModeCatalog::data().nextSeed(m.seed));
-    setMix(m);
+    session_.setMix(m);
 }
 
-void Session::applyRhythmPreset(RhythmPreset preset) {
-    programmes_->endProgrammes(false);
-    Mix m = mix_;
+void ModesController::applyRhythmPreset(RhythmPreset preset) {
+    session_.programmes().endProgrammes(false);
+    Mix m = session_.mix();
     m.binaural = 0.0;
     m.pulse = 0.0;
     switch (preset) {
@@ -150,23 +131,23 @@ void Session::applyRhythmPreset(RhythmPreset preset) {
             }
         break;
     case RhythmPreset::pulse:
-        setHeartSync(false);
+        session_.setHeartSync(false);
         m.pulse = presetPulse;
         m.bpm = presetPulseRate;
         break;
     case RhythmPreset::heart:
-        setHeartSync(true);
+        session_.setHeartSync(true);
         m.pulse = presetPulse;
         break;
     }
-    setMix(m);
+    session_.setMix(m);
 }
 
-std::optional<RhythmPreset> Session::activeRhythmPreset() const {
-    const Mix& m = mix_;
+std::optional<RhythmPreset> ModesController::activeRhythmPreset() const {
+    const Mix& m = session_.mix();
     if (m.binaural == 0.0 && m.pulse == 0.0) return RhythmPreset::off;
     if (m.binaural == 0.0 && m.pulse > 0.0) {
-        if (heartSync_) return RhythmPreset::heart;
+        if (session_.heartSync()) return RhythmPreset::heart;
         if (std::abs(m.bpm - presetPulseRate) < 0.1) return RhythmPreset::pulse;
         return std::nullopt;
     }

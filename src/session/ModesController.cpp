@@ -1,20 +1,21 @@
 // Sound modes: ownership of the sound, the recipe, the stored mode state and its restoration,
 // the tuning drawer, the palette and the musical intent.
-#include "session/Session.h"
-
-#include "session/ProgrammesController.h"
+#include "session/ModesController.h"
 
 #include "model/Json.h"
 #include "model/ModeCatalogue.h"
 #include "model/ModeRecipe.h"
 #include "model/MusicPalette.h"
-#include "model/Numbers.h"
 #include "session/AudioEngine.h"
+#include "session/ProgrammesController.h"
+#include "session/Session.h"
 #include "session/SettingsKeys.h"
 #include "session/SettingsStore.h"
 #include "session/StationController.h"
 
+#include <QJsonValue>
 #include <QScopeGuard>
+#include <algorithm>
 #include <cmath>
 
 namespace selvo {
@@ -110,73 +111,75 @@ SoundMode modeOfGoal(BasicGoal goal) {
 
 } // namespace
 
-ModeTuning Session::cleanTuning(const ModeTuning& tuning) {
+ModesController::ModesController(Session& session, SettingsStore& store, QObject* parent)
+    : QObject(parent), session_(session), store_(store),
+      modeTuning_(modeData(SoundMode::gather).defaultTuning) {}
+
+ModeTuning ModesController::cleanTuning(const ModeTuning& tuning) {
     return tuning.bounded();
 }
 
-QString Session::modeTitle() const {
+QString ModesController::modeTitle() const {
     return modeConfigured_ ? modeData(selectedMode_).title : QStringLiteral("Свой микс");
 }
 
-void Session::setModeConfigured(bool configured) {
+void ModesController::setModeConfigured(bool configured) {
     const ModeFacts before = modeFacts();
     modeConfigured_ = configured;
     publishMode(before);
 }
 
-Session::ModeFacts Session::modeFacts() const {
+ModesController::ModeFacts ModesController::modeFacts() const {
     return {selectedMode_,   modeTuning_, modeHeadphones_,
             modeConfigured_, modeTitle(), modeSummary()};
 }
 
-void Session::publishMode(const ModeFacts& before) {
+void ModesController::publishMode(const ModeFacts& before) {
     bool any = false;
-    auto publish = [this, &any](bool differs, void (Session::*changed)()) {
+    auto publish = [this, &any](bool differs, void (ModesController::*changed)()) {
         if (!differs) return;
         any = true;
         emit(this->*changed)();
     };
-    publish(before.mode != selectedMode_, &Session::selectedModeChanged);
-    publish(!(before.tuning == modeTuning_), &Session::modeTuningChanged);
-    publish(before.headphones != modeHeadphones_, &Session::modeHeadphonesChanged);
-    publish(before.configured != modeConfigured_, &Session::modeConfiguredChanged);
-    publish(before.title != modeTitle(), &Session::modeTitleChanged);
-    publish(before.summary != modeSummary(), &Session::modeSummaryChanged);
+    publish(before.mode != selectedMode_, &ModesController::selectedModeChanged);
+    publish(!(before.tuning == modeTuning_), &ModesController::modeTuningChanged);
+    publish(before.headphones != modeHeadphones_, &ModesController::modeHeadphonesChanged);
+    publish(before.configured != modeConfigured_, &ModesController::modeConfiguredChanged);
+    publish(before.title != modeTitle(), &ModesController::modeTitleChanged);
+    publish(before.summary != modeSummary(), &ModesController::modeSummaryChanged);
     if (any) emit modeChanged();
 }
 
-bool Session::modeHasOverrides() const {
-    return std::abs(balance_ - 0.5) > 0.0001 || pomodoro_ || programmeRunning();
+bool ModesController::modeHasOverrides() const {
+    return std::abs(session_.balance() - 0.5) > 0.0001 || session_.pomodoro() ||
+           session_.programmeRunning();
 }
 
-void Session::reconcileModeOwnership() {
+void ModesController::reconcileModeOwnership() {
     if (loadingMode_ || applyingMode_ || !modeConfigured_) return;
-    if (modeSnapshot_ && mix_ == *modeSnapshot_ && !modeHasOverrides()) return;
+    if (modeSnapshot_ && session_.mix() == *modeSnapshot_ && !modeHasOverrides()) return;
     setModeConfigured(false);
     persistModeState();
 }
 
-void Session::releaseModeOwnership() {
+void ModesController::releaseModeOwnership() {
     if (!modeConfigured_ || applyingMode_) return;
     setModeConfigured(false);
     persistModeState();
 }
 
-void Session::applyModeRecipe(std::optional<std::int64_t> seed, bool transient) {
+void ModesController::applyModeRecipe(std::optional<std::int64_t> seed, bool transient) {
     applyingMode_ = true;
     modeTransient_ = transient;
-    const Mix next = ModeRecipe::mix(selectedMode_, modeTuning_, seed.value_or(mix_.seed),
+    const Mix next = ModeRecipe::mix(selectedMode_, modeTuning_, seed.value_or(session_.mix().seed),
                                      modeHeadphones_, modeElapsed_);
     if (transient) {
         // A step along the arc, taken inside the tick: the tick pushes the sound once at its
         // end, and nothing of the step is stored.
-        assignPublished(mix_, next, &Session::mixChanged);
-        station_->detachRetailForEdit();
-        assignPublished(character_, clamp01(next.melodyShape.complexity),
-                        &Session::characterChanged);
+        session_.takeArcStep(next);
     } else {
-        setMix(next);
-        setCharacter(next.melodyShape.complexity);
+        session_.setMix(next);
+        session_.setCharacter(next.melodyShape.complexity);
     }
     modeSnapshot_ = next;
     setModeConfigured(true);
@@ -184,24 +187,41 @@ void Session::applyModeRecipe(std::optional<std::int64_t> seed, bool transient) 
     modeTransient_ = false;
     if (transient) return;
     persistModeState();
-    publishNowPlaying();
+    session_.publishNowPlaying();
 }
 
-void Session::persistModeState() {
+void ModesController::persistModeState() {
     if (loadingMode_) return;
     const SessionModeState state{selectedMode_, modeTuning_,   modeHeadphones_,
                                  modeElapsed_,  modeSnapshot_, modeConfigured_};
-    if (auto data = state.encode()) storeData(settings::modeState, *data);
+    if (auto data = state.encode()) store_.setData(settings::modeState.key(), *data);
     lastModePersistence_ = modeElapsed_;
-    saveMix();
+    session_.saveMix();
 }
 
-void Session::restoreModeSelection(bool hadSavedMix) {
+void ModesController::restoreMusicalIntent() {
+    if (auto data = store_.storedData(settings::musicalIntent.key()))
+        if (auto intent = MusicalIntent::decode(*data)) musicalIntent_ = intent->cleaned();
+    session_.audio().setMusicalIntent(musicalIntent_.style, musicalIntent_.mood);
+}
+
+void ModesController::restoreBasicChoice() {
+    if (auto g = store_.storedText(settings::basicGoal.key()))
+        if (auto goal = basicGoalFromRawValue(*g)) basicGoal_ = *goal;
+    if (auto m = store_.storedText(settings::basicMood.key()))
+        if (auto mood = basicMoodFromRawValue(*m)) basicMood_ = *mood;
+    if (auto data = store_.storedData(settings::basicSnapshot.key()))
+        if (auto obj = json::parseObject(*data))
+            if (auto m = Mix::fromJson(QJsonValue(*obj)); m && m->isValid()) basicSnapshot_ = *m;
+}
+
+void ModesController::restoreModeSelection(bool hadSavedMix) {
     const auto clearLoading = qScopeGuard([this] { loadingMode_ = false; });
+    restoreBasicChoice();
     std::optional<SoundMode> derived;
     std::int64_t seed = 1;
 
-    if (const auto data = storedData(settings::modeState)) {
+    if (const auto data = store_.storedData(settings::modeState.key())) {
         const auto state = SessionModeState::decode(*data);
         if (!state) return;
         const ModeFacts before = modeFacts();
@@ -212,16 +232,16 @@ void Session::restoreModeSelection(bool hadSavedMix) {
             std::isfinite(state->elapsed) ? std::clamp(state->elapsed, 0.0, maxModeElapsed) : 0.0;
         modeSnapshot_ =
             state->snapshot && state->snapshot->isValid() ? state->snapshot : std::nullopt;
-        modeConfigured_ =
-            state->configured && modeSnapshot_ && mix_ == *modeSnapshot_ && !modeHasOverrides();
+        modeConfigured_ = state->configured && modeSnapshot_ && session_.mix() == *modeSnapshot_ &&
+                          !modeHasOverrides();
         publishMode(before);
         emit modeElapsedChanged();
         return;
     }
     if (hadSavedMix) {
-        if (!basicSnapshot_ || !(*basicSnapshot_ == mix_) || modeHasOverrides()) return;
+        if (!basicSnapshot_ || !(*basicSnapshot_ == session_.mix()) || modeHasOverrides()) return;
         derived = modeOfGoal(basicGoal_);
-        seed = mix_.seed;
+        seed = session_.mix().seed;
     } else {
         derived = SoundMode::gather;
     }
@@ -234,14 +254,14 @@ void Session::restoreModeSelection(bool hadSavedMix) {
     publishMode(before);
     emit modeElapsedChanged();
     applyingMode_ = true;
-    if (!stored(settings::adaptive)) setAdaptive(false);
-    setBalance(0.5);
-    setScene(sceneOfMode(*derived));
+    if (!store_.contains(settings::adaptive.key())) session_.setAdaptive(false);
+    session_.setBalance(0.5);
+    session_.setScene(sceneOfMode(*derived));
     applyingMode_ = false;
     applyModeRecipe(seed, false);
 }
 
-void Session::advanceMode(double dt) {
+void ModesController::advance(double dt) {
     reconcileModeOwnership();
     if (!modeConfigured_) return;
     modeElapsed_ += dt;
@@ -250,7 +270,7 @@ void Session::advanceMode(double dt) {
     if (modeElapsed_ - lastModePersistence_ >= 5.0) persistModeState();
 }
 
-void Session::takeOverMode(SoundMode mode, const ModeTuning& tuning) {
+void ModesController::takeOverMode(SoundMode mode, const ModeTuning& tuning) {
     const ModeFacts before = modeFacts();
     modeConfigured_ = false;
     selectedMode_ = mode;
@@ -258,8 +278,8 @@ void Session::takeOverMode(SoundMode mode, const ModeTuning& tuning) {
     publishMode(before);
 }
 
-void Session::restoreMode(SoundMode mode, const ModeTuning& tuning, bool headphones,
-                          const std::optional<Mix>& recipeSnapshot, bool configured) {
+void ModesController::restoreMode(SoundMode mode, const ModeTuning& tuning, bool headphones,
+                                  const std::optional<Mix>& recipeSnapshot, bool configured) {
     const ModeFacts before = modeFacts();
     selectedMode_ = mode;
     modeTuning_ = cleanTuning(tuning);
@@ -269,26 +289,26 @@ void Session::restoreMode(SoundMode mode, const ModeTuning& tuning, bool headpho
     publishMode(before);
 }
 
-void Session::setMode(SoundMode mode) {
+void ModesController::setMode(SoundMode mode) {
     if (modeConfigured_ && mode == selectedMode_) return;
-    station_->leaveRetailProfile();
-    flushLayerEdits();
+    session_.station().leaveRetailProfile();
+    session_.flushLayerEdits();
     applyingMode_ = true;
-    programmes_->endProgrammes(false);
-    if (pomodoro_) cancelPomodoro();
+    session_.programmes().endProgrammes(false);
+    if (session_.pomodoro()) session_.cancelPomodoro();
     const ModeFacts before = modeFacts();
     selectedMode_ = mode;
     modeTuning_ = modeData(mode).defaultTuning;
     modeElapsed_ = 0.0;
     publishMode(before);
     emit modeElapsedChanged();
-    setBalance(0.5);
-    setScene(sceneOfMode(mode));
+    session_.setBalance(0.5);
+    session_.setScene(sceneOfMode(mode));
     applyingMode_ = false;
-    applyModeRecipe(ModeCatalog::data().nextSeed(mix_.seed), false);
+    applyModeRecipe(ModeCatalog::data().nextSeed(session_.mix().seed), false);
 }
 
-QString Session::modeSummary() const {
+QString ModesController::modeSummary() const {
     if (!modeConfigured_)
         return QStringLiteral(
             "Точные настройки сохранены. Выбери режим, чтобы собрать новый звук.");
@@ -296,33 +316,36 @@ QString Session::modeSummary() const {
     return data.hasArc() ? QStringLiteral("Музыка развивается по ходу") : data.detail;
 }
 
-void Session::newModeComposition() {
+void ModesController::newModeComposition() {
     if (modeConfigured_)
-        applyModeRecipe(ModeCatalog::data().nextSeed(mix_.seed), false);
+        applyModeRecipe(ModeCatalog::data().nextSeed(session_.mix().seed), false);
     else
         newComposition();
 }
 
-void Session::selectMusicPalette(int palette) {
-    if (programmeRunning()) return;
-    const std::int64_t seed = MusicPalette::seed(mix_.seed, palette);
+void ModesController::selectMusicPalette(int palette) {
+    if (session_.programmeRunning()) return;
+    const std::int64_t seed = MusicPalette::seed(session_.mix().seed, palette);
     if (modeConfigured_) {
         applyModeRecipe(seed, false);
         return;
     }
-    Mix next = mix_;
+    Mix next = session_.mix();
     next.seed = int(seed); // within 0 to 1048575
-    setMix(next);
+    session_.setMix(next);
 }
 
-void Session::setMusicalIntent(const MusicalIntent& intent) {
-    if (programmeRunning()) return;
-    assignPublished(musicalIntent_, intent.cleaned(), &Session::musicalIntentChanged);
-    audio_->setMusicalIntent(musicalIntent_.style, musicalIntent_.mood);
-    if (auto data = musicalIntent_.encode()) storeData(settings::musicalIntent, *data);
+void ModesController::setMusicalIntent(const MusicalIntent& intent) {
+    if (session_.programmeRunning()) return;
+    const MusicalIntent cleaned = intent.cleaned();
+    const bool differs = !(musicalIntent_ == cleaned);
+    musicalIntent_ = cleaned;
+    if (differs) emit musicalIntentChanged();
+    session_.audio().setMusicalIntent(musicalIntent_.style, musicalIntent_.mood);
+    if (auto data = musicalIntent_.encode()) store_.setData(settings::musicalIntent.key(), *data);
 }
 
-void Session::setModeTuning(const ModeTuning& tuning) {
+void ModesController::setModeTuning(const ModeTuning& tuning) {
     if (!modeConfigured_) return;
     const ModeFacts before = modeFacts();
     modeTuning_ = cleanTuning(tuning);
@@ -330,7 +353,7 @@ void Session::setModeTuning(const ModeTuning& tuning) {
     applyModeRecipe(std::nullopt, false);
 }
 
-void Session::setModeHeadphones(bool headphones) {
+void ModesController::setModeHeadphones(bool headphones) {
     if (!modeConfigured_) return;
     const ModeFacts before = modeFacts();
     modeHeadphones_ = headphones;
@@ -338,7 +361,7 @@ void Session::setModeHeadphones(bool headphones) {
     applyModeRecipe(std::nullopt, false);
 }
 
-void Session::resetModeTuning() {
+void ModesController::resetModeTuning() {
     if (!modeConfigured_) return;
     const ModeFacts before = modeFacts();
     modeTuning_ = modeData(selectedMode_).defaultTuning;
