@@ -7,6 +7,7 @@
 #include "model/ModeRecipe.h"
 #include "model/MusicPalette.h"
 #include "session/AudioEngine.h"
+#include "session/ChangeSignals.h"
 #include "session/ProgrammesController.h"
 #include "session/Session.h"
 #include "session/SettingsKeys.h"
@@ -135,18 +136,13 @@ ModesController::ModeFacts ModesController::modeFacts() const {
 }
 
 void ModesController::publishMode(const ModeFacts& before) {
-    bool any = false;
-    auto publish = [this, &any](bool differs, void (ModesController::*changed)()) {
-        if (!differs) return;
-        any = true;
-        emit(this->*changed)();
-    };
-    publish(before.mode != selectedMode_, &ModesController::selectedModeChanged);
-    publish(!(before.tuning == modeTuning_), &ModesController::modeTuningChanged);
-    publish(before.headphones != modeHeadphones_, &ModesController::modeHeadphonesChanged);
-    publish(before.configured != modeConfigured_, &ModesController::modeConfiguredChanged);
-    publish(before.title != modeTitle(), &ModesController::modeTitleChanged);
-    publish(before.summary != modeSummary(), &ModesController::modeSummaryChanged);
+    using M = ModesController;
+    bool any = emitIfMoved(*this, before.mode != selectedMode_, &M::selectedModeChanged);
+    any |= emitIfMoved(*this, !(before.tuning == modeTuning_), &M::modeTuningChanged);
+    any |= emitIfMoved(*this, before.headphones != modeHeadphones_, &M::modeHeadphonesChanged);
+    any |= emitIfMoved(*this, before.configured != modeConfigured_, &M::modeConfiguredChanged);
+    any |= emitIfMoved(*this, before.title != modeTitle(), &M::modeTitleChanged);
+    any |= emitIfMoved(*this, before.summary != modeSummary(), &M::modeSummaryChanged);
     if (any) emit modeChanged();
 }
 
@@ -337,10 +333,8 @@ void ModesController::selectMusicPalette(int palette) {
 
 void ModesController::setMusicalIntent(const MusicalIntent& intent) {
     if (session_.programmeRunning()) return;
-    const MusicalIntent cleaned = intent.cleaned();
-    const bool differs = !(musicalIntent_ == cleaned);
-    musicalIntent_ = cleaned;
-    if (differs) emit musicalIntentChanged();
+    assignPublished(*this, musicalIntent_, intent.cleaned(),
+                    &ModesController::musicalIntentChanged);
     session_.audio().setMusicalIntent(musicalIntent_.style, musicalIntent_.mood);
     if (auto data = musicalIntent_.encode()) store_.setData(settings::musicalIntent.key(), *data);
 }

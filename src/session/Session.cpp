@@ -12,6 +12,7 @@
 #include "programmes/StoredRituals.h"
 #include "session/AdaptationServices.h"
 #include "session/AudioEngine.h"
+#include "session/ChangeSignals.h"
 #include "session/ModesController.h"
 #include "session/ProgrammesController.h"
 #include "session/Scheduler.h"
@@ -246,7 +247,7 @@ void Session::setVolume(double value) {
     const auto gathering = defaults_->gather(); // sliders: continuous input
     // Cleaned before it is kept, so the views only ever see the value in force.
     const double volume = clamp01Or(value, 0.5);
-    assignPublished(volume_, volume, &Session::volumeChanged);
+    assignPublished(*this, volume_, volume, &Session::volumeChanged);
     StationVoice& voice = station_->stationVoice();
     if (voice.speaking() && std::abs(volume_ - voice.lastMaster()) > 0.001)
         voice.stop(QStringLiteral("Голос остановлен после изменения громкости"));
@@ -255,7 +256,7 @@ void Session::setVolume(double value) {
 }
 
 void Session::setScene(SoundScene scene) {
-    assignPublished(scene_, scene, &Session::sceneChanged);
+    assignPublished(*this, scene_, scene, &Session::sceneChanged);
     if (!programmeRunning()) store(settings::scene, rawValue(scene_));
     updateSleepTracking();
 }
@@ -265,7 +266,7 @@ void Session::setSceneName(const QString& raw) {
 }
 
 void Session::setAdaptive(bool adaptive) {
-    assignPublished(adaptive_, adaptive, &Session::adaptiveChanged);
+    assignPublished(*this, adaptive_, adaptive, &Session::adaptiveChanged);
     modes_->reconcileModeOwnership();
     sync();
     if (!programmeRunning()) store(settings::adaptive, adaptive_);
@@ -274,7 +275,7 @@ void Session::setAdaptive(bool adaptive) {
 void Session::setCharacter(double value) {
     const auto gathering = defaults_->gather();
     // Views may write anything; what is kept is what start-up would read back.
-    assignPublished(character_, clamp01(value), &Session::characterChanged);
+    assignPublished(*this, character_, clamp01(value), &Session::characterChanged);
     sync();
     if (modes_->modeTransient() || editingLayerShape_) return;
     if (!programmeRunning()) store(settings::character, character_);
@@ -282,14 +283,14 @@ void Session::setCharacter(double value) {
 
 void Session::setBalance(double value) {
     const auto gathering = defaults_->gather();
-    assignPublished(balance_, clamp01(value), &Session::balanceChanged);
+    assignPublished(*this, balance_, clamp01(value), &Session::balanceChanged);
     modes_->reconcileModeOwnership();
     sync();
     if (!programmeRunning()) store(settings::balance, balance_);
 }
 
 void Session::setHeartSync(bool heartSync) {
-    assignPublished(heartSync_, heartSync, &Session::heartSyncChanged);
+    assignPublished(*this, heartSync_, heartSync, &Session::heartSyncChanged);
     sync();
     if (!programmeRunning()) store(settings::heartSync, heartSync_);
 }
@@ -297,7 +298,7 @@ void Session::setHeartSync(bool heartSync) {
 void Session::setAppearanceSelection(int selection) {
     // As start-up reads a stored value: anything but a theme number means "follow the music".
     const int cleaned = musicThemeFromRawValue(selection) ? selection : -1;
-    assignPublished(appearanceSelection_, cleaned, &Session::appearanceSelectionChanged);
+    assignPublished(*this, appearanceSelection_, cleaned, &Session::appearanceSelectionChanged);
     store(settings::appearanceSelection, appearanceSelection_);
     const Mix effective = effectiveMix();
     publishAppearanceKey(effective);
@@ -305,20 +306,20 @@ void Session::setAppearanceSelection(int selection) {
 }
 
 void Session::setPlaying(bool playing) {
-    assignPublished(playing_, playing, &Session::playingChanged);
+    assignPublished(*this, playing_, playing, &Session::playingChanged);
     updateSleepTracking();
     publishNowPlaying();
 }
 
 void Session::setWeatherSync(bool weatherSync) {
-    assignPublished(weatherSync_, weatherSync, &Session::weatherSyncChanged);
+    assignPublished(*this, weatherSync_, weatherSync, &Session::weatherSyncChanged);
     modes_->reconcileModeOwnership();
     weather_->setEnabled(weatherSync_);
     sync();
 }
 
 void Session::setCycles(bool cycles) {
-    assignPublished(cycles_, cycles, &Session::cyclesChanged);
+    assignPublished(*this, cycles_, cycles, &Session::cyclesChanged);
     sync();
     store(settings::cycles, cycles_);
 }
@@ -326,7 +327,7 @@ void Session::setCycles(bool cycles) {
 void Session::setRhythmField(double& field, double value, void (Session::*changed)(),
                              const SettingKey& key) {
     const auto gathering = defaults_->gather();
-    if (assignPublished(field, value, changed)) emit rhythmChanged();
+    if (assignPublished(*this, field, value, changed)) emit rhythmChanged();
     sync();
     store(key, field);
 }
@@ -352,7 +353,7 @@ bool Session::programmeRunning() const {
 }
 
 void Session::setError(std::optional<QString> error) {
-    assignPublished(error_, error, &Session::errorChanged);
+    assignPublished(*this, error_, error, &Session::errorChanged);
 }
 
 void Session::setErrorText(const QString& text) {
@@ -360,7 +361,7 @@ void Session::setErrorText(const QString& text) {
 }
 
 void Session::setMix(const Mix& mix) {
-    assignPublished(mix_, mix, &Session::mixChanged);
+    assignPublished(*this, mix_, mix, &Session::mixChanged);
     station_->detachRetailForEdit();
     modes_->reconcileModeOwnership();
     sync();
@@ -368,9 +369,10 @@ void Session::setMix(const Mix& mix) {
 }
 
 void Session::takeArcStep(const Mix& mix) {
-    assignPublished(mix_, mix, &Session::mixChanged);
+    assignPublished(*this, mix_, mix, &Session::mixChanged);
     station_->detachRetailForEdit();
-    assignPublished(character_, clamp01(mix.melodyShape.complexity), &Session::characterChanged);
+    assignPublished(*this, character_, clamp01(mix.melodyShape.complexity),
+                    &Session::characterChanged);
 }
 
 void Session::assignEditedMix(const Mix& mix, std::optional<double> character) {
@@ -383,7 +385,7 @@ void Session::assignEditedMix(const Mix& mix, std::optional<double> character) {
 
 void Session::setDrumDesign(const DrumDesign& design) {
     if (programmeRunning()) return;
-    assignPublished(drumDesign_, design.bounded(), &Session::drumDesignChanged);
+    assignPublished(*this, drumDesign_, design.bounded(), &Session::drumDesignChanged);
     pushDrumDesign();
     if (auto data = drumDesign_.encode()) storeData(settings::drumDesign, *data);
 }

@@ -348,15 +348,6 @@ class Session : public QObject {
     TimerFacts timerFacts() const { return {timerMinutes_, remaining_, pomodoro_, breakTime_}; }
     void publishTimer(const TimerFacts& before);
 
-    // Assigns a published field; its change signal fires only on a real change (a NaN always
-    // counts as one). Returns whether it changed.
-    template <typename T>
-    bool assignPublished(T& field, const T& value, void (Session::*changed)()) {
-        const bool differs = !(field == value);
-        field = value;
-        if (differs) emit(this->*changed)();
-        return differs;
-    }
     // The change hook shared by the wake hour, the sleep hour and the cycle length.
     void setRhythmField(double& field, double value, void (Session::*changed)(),
                         const SettingKey& key);

@@ -1,9 +1,9 @@
 // The favourites list: keeping the sound as heard, playing a favourite, renaming and removing.
 #include "session/Session.h"
 
-#include "session/ProgrammesController.h"
-
 #include "model/Numbers.h"
+#include "session/ChangeSignals.h"
+#include "session/ProgrammesController.h"
 #include "session/SettingsStore.h"
 #include "session/WallClock.h"
 
@@ -22,7 +22,7 @@ double unitOrMiddle(std::optional<double> v) {
 } // namespace
 
 void Session::setFavorites(const QList<Favorite>& favorites) {
-    assignPublished(favorites_, favorites, &Session::favoritesChanged);
+    assignPublished(*this, favorites_, favorites, &Session::favoritesChanged);
     persistFavorites();
 }
 

@@ -2,8 +2,6 @@
 // previous commands, and the small texts the views take from the session.
 #include "session/Session.h"
 
-#include "session/ProgrammesController.h"
-
 #include "adaptation/NowPlayingPresentation.h"
 #include "model/ModeCatalogue.h"
 #include "model/MusicAppearance.h"
@@ -11,6 +9,7 @@
 #include "model/Numbers.h"
 #include "programmes/UuidText.h"
 #include "session/ModesController.h"
+#include "session/ProgrammesController.h"
 #include "session/WallClock.h"
 
 #include <cmath>

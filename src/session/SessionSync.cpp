@@ -2,14 +2,14 @@
 // turned into the core's 37 values.
 #include "session/Session.h"
 
-#include "session/ProgrammesController.h"
-
 #include "adaptation/DailyRhythm.h"
 #include "adaptation/HeartRate.h"
 #include "adaptation/Weather.h"
 #include "model/Numbers.h"
 #include "programmes/LegacyMix.h"
 #include "session/AudioEngine.h"
+#include "session/ChangeSignals.h"
+#include "session/ProgrammesController.h"
 #include "session/SessionParameters.h"
 #include "session/WallClock.h"
 
@@ -112,7 +112,7 @@ void Session::sync() {
         heartTempoFollower_.lastAdvance =
             std::isfinite(now) ? std::optional<double>(now) : std::nullopt;
     }
-    assignPublished(effectiveMusicTempo_, tempo, &Session::effectiveMusicTempoChanged);
+    assignPublished(*this, effectiveMusicTempo_, tempo, &Session::effectiveMusicTempoChanged);
     if (audio_->hasCore()) {
         const SessionParameters p = parameters(m, tempo);
         for (int id = 0; id < coreParameterCount; ++id)

@@ -1,6 +1,7 @@
 // The sleep timer and the work/break cycle. The countdown itself runs in the 0.5 s tick.
 #include "session/Session.h"
 
+#include "session/ChangeSignals.h"
 #include "session/ModesController.h"
 #include "session/ProgrammesController.h"
 #include "session/Scheduler.h"
@@ -15,17 +16,11 @@ constexpr double workSeconds = 1500.0;
 } // namespace
 
 void Session::publishTimer(const TimerFacts& before) {
-    bool any = false;
-    auto publish = [this, &any](bool differs, void (Session::*changed)()) {
-        if (!differs) return;
-        any = true;
-        emit(this->*changed)();
-    };
-    publish(before.minutes != timerMinutes_, &Session::timerMinutesChanged);
+    bool any = emitIfMoved(*this, before.minutes != timerMinutes_, &Session::timerMinutesChanged);
     // A NaN always counts as a change, as for every published value.
-    publish(!(before.remaining == remaining_), &Session::remainingChanged);
-    publish(before.pomodoro != pomodoro_, &Session::pomodoroChanged);
-    publish(before.breakTime != breakTime_, &Session::breakTimeChanged);
+    any |= emitIfMoved(*this, !(before.remaining == remaining_), &Session::remainingChanged);
+    any |= emitIfMoved(*this, before.pomodoro != pomodoro_, &Session::pomodoroChanged);
+    any |= emitIfMoved(*this, before.breakTime != breakTime_, &Session::breakTimeChanged);
     if (any) emit timerChanged();
 }
 
