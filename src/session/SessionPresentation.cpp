@@ -70,31 +70,29 @@ NowPlayingPresentation Session::nowPlayingPresentation(const Mix& effective) con
         musicThemeFromRawValue(appearanceKeyFor(effective)).value_or(MusicTheme::keys);
     const QString atmosphere = appearance(p.appearanceTheme).atmosphere;
 
-    if (programmes_->ritual()) {
-        const RitualSample s = programmes_->ritual()->sample();
-        const int count = int(programmes_->ritual()->definition.steps.size());
+    if (const auto& ritual = programmes_->ritual()) {
+        const RitualSample s = ritual->sample();
+        const int count = int(ritual->definition.steps.size());
         p.title = s.step.name;
-        p.artist = QStringLiteral("Selvo · ") + programmes_->ritual()->definition.name;
+        p.artist = QStringLiteral("Selvo · ") + ritual->definition.name;
         p.album =
             QStringLiteral("Шаг %1 из %2").arg(s.index + 1).arg(count) + dot + rawValue(scene_);
-        p.contentID = QStringLiteral("selvo:ritual:") +
-                      uuidText(programmes_->ritual()->definition.id) + QLatin1Char(':') +
-                      QString::number(s.index);
-        p.duration = programmes_->ritual()->definition.totalDuration();
-        p.elapsed = programmes_->ritual()->elapsed;
+        p.contentID = QStringLiteral("selvo:ritual:") + uuidText(ritual->definition.id) +
+                      QLatin1Char(':') + QString::number(s.index);
+        p.duration = ritual->definition.totalDuration();
+        p.elapsed = ritual->elapsed;
         p.chapterIndex = s.index;
         p.chapterCount = count;
         p.canChangeTheme = false;
         return p;
     }
-    if (programmes_->journey()) {
-        p.title = title(programmes_->journey()->program) + dot +
-                  QString::fromUtf8(journeySound(programmes_->journey()->program));
+    if (const auto& journey = programmes_->journey()) {
+        p.title = title(journey->program) + dot + QString::fromUtf8(journeySound(journey->program));
         p.artist = QStringLiteral("Selvo · Практика внимания");
-        p.album = programmes_->journey()->phaseWord() + dot + atmosphere;
-        p.contentID = QStringLiteral("selvo:journey:") + rawValue(programmes_->journey()->program);
-        p.duration = programmes_->journey()->duration;
-        p.elapsed = programmes_->journey()->elapsed;
+        p.album = journey->phaseWord() + dot + atmosphere;
+        p.contentID = QStringLiteral("selvo:journey:") + rawValue(journey->program);
+        p.duration = journey->duration;
+        p.elapsed = journey->elapsed;
         p.canChangeTheme = false;
         return p;
     }

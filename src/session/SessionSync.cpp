@@ -24,16 +24,18 @@ constexpr double fadeSeconds = 15.0;
 } // namespace
 
 Mix Session::effectiveMix() const {
-    return settledLegacyMix(programmes_->ritual() ? programmes_->ritual()->sample().mix : mix_,
-                            effectiveCharacter());
+    const auto& ritual = programmes_->ritual();
+    return settledLegacyMix(ritual ? ritual->sample().mix : mix_, effectiveCharacter());
 }
 
 double Session::effectiveCharacter() const {
-    return programmes_->ritual() ? programmes_->ritual()->sample().character : character_;
+    const auto& ritual = programmes_->ritual();
+    return ritual ? ritual->sample().character : character_;
 }
 
 double Session::effectiveBalance() const {
-    return programmes_->ritual() ? programmes_->ritual()->sample().balance : balance_;
+    const auto& ritual = programmes_->ritual();
+    return ritual ? ritual->sample().balance : balance_;
 }
 
 bool Session::heartFollowActive() const {
@@ -45,13 +47,13 @@ double Session::actualBPM() const {
 }
 
 double Session::fadeFactor() const {
-    if (programmes_->ritual()) {
-        const double total = programmes_->ritual()->definition.totalDuration();
-        const double x = programmes_->ritual()->playedTime();
+    if (const auto& ritual = programmes_->ritual()) {
+        const double total = ritual->definition.totalDuration();
+        const double x = ritual->playedTime();
         return std::min(1.0, std::max(0.0, (total - x) / fadeSeconds));
     }
-    if (programmes_->journey()) {
-        const double left = programmes_->journey()->duration - programmes_->journey()->elapsed;
+    if (const auto& journey = programmes_->journey()) {
+        const double left = journey->duration - journey->elapsed;
         return left >= 0.0 ? std::min(1.0, left / fadeSeconds) : 0.0;
     }
     if (!remaining_ || pomodoro_) return 1.0;
@@ -94,7 +96,7 @@ SessionParameters Session::parameters(const Mix& effective, double musicTempo) c
     in.fadeFactor = fadeFactor();
     in.dayLevel = dayLevelNow();
     in.rainOutside = weatherSync_ && weather_->rainy();
-    if (programmes_->journey()) in.journeyBeat = programmes_->journey()->currentBeat();
+    if (const auto& journey = programmes_->journey()) in.journeyBeat = journey->currentBeat();
     in.pulseRate = heartFollowActive() ? double(heartTempoFollower_.reading->bpm) : in.mix.bpm;
     in.musicTempo = musicTempo;
     return SessionParameters::compute(in);

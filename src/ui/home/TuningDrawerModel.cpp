@@ -68,24 +68,23 @@ QString TuningDrawerModel::hintFor(const Slider& slider) {
 }
 
 TuningDrawerModel::TuningDrawerModel(Session& session, QObject* parent)
-    : QObject(parent), session_(session) {
-    ModesController& modes = session_.modes();
+    : QObject(parent), session_(session), modes_(session.modes()) {
     connect(&session_, &Session::mixChanged, this, &TuningDrawerModel::changed);
     for (const auto signal :
          {&ModesController::modeChanged, &ModesController::musicalIntentChanged})
-        connect(&modes, signal, this, &TuningDrawerModel::changed);
+        connect(&modes_, signal, this, &TuningDrawerModel::changed);
     connect(&session_.programmes(), &ProgrammesController::programmeChanged, this,
             &TuningDrawerModel::changed);
-    connect(&modes, &ModesController::modeChanged, this, &TuningDrawerModel::refreshSliders);
+    connect(&modes_, &ModesController::modeChanged, this, &TuningDrawerModel::refreshSliders);
     refreshSliders();
 }
 
 void TuningDrawerModel::refreshSliders() {
-    const int mode = session_.modes().selectedModeIndex();
+    const int mode = modes_.selectedModeIndex();
     if (mode == slidersMode_) return;
     slidersMode_ = mode;
     QVariantList sliders;
-    for (const Slider& s : slidersFor(modeData(session_.modes().selectedMode())))
+    for (const Slider& s : slidersFor(modeData(modes_.selectedMode())))
         sliders.append(QVariantMap{{QStringLiteral("field"), int(s.field)},
                                    {QStringLiteral("title"), s.title},
                                    {QStringLiteral("low"), s.low},
@@ -98,7 +97,7 @@ void TuningDrawerModel::refreshSliders() {
 }
 
 QString TuningDrawerModel::title() const {
-    return session_.modes().modeTitle();
+    return modes_.modeTitle();
 }
 
 QStringList TuningDrawerModel::paletteNames() const {
@@ -116,11 +115,11 @@ bool TuningDrawerModel::locked() const {
 }
 
 bool TuningDrawerModel::modeConfigured() const {
-    return session_.modes().modeConfigured();
+    return modes_.modeConfigured();
 }
 
 QVariantList TuningDrawerModel::values() const {
-    const ModeTuning& tuning = session_.modes().modeTuning();
+    const ModeTuning& tuning = modes_.modeTuning();
     QVariantList out;
     for (const Field f : {Melody, Rhythm, Warmth, Nature})
         out.append(shownValue(tuning, f));
@@ -128,7 +127,7 @@ QVariantList TuningDrawerModel::values() const {
 }
 
 bool TuningDrawerModel::headphones() const {
-    return session_.modes().modeHeadphones();
+    return modes_.modeHeadphones();
 }
 
 QStringList TuningDrawerModel::styleTitles() const {
@@ -139,49 +138,49 @@ QStringList TuningDrawerModel::styleTitles() const {
 }
 
 int TuningDrawerModel::style() const {
-    return session_.modes().musicalIntent().style;
+    return modes_.musicalIntent().style;
 }
 
 double TuningDrawerModel::mood() const {
-    return session_.modes().musicalIntent().mood;
+    return modes_.musicalIntent().mood;
 }
 
 QString TuningDrawerModel::styleDetail() const {
-    const auto style = MusicalStyle::withId(session_.modes().musicalIntent().style);
+    const auto style = MusicalStyle::withId(modes_.musicalIntent().style);
     return style ? style->detail : QString();
 }
 
 void TuningDrawerModel::setTuningValue(int f, double shown) {
     if (f < Melody || f > Nature) return;
-    session_.modes().setModeTuning(moved(session_.modes().modeTuning(), Field(f), shown));
+    modes_.setModeTuning(moved(modes_.modeTuning(), Field(f), shown));
 }
 
 void TuningDrawerModel::setHeadphones(bool on) {
-    session_.modes().setModeHeadphones(on);
+    modes_.setModeHeadphones(on);
 }
 
 void TuningDrawerModel::selectPalette(int index) {
-    session_.modes().selectMusicPalette(index);
+    modes_.selectMusicPalette(index);
 }
 
 void TuningDrawerModel::chooseStyle(int id) {
-    MusicalIntent intent = session_.modes().musicalIntent();
+    MusicalIntent intent = modes_.musicalIntent();
     intent.style = id;
-    session_.modes().setMusicalIntent(intent);
+    modes_.setMusicalIntent(intent);
 }
 
 void TuningDrawerModel::setMood(double mood) {
-    MusicalIntent intent = session_.modes().musicalIntent();
+    MusicalIntent intent = modes_.musicalIntent();
     intent.mood = mood;
-    session_.modes().setMusicalIntent(intent);
+    modes_.setMusicalIntent(intent);
 }
 
 void TuningDrawerModel::resetTuning() {
-    session_.modes().resetModeTuning();
+    modes_.resetModeTuning();
 }
 
 void TuningDrawerModel::newComposition() {
-    session_.modes().newModeComposition();
+    modes_.newModeComposition();
 }
 
 void TuningDrawerModel::publish() {

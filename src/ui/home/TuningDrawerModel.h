@@ -16,6 +16,7 @@
 
 namespace selvo {
 
+class ModesController;
 class Session;
 struct ModeData;
 enum class SoundMode;
@@ -112,6 +113,7 @@ class TuningDrawerModel : public QObject {
     void refreshSliders();
 
     Session& session_;
+    ModesController& modes_;
     QVariantList sliders_;
     int slidersMode_ = -1;
 
